@@ -1,0 +1,19 @@
+#include "app/Application.h"
+
+#include "app/Version.h"
+#include "app/frmMain.h"
+
+namespace kestrune {
+
+std::unique_ptr<frmMain> startKestrune(AppServices& services)
+{
+    auto window = std::make_unique<frmMain>(services);
+    if (window->loadSettings() == LoadOutcome::RefusedRootDirectory)
+        return nullptr;
+    window->setWindowTitle(MainWindowCaption());
+    window->show();
+    recordApplicationPath(services.store, services.env);
+    return window;
+}
+
+} // namespace kestrune

@@ -1,0 +1,58 @@
+#include "app/WorkingState.h"
+
+namespace kestrune {
+
+WorkingStateFiles WorkingStateFiles::of(const AppEnvironment& env)
+{
+    const QString base = env.dataDir() + env.userName;
+    return {base + QStringLiteral("-list.tmp"), base + QStringLiteral("-scr.tmp"), base + QStringLiteral("-s.tmp")};
+}
+
+namespace {
+
+std::optional<QString> readPresentText(const QString& path)
+{
+    if (!normalFileExists(path))
+        return std::nullopt;
+    const auto bytes = readWholeFile(path);
+    if (!bytes)
+        return std::nullopt;
+    return decodeText(*bytes);
+}
+
+} // namespace
+
+void readWorkingState(const WorkingStateFiles& files, WorkingState& state)
+{
+    if (const auto text = readPresentText(files.queue))
+        state.queue += splitLines(*text);
+    if (const auto text = readPresentText(files.script))
+        if (const auto script = textBoxFromFileText(*text))
+            state.script = *script;
+    if (const auto text = readPresentText(files.scriptName)) {
+        const QStringList lines = splitLines(*text);
+        state.scriptName = lines.isEmpty() ? QString() : lines.first();
+    } else {
+        state.scriptName.clear();
+    }
+}
+
+QByteArray queueFileBytes(const QStringList& queue) { return encodeText(joinLinesCrLf(queue)); }
+
+WorkingStateWriteResult writeWorkingState(const WorkingStateFiles& files, const WorkingState& state,
+                                          const AtomicWriteHooks* hooks)
+{
+    const std::pair<QString, QByteArray> writes[] = {
+        {files.queue, queueFileBytes(state.queue)},
+        {files.script, textBoxFileBytes(state.script)},
+        {files.scriptName, textBoxFileBytes(state.scriptName)},
+    };
+    for (const auto& [path, bytes] : writes) {
+        const FileResult r = writeFileAtomically(path, bytes, hooks);
+        if (!r.ok())
+            return {r, path};
+    }
+    return {};
+}
+
+} // namespace kestrune

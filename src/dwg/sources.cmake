@@ -1,0 +1,1 @@
+# Files of src/dwg: core (no widgets) and windows.

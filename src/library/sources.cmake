@@ -1,0 +1,1 @@
+# Files of src/library: core (no widgets) and windows.

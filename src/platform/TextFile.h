@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace kestrune {
+
+/// Why a file could not be read or written; the callers turn these into their own messages.
+enum class FileError { None, NotFound, PathNotFound, AccessDenied, IsDirectory, Other };
+
+struct FileResult {
+    FileError error = FileError::None;
+    QString detail; ///< the system's own words, for messages
+
+    bool ok() const { return error == FileError::None; }
+};
+
+/// Test hook for writeFileAtomically: return false from beforeReplace to stop as a killed
+/// program would, with the temporary file written and the target not yet replaced.
+struct AtomicWriteHooks {
+    std::function<bool(const QString& tempPath)> beforeReplace;
+};
+
+/// Writes bytes to a temporary file in the target's folder and renames it over the target,
+/// so that a reader never sees a half-written file. An existing target that the user may
+/// not write is left alone (AccessDenied), as it would be by an ordinary write.
+FileResult writeFileAtomically(const QString& path, const QByteArray& bytes,
+                               const AtomicWriteHooks* hooks = nullptr);
+
+/// Reads a whole file.
+std::optional<QByteArray> readWholeFile(const QString& path, FileResult* result = nullptr);
+
+/// Text files are 8-bit text in the locale's encoding with CR LF line ends.
+QByteArray encodeText(const QString& text);
+QString decodeText(const QByteArray& bytes);
+
+/// Splits text into lines: CR LF, a lone CR or a lone LF ends a line, empty lines are kept,
+/// and no line starts after a final line end.
+QStringList splitLines(const QString& text);
+
+/// Joins lines with CR LF after each one.
+QString joinLinesCrLf(const QStringList& lines);
+
+/// A text box saved to a file: its text plus one CR LF.
+QByteArray textBoxFileBytes(const QString& text);
+
+/// A text box read back: the whole content less its last two characters; nullopt when the
+/// file holds fewer than two characters (the box then keeps what it had).
+std::optional<QString> textBoxFromFileText(const QString& content);
+
+/// True when a normal file (not a directory, not hidden) of exactly that name exists.
+bool normalFileExists(const QString& path);
+
+} // namespace kestrune

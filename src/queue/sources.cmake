@@ -1,0 +1,1 @@
+# Files of src/queue: core (no widgets) and windows.

@@ -1,0 +1,1 @@
+# Files of src/script: core (no widgets) and windows.

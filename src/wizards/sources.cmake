@@ -1,0 +1,1 @@
+# Files of src/wizards: core (no widgets) and windows.
