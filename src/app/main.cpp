@@ -1,7 +1,7 @@
-#include "app/Application.h"
-#include "app/frmMain.h"
+#include "app/widgets/Application.h"
+#include "app/widgets/frmMain.h"
 #include "platform/IniSettingsStore.h"
-#include "platform/QtMessageBoxes.h"
+#include "platform/widgets/QtMessageBoxes.h"
 
 #include <QApplication>
 

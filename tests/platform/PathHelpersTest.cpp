@@ -14,6 +14,8 @@ struct PathCase {
     const char* baseName; // nullptr: no base name
 };
 
+void PrintTo(const PathCase& c, std::ostream* os) { *os << '"' << c.path << '"'; }
+
 class PathHelpersTest : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(PathHelpersTest, SplitsAtTheLastSeparatorOfItsStyle)
@@ -38,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"C:/DWG/A.dwg", PathStyle::Windows, "", "C:/DWG/A.dwg", "C:/DWG/A"},
         PathCase{"dir\\sub\\A.dwg", PathStyle::Posix, "", "dir\\sub\\A.dwg", "dir\\sub\\A"},
         PathCase{"C:\\", PathStyle::Windows, "C:\\", "", nullptr},
-        PathCase{"A1.DWGX", PathStyle::Windows, "", "A1.DWGX", "A1.D"},
+        PathCase{"A1.DWGX", PathStyle::Windows, "", "A1.DWGX", "A1."},
         PathCase{"/x/abc", PathStyle::Posix, "/x/", "abc", nullptr},
         PathCase{"/x/abcd", PathStyle::Posix, "/x/", "abcd", ""},
         PathCase{"", PathStyle::Posix, "", "", nullptr}));

@@ -1,7 +1,7 @@
-#include "app/Application.h"
+#include "app/widgets/Application.h"
 
 #include "app/Version.h"
-#include "app/frmMain.h"
+#include "app/widgets/frmMain.h"
 
 namespace kestrune {
 

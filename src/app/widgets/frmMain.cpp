@@ -1,4 +1,4 @@
-#include "app/frmMain.h"
+#include "app/widgets/frmMain.h"
 
 #include "app/Version.h"
 

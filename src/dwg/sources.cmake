@@ -1,1 +1,0 @@
-# Files of src/dwg: core (no widgets) and windows.

@@ -1,1 +1,0 @@
-# Files of src/library: core (no widgets) and windows.

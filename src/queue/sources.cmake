@@ -1,1 +1,0 @@
-# Files of src/queue: core (no widgets) and windows.

@@ -1,1 +1,0 @@
-# Files of src/script: core (no widgets) and windows.

@@ -1,1 +1,0 @@
-# Files of src/wizards: core (no widgets) and windows.
