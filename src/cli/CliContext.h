@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/AppEnvironment.h"
+#include "platform/Clock.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SettingsStore.h"
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace kestrune::cli {
+
+/// Exit statuses of every command.
+enum Exit { kOk = 0, kFailed = 1, kUsage = 2 };
+
+/// What a command works on: the same store and working-state files as the program.
+struct CliContext {
+    ISettingsStore& store;
+    IMessageBoxes& boxes; ///< prints each box as title and text on standard error
+    IClock& clock;
+    AppEnvironment env;
+    QTextStream& out;
+    QTextStream& err;
+    QTextStream& in;
+};
+
+/// Each takes the arguments after its own name.
+int runSettings(CliContext& ctx, const QStringList& args);
+int runScript(CliContext& ctx, const QStringList& args);
+int runCompile(CliContext& ctx, const QStringList& args);
+int runQueue(CliContext& ctx, const QStringList& args);
+
+/// Boxes for a terminal: "title: text" on standard error, the first button as answer.
+class StderrMessageBoxes final : public IMessageBoxes {
+public:
+    explicit StderrMessageBoxes(QTextStream& err) : m_err(err) {}
+    MsgAnswer show(const MessageBoxRequest& request) override;
+
+private:
+    QTextStream& m_err;
+};
+
+} // namespace kestrune::cli
