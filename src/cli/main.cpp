@@ -11,7 +11,7 @@ using namespace kestrune::cli;
 
 namespace {
 
-const char* const kUsage =
+const char* const kUsageText =
     "Usage: kestrune-cli COMMAND [ARGS]\n"
     "Prepares and compiles Kestrune batches with the program's own settings and queue.\n\n"
     "Commands:\n"
@@ -51,7 +51,7 @@ int main(int argc, char* argv[])
     QTextStream in(stdin);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QStringLiteral("--help") || args.first() == QStringLiteral("-h")) {
-        (args.isEmpty() ? err : out) << kUsage;
+        (args.isEmpty() ? err : out) << kUsageText;
         return args.isEmpty() ? kUsage : kOk;
     }
     const QString command = args.takeFirst();
@@ -76,7 +76,7 @@ int main(int argc, char* argv[])
     else if (command == QStringLiteral("queue"))
         status = runQueue(ctx, args);
     else
-        err << "kestrune-cli: unknown command '" << command << "'\n" << kUsage;
+        err << "kestrune-cli: unknown command '" << command << "'\n" << kUsageText;
     out.flush();
     err.flush();
     return status;
