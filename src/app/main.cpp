@@ -19,7 +19,8 @@ int main(int argc, char* argv[])
     SystemUserInfo user;
     AppServices services{store, boxes, clock,
                          AppEnvironment{programDirOf(QCoreApplication::applicationDirPath()), user.userName(),
-                                        hostPathStyle(), HostDefaults::detect()}};
+                                        hostPathStyle(), HostDefaults::detect()},
+                         &user};
 
     auto window = startKestrune(services);
     if (!window)
