@@ -23,7 +23,7 @@ FileResult classifyTarget(const QFileInfo& target)
         return failure(FileError::PathNotFound, QStringLiteral("The folder %1 does not exist.").arg(dir.filePath()));
     if (target.isDir())
         return failure(FileError::IsDirectory, QStringLiteral("%1 is a folder.").arg(target.filePath()));
-    if (target.exists() && !target.isWritable())
+    if (target.exists() && isReadOnlyFile(target.filePath()))
         return failure(FileError::AccessDenied, QStringLiteral("%1 is read-only.").arg(target.filePath()));
     return {};
 }
@@ -148,6 +148,15 @@ std::optional<QString> textBoxFromFileText(const QString& content)
     if (content.size() < 2)
         return std::nullopt;
     return content.left(content.size() - 2);
+}
+
+bool isReadOnlyFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !info.isWritable() || !(info.permissions() & writeBits);
 }
 
 bool normalFileExists(const QString& path)

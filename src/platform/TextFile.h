@@ -51,6 +51,11 @@ QByteArray textBoxFileBytes(const QString& text);
 /// file holds fewer than two characters (the box then keeps what it had).
 std::optional<QString> textBoxFromFileText(const QString& content);
 
+/// True when the file may not be written: the user lacks write permission, or no write bit
+/// is set at all (a file marked read-only stays read-only even for the administrator, as
+/// the read-only attribute does on Windows).
+bool isReadOnlyFile(const QString& path);
+
 /// True when a normal file (not a directory, not hidden) of exactly that name exists.
 bool normalFileExists(const QString& path);
 
