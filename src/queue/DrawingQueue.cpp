@@ -1,0 +1,220 @@
+#include "queue/DrawingQueue.h"
+
+#include "queue/QueueSort.h"
+
+#include <algorithm>
+
+namespace kestrune {
+
+DrawingQueue::DrawingQueue(QObject* parent) : QAbstractListModel(parent), m_selection(this) {}
+
+int DrawingQueue::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant DrawingQueue::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole)
+        return m_entries.at(index.row());
+    return {};
+}
+
+void DrawingQueue::Append(const QString& text)
+{
+    const int row = Count();
+    beginInsertRows({}, row, row);
+    m_entries.append(text);
+    endInsertRows();
+}
+
+void DrawingQueue::AppendMany(const QStringList& texts)
+{
+    if (texts.isEmpty())
+        return;
+    const int row = Count();
+    beginInsertRows({}, row, row + int(texts.size()) - 1);
+    m_entries.append(texts);
+    endInsertRows();
+}
+
+void DrawingQueue::RemoveSelected()
+{
+    const QList<int> rows = SelectedPositions();
+    if (rows.isEmpty())
+        return;
+    // Contiguous runs from the last to the first; a scattered selection over a long queue
+    // is cheaper as one rebuild than as thousands of single removals.
+    QList<std::pair<int, int>> runs;
+    for (int row : rows) {
+        if (!runs.isEmpty() && runs.last().second + 1 == row)
+            runs.last().second = row;
+        else
+            runs.append({row, row});
+    }
+    if (runs.size() > 64) {
+        QList<bool> keep(Count(), true);
+        for (int row : rows)
+            keep[row] = false;
+        KeepOnly(keep);
+        return;
+    }
+    for (auto it = runs.crbegin(); it != runs.crend(); ++it) {
+        beginRemoveRows({}, it->first, it->second);
+        m_entries.remove(it->first, it->second - it->first + 1);
+        endRemoveRows();
+    }
+}
+
+void DrawingQueue::Clear()
+{
+    if (m_entries.isEmpty())
+        return;
+    rebuild({});
+}
+
+void DrawingQueue::SetEntries(const QStringList& entries) { rebuild(entries); }
+
+int DrawingQueue::KeepOnly(const QList<bool>& keep)
+{
+    QStringList kept;
+    kept.reserve(m_entries.size());
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        if (i >= keep.size() || keep.at(i))
+            kept.append(m_entries.at(i));
+    const int removed = int(m_entries.size() - kept.size());
+    if (removed > 0)
+        rebuild(std::move(kept));
+    return removed;
+}
+
+void DrawingQueue::SortAscending()
+{
+    QStringList sorted = m_entries;
+    SortTextArray(sorted);
+    rebuild(std::move(sorted));
+}
+
+void DrawingQueue::SortDescending()
+{
+    QStringList sorted = m_entries;
+    SortTextArray(sorted);
+    std::reverse(sorted.begin(), sorted.end());
+    rebuild(std::move(sorted));
+}
+
+bool DrawingQueue::Reverse()
+{
+    if (Count() > kQueueTableSlots)
+        return false;
+    QStringList reversed(m_entries.crbegin(), m_entries.crend());
+    rebuild(std::move(reversed));
+    return true;
+}
+
+bool DrawingQueue::ToUpper()
+{
+    if (Count() > kQueueTableSlots)
+        return false;
+    QStringList upper;
+    upper.reserve(m_entries.size());
+    for (const QString& e : std::as_const(m_entries))
+        upper.append(e.toUpper());
+    rebuild(std::move(upper));
+    return true;
+}
+
+bool DrawingQueue::ToLower()
+{
+    if (Count() > kQueueTableSlots)
+        return false;
+    QStringList lower;
+    lower.reserve(m_entries.size());
+    for (const QString& e : std::as_const(m_entries))
+        lower.append(e.toLower());
+    rebuild(std::move(lower));
+    return true;
+}
+
+int DrawingQueue::SelectedCount() const { return int(m_selection.selectedRows().size()); }
+
+bool DrawingQueue::IsSelected(int position) const
+{
+    return position >= 0 && position < Count() && m_selection.isRowSelected(position, {});
+}
+
+QList<int> DrawingQueue::SelectedPositions() const
+{
+    QList<int> rows;
+    for (const QItemSelectionRange& range : m_selection.selection())
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            rows.append(r);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+int DrawingQueue::Focus() const
+{
+    const QModelIndex current = m_selection.currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void DrawingQueue::SetFocus(int position)
+{
+    if (position < 0 || position >= Count())
+        m_selection.setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+    else
+        m_selection.setCurrentIndex(index(position), QItemSelectionModel::NoUpdate);
+}
+
+void DrawingQueue::Select(int position, bool selected)
+{
+    if (position < 0 || position >= Count())
+        return;
+    m_selection.select(index(position), selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+bool DrawingQueue::Move(int from, int to)
+{
+    const int n = Count();
+    if (from < 0 || from >= n || to < 0 || to > n)
+        return false;
+    // "to" counts positions after the removal; the end of the list is the last place.
+    const int target = std::min(to, n - 1);
+    if (target != from) {
+        // beginMoveRows wants the destination counted before the removal.
+        const int destination = target > from ? target + 1 : target;
+        beginMoveRows({}, from, from, {}, destination);
+        m_entries.move(from, target);
+        endMoveRows();
+    }
+    SetFocus(target);
+    return true;
+}
+
+void DrawingQueue::rebuild(QStringList entries)
+{
+    beginResetModel();
+    m_entries = std::move(entries);
+    endResetModel();
+    m_selection.clear();
+}
+
+bool MoveListEntry(DrawingQueue& list, int from, int to)
+{
+    if (from < 0)
+        from = list.Focus();
+    return list.Move(from, to);
+}
+
+QString queueTableErrorText(const QString& procedure)
+{
+    // One entry beyond the working table is a subscript out of range (error 9).
+    return QStringLiteral("Error 9 (Subscript out of range) in procedure ") + procedure
+        + QStringLiteral(" of Form frmMain");
+}
+
+} // namespace kestrune

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QItemSelectionModel>
+#include <QStringList>
+
+namespace kestrune {
+
+/// Entries the reverse and change-case commands can handle: they copy the queue into a
+/// working table of this many slots (positions 0 to 15000). Sorting has no such limit.
+constexpr int kQueueTableSlots = 15001;
+
+/// The drawing queue: ordered text entries, normally full drawing paths, stored exactly as
+/// added, duplicates allowed. It is a list model, so a view of 100,000 entries asks only for
+/// the rows it paints; the selection and the focused entry live in selectionModel(), which
+/// the window hands to its list view so that the two always agree.
+///
+/// Operations that rebuild the list (sort, reverse, change case) reset the model, which
+/// leaves nothing selected and no focused entry.
+class DrawingQueue final : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    explicit DrawingQueue(QObject* parent = nullptr);
+
+    // QAbstractListModel
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    /// Adds the text at the end. No checks.
+    void Append(const QString& text);
+    /// Adds many texts at the end in one insertion, so that a view updates once.
+    void AppendMany(const QStringList& texts);
+    /// Removes every selected entry.
+    void RemoveSelected();
+    /// Removes all entries.
+    void Clear();
+    /// Replaces every entry in one reset (loading a list, restoring the working state).
+    void SetEntries(const QStringList& entries);
+    /// Keeps the entries whose flag is true, in order; one reset when anything goes.
+    /// Returns the number removed.
+    int KeepOnly(const QList<bool>& keep);
+
+    /// Ascending order without regard to case, exactly as `SortTextArray` leaves it.
+    void SortAscending();
+    /// The ascending order reversed. Sorting has no table limit, so neither has this.
+    void SortDescending();
+    /// Reverses the order; false (queue unchanged) when it holds more than kQueueTableSlots.
+    bool Reverse();
+    /// Upper-cases every entry; false (queue unchanged) beyond kQueueTableSlots entries.
+    bool ToUpper();
+    /// Lower-cases every entry; false (queue unchanged) beyond kQueueTableSlots entries.
+    bool ToLower();
+
+    int Count() const { return int(m_entries.size()); }
+    /// The entry at a position counted from 0; empty text outside the queue.
+    QString Entry(int position) const { return m_entries.value(position); }
+    const QStringList& Entries() const { return m_entries; }
+
+    int SelectedCount() const;
+    bool IsSelected(int position) const;
+    /// Selected positions in queue order.
+    QList<int> SelectedPositions() const;
+    /// The focused (current) position, or -1.
+    int Focus() const;
+    void SetFocus(int position);
+    /// Selects or deselects one entry.
+    void Select(int position, bool selected = true);
+
+    QItemSelectionModel* selectionModel() { return &m_selection; }
+
+    /// Moves the entry at `from` to `to` and focuses `to`; nothing when a position is out of
+    /// range. Used with neighbours for the arrow keys.
+    bool Move(int from, int to);
+
+private:
+    void rebuild(QStringList entries);
+
+    QStringList m_entries;
+    QItemSelectionModel m_selection;
+};
+
+/// `MoveListEntry` (list, from, to): a negative `from` means the focused position; `to` may
+/// be 0 to Count() (both ends of the list). Out-of-range positions change nothing.
+/// Returns true when an entry moved.
+bool MoveListEntry(DrawingQueue& list, int from, int to);
+
+/// The OK box text for a queue command that hit the working table's limit, for example
+/// "Error 9 (Subscript out of range) in procedure mnuQueueUpperCase_Click of Form frmMain".
+QString queueTableErrorText(const QString& procedure);
+
+/// Procedure names for queueTableErrorText.
+namespace queueprocs {
+inline const QString kUpperCase = QStringLiteral("mnuQueueUpperCase_Click");
+inline const QString kLowerCase = QStringLiteral("mnuQueueLowerCase_Click");
+/// The context menu's "Reverse".
+inline const QString kReverse = QStringLiteral("mnuReverseOrder_Click");
+/// The "&Queue" menu's "&Reverse".
+inline const QString kReverse2 = QStringLiteral("mnuReverseOrder2_Click");
+} // namespace queueprocs
+
+} // namespace kestrune

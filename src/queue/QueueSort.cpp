@@ -1,0 +1,105 @@
+#include "queue/QueueSort.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace kestrune {
+
+int compareTextNoCase(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive); }
+
+namespace {
+
+/// Rank of every entry: equal ranks for entries equal without regard to case, ranks growing
+/// with the entries.
+std::vector<int> ranksOf(const QStringList& entries)
+{
+    const int n = int(entries.size());
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](int x, int y) { return compareTextNoCase(entries.at(x), entries.at(y)) < 0; });
+    std::vector<int> rank(n);
+    int r = -1;
+    for (int k = 0; k < n; ++k) {
+        if (k == 0 || compareTextNoCase(entries.at(order[k]), entries.at(order[k - 1])) != 0)
+            ++r;
+        rank[order[k]] = r;
+    }
+    return rank;
+}
+
+/// Max tree over positions, answering "the first position holding the greatest rank".
+/// Finished places hold -1 so that the whole tree is always the unsorted prefix.
+class FirstMaxTree {
+public:
+    explicit FirstMaxTree(const std::vector<int>& values)
+    {
+        while (m_size < values.size())
+            m_size *= 2;
+        m_max.assign(2 * m_size, -1);
+        std::copy(values.begin(), values.end(), m_max.begin() + m_size);
+        for (size_t node = m_size - 1; node >= 1; --node)
+            m_max[node] = std::max(m_max[2 * node], m_max[2 * node + 1]);
+    }
+
+    int max() const { return m_max[1]; }
+
+    /// The first position whose value is max().
+    size_t firstMax() const
+    {
+        size_t node = 1;
+        while (node < m_size)
+            node = m_max[2 * node] == m_max[node] ? 2 * node : 2 * node + 1;
+        return node - m_size;
+    }
+
+    void set(size_t pos, int value)
+    {
+        size_t node = pos + m_size;
+        m_max[node] = value;
+        for (node /= 2; node >= 1; node /= 2)
+            m_max[node] = std::max(m_max[2 * node], m_max[2 * node + 1]);
+    }
+
+private:
+    size_t m_size = 1;
+    std::vector<int> m_max;
+};
+
+} // namespace
+
+QList<int> sortTextArrayOrder(const QStringList& entries)
+{
+    const int n = int(entries.size());
+    QList<int> at(n); // at[k]: original position of the entry now at place k
+    std::iota(at.begin(), at.end(), 0);
+    if (n < 2)
+        return at;
+    std::vector<int> rank = ranksOf(entries);
+    FirstMaxTree tree(rank);
+    // Place i gets the first of the greatest entries of 0..i, unless the entry already at i
+    // is one of the greatest: a strict greater-than never replaces an equal candidate.
+    for (int i = n - 1; i > 0; --i) {
+        const int current = rank[at[i]];
+        if (current != tree.max()) {
+            const int p = int(tree.firstMax());
+            std::swap(at[p], at[i]);
+            tree.set(p, current);
+        }
+        tree.set(i, -1);
+    }
+    return at;
+}
+
+void SortTextArray(QStringList& a)
+{
+    const QList<int> order = sortTextArrayOrder(a);
+    QStringList sorted;
+    sorted.reserve(a.size());
+    for (int from : order)
+        sorted.append(a.at(from));
+    a = std::move(sorted);
+}
+
+} // namespace kestrune

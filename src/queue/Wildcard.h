@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace kestrune {
+
+/// The wildcard match of the queue's drop handling and of the recursive walks: the whole text
+/// must match the whole pattern. "?" matches any one character, "*" any run (also none), "#"
+/// one digit 0-9, "[...]" one character of the list (ranges such as A-Z; "!" right after the
+/// bracket negates), every other character itself; letters compare without regard to case.
+///
+/// A pattern is compiled once and can then be matched against many texts. Matching takes
+/// time near-linear in the text: the parts between stars are found left to right with a
+/// bit-parallel scan, so patterns such as *a*a*a*a*b never backtrack.
+///
+/// Patterns the rules leave open: "[" without a closing "]" is an ordinary character; "[]"
+/// matches nothing (no text at that place), "[!]" any one character; a range whose ends are
+/// reversed (Z-A) matches no character.
+class WildcardPattern {
+public:
+    WildcardPattern() = default;
+    explicit WildcardPattern(QStringView pattern);
+
+    bool matches(QStringView text) const;
+    /// The pattern's length in characters, as typed.
+    int patternLength() const { return m_patternLength; }
+
+private:
+    struct Range {
+        char16_t low, high;
+    };
+    struct Token {
+        enum Kind : quint8 { Literal, Any, Digit, Set } kind = Literal;
+        bool negated = false;
+        char16_t folded = 0;     ///< Literal: the character, case-folded
+        QList<Range> ranges;     ///< Set: ranges and single characters (low == high), folded
+        bool matches(char16_t folded, char16_t original) const;
+    };
+    /// Tokens between two stars, with a table of which tokens each ASCII character matches.
+    struct Segment {
+        int first = 0, count = 0;
+        QList<quint64> asciiMasks; ///< 128 entries, only when 0 < count <= 64
+    };
+
+    bool matchAt(const Segment& s, QStringView text, qsizetype at) const;
+    qsizetype find(const Segment& s, QStringView text, qsizetype from, qsizetype to) const;
+    quint64 maskOf(const Segment& s, char16_t c) const;
+
+    QList<Token> m_tokens;
+    QList<Segment> m_segments; ///< m_segments.size() == number of stars + 1
+    int m_patternLength = 0;
+};
+
+/// Matches one text against one pattern (compiles the pattern each time).
+bool wildcardMatch(QStringView text, QStringView pattern);
+
+} // namespace kestrune
