@@ -1,0 +1,131 @@
+#include "queue/FileLists.h"
+
+#include "platform/MessageBoxes.h"
+#include "platform/TextFile.h"
+#include "queue/DrawingQueue.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kestrune {
+
+namespace filelisttexts {
+
+QString badNameText()
+{
+    // 24 blanks, then each forbidden character followed by two blanks.
+    QString line(24, u' ');
+    for (const char16_t c : {u'\\', u'/', u':', u'*', u'?', u'<', u'>', u'|'}) {
+        line += QChar(c);
+        line += QStringLiteral("  ");
+    }
+    return QStringLiteral("File names cannot contain the following characters...\r\n\r\n") + line;
+}
+
+} // namespace filelisttexts
+
+namespace {
+
+void showBadName(IMessageBoxes& boxes) { boxes.ok(filelisttexts::kAlertTitle, filelisttexts::badNameText()); }
+
+bool hasListExtension(const QString& path)
+{
+    const QString last4 = path.right(4);
+    return last4.compare(QStringLiteral(".LST"), Qt::CaseInsensitive) == 0
+        || last4.compare(QStringLiteral(".TXT"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString fileListPath(const AppEnvironment& env, const QString& name)
+{
+    return env.dataDir() + name + QStringLiteral(".LST");
+}
+
+bool nameHoldsPathSeparator(const QString& name) { return name.contains(u'/') || name.contains(u'\\'); }
+
+QByteArray fileListBytes(const QStringList& entries) { return encodeText(joinLinesCrLf(entries)); }
+
+FileListSave saveFileList(const AppEnvironment& env, const QString& name, const QStringList& entries,
+                          IMessageBoxes& boxes)
+{
+    if (name.isEmpty())
+        return FileListSave::EmptyName;
+    // A separator would write outside DATA; the same box as for any other forbidden
+    // character keeps the user's view of it simple.
+    if (nameHoldsPathSeparator(name)) {
+        showBadName(boxes);
+        return FileListSave::BadName;
+    }
+    const FileResult written = writeFileAtomically(fileListPath(env, name), fileListBytes(entries));
+    return written.ok() ? FileListSave::Saved : FileListSave::Failed;
+}
+
+std::optional<QStringList> readFileList(const AppEnvironment& env, const QString& fileName)
+{
+    if (fileName.isEmpty() || nameHoldsPathSeparator(fileName))
+        return std::nullopt;
+    const auto bytes = readWholeFile(env.dataDir() + fileName);
+    if (!bytes)
+        return std::nullopt;
+    return splitLines(decodeText(*bytes));
+}
+
+bool loadFileList(const AppEnvironment& env, const QString& fileName, bool append, DrawingQueue& queue)
+{
+    const auto lines = readFileList(env, fileName);
+    if (!lines)
+        return false;
+    if (append)
+        queue.AppendMany(*lines);
+    else
+        queue.SetEntries(*lines);
+    return true;
+}
+
+FileListRename renameFileList(const AppEnvironment& env, const QString& oldName, const QString& newName,
+                              IMessageBoxes& boxes)
+{
+    if (nameHoldsPathSeparator(oldName) || nameHoldsPathSeparator(newName)) {
+        showBadName(boxes);
+        return FileListRename::StayOpen;
+    }
+    const QString oldPath = env.dataDir() + oldName;
+    QString newPath = env.dataDir() + newName;
+    if (!hasListExtension(newPath)) {
+        const MsgAnswer answer = boxes.show({filelisttexts::kExtensionTitle, filelisttexts::kExtensionText,
+                                             MsgIcon::Warning, MsgButtons::YesNo, {}});
+        if (answer == MsgAnswer::Yes)
+            newPath += QStringLiteral(".LST");
+    }
+    const QFileInfo target(newPath);
+    if (target.exists() || target.isSymLink()) {
+        boxes.ok(filelisttexts::kExistsTitle, filelisttexts::kExistsText, MsgIcon::Warning);
+        return FileListRename::StayOpen;
+    }
+    auto failure = [&](int number, const QString& description) {
+        boxes.ok(QString(), QStringLiteral("Error %1 (%2) in procedure cmdOk_Click of Form frmFileListRename")
+                                .arg(number)
+                                .arg(description));
+        return FileListRename::StayOpen;
+    };
+    if (!QFileInfo::exists(oldPath))
+        return failure(53, QStringLiteral("File not found"));
+    // QFile::rename never replaces an existing file, so a name taken meanwhile is safe too.
+    if (!QFile::rename(oldPath, newPath))
+        return failure(75, QStringLiteral("Path/File access error"));
+    return FileListRename::Renamed;
+}
+
+bool deleteFileLists(const AppEnvironment& env, const QStringList& fileNames)
+{
+    for (auto it = fileNames.crbegin(); it != fileNames.crend(); ++it) {
+        if (it->isEmpty() || nameHoldsPathSeparator(*it))
+            return false;
+        if (!QFile::remove(env.dataDir() + *it))
+            return false;
+    }
+    return true;
+}
+
+} // namespace kestrune

@@ -1,0 +1,49 @@
+#include "queue/QueueDrop.h"
+
+#include "platform/TextFile.h"
+#include "queue/DrawingQueue.h"
+#include "queue/Wildcard.h"
+
+#include <QFileInfo>
+
+namespace kestrune {
+
+QStringList listLinesToQueue(const QString& fileText, const QString& dwgPattern, PathStyle style)
+{
+    const QString prefix = style == PathStyle::Windows ? QStringLiteral("?:\\") : QStringLiteral("/");
+    const WildcardPattern pattern(QString(prefix + dwgPattern));
+    QStringList kept;
+    for (QString line : splitLines(fileText)) {
+        // A lone quote is not a quoted line: it is kept as it is (and matches no path), so
+        // one stray character does not end the whole drop.
+        if (line.size() >= 2 && line.startsWith(u'"') && line.endsWith(u'"'))
+            line = line.mid(1, line.size() - 2);
+        if (pattern.matches(line))
+            kept.append(line);
+    }
+    return kept;
+}
+
+DropOutcome dropOntoQueue(const QStringList& paths, const DropPatterns& patterns, DrawingQueue& queue,
+                          const WalkCallbacks& callbacks)
+{
+    if (paths.isEmpty())
+        return DropOutcome::NoFiles;
+    const WildcardPattern filter(patterns.filter);
+    const WildcardPattern listFile(u"*.TXT");
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            AddFilesRecursive(path, patterns.filter, queue, callbacks);
+        } else if (filter.matches(path)) {
+            queue.Append(path);
+        } else if (listFile.matches(path)) {
+            const auto bytes = readWholeFile(path);
+            if (bytes)
+                queue.AppendMany(listLinesToQueue(decodeText(*bytes), patterns.dwgPattern, patterns.style));
+        }
+    }
+    return DropOutcome::Handled;
+}
+
+} // namespace kestrune

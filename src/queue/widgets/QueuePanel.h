@@ -1,0 +1,143 @@
+#pragma once
+
+#include "app/AppServices.h"
+
+#include <functional>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QListView;
+class QMenu;
+class QPushButton;
+class QWidget;
+
+namespace kestrune {
+
+class DrawingQueue;
+class SelectorPanel;
+class frmFileErrorReport;
+
+/// The queue list `List1` over the drawing queue model, the middle-column buttons that fill and
+/// empty it, its context menu `mnuPUForm` and the "&Queue" menu of the menu bar.
+class QueuePanel : public QObject {
+    Q_OBJECT
+public:
+    /// Creates List1 and the buttons cmdAddAll, cmdAddAllSub, cmdAddDwg, cmdRemoveDwg,
+    /// cmdRemoveAllDwg and cmdFileList on host at their designed places. The model and the
+    /// selector must outlive the panel.
+    QueuePanel(AppServices& services, DrawingQueue& model, SelectorPanel& selector, QWidget* host,
+               QObject* parent = nullptr);
+    ~QueuePanel() override;
+
+    QListView* list() const { return m_list; }
+    DrawingQueue& model() const { return m_model; }
+
+    /// The "&Queue" menu (`mnuQueue`) for the menu bar, and the context menu `mnuPUForm`.
+    QMenu* queueMenu() const { return m_queueMenu; }
+    QMenu* contextMenu() const { return m_contextMenu; }
+    /// Every menu item by its name (mnuSort2, mnuRemoveDuplicates, mnuVerifyFiles2,
+    /// mnuCopyListtoClip, ...); null for an unknown name.
+    QAction* action(const QString& name) const;
+
+    /// Tells the panel whether the UserScript is empty (the compile-button rule needs it).
+    void setUserScriptEmptyQuery(std::function<bool()> query) { m_scriptEmpty = std::move(query); }
+    /// How Enter/double-click open an entry and "&Open Explorer in Directory" shows it.
+    /// Unset, the program starter of the services is used when there is one, else the
+    /// desktop's default handler.
+    /// A hook returns false when the desktop could not do it.
+    void setOpenFileHook(std::function<bool(const QString&)> hook) { m_openFile = std::move(hook); }
+    void setShowInFolderHook(std::function<bool(const QString&)> hook) { m_showInFolder = std::move(hook); }
+
+    /// Entries selected in the list, in queue order (positions).
+    QList<int> selectedPositions() const;
+    /// The focused position, or -1.
+    int focusPosition() const;
+
+    /// Queue font size in points (8.25 at start; "Larger"/"Smaller" step 1 between 4 and 12).
+    qreal textSize() const;
+
+    /// The queue check of the compile: runs VerifyQueueFiles and shows the report window
+    /// when there are problem files. The compile always goes on (the report only warns), so
+    /// this returns true unless the check itself failed with an unexpected error.
+    bool checkQueueForCompile();
+
+    frmFileErrorReport* reportWindow();
+
+public slots:
+    /// Applies the enabled states of the queue-dependent controls.
+    void refreshQueueControls();
+    void addSelected();
+    void addAll();
+    void addAllRecursive();
+    void removeSelected();
+    void clearAll();
+    void removeDuplicates();
+    void verifyFiles();
+    void sortAscending();
+    void sortDescending();
+    void reverse();
+    void toUpper();
+    void toLower();
+    void textLarger();
+    void textSmaller();
+    void gotoDir();
+    void openDirInExplorer();
+    void openFocusedEntry();
+    /// Adds dropped paths (files, folders, .TXT lists) as a drop on the list does.
+    void dropPaths(const QStringList& paths);
+
+signals:
+    /// Entries were added, removed or reordered.
+    void queueChanged();
+    /// The compile-button rule applied: enable or disable "&Create Batch Script" and
+    /// "Create && &RUN Batch Script".
+    void compileButtonsEnabled(bool enabled);
+    /// "Add -->"/"Add All" added entries from this directory (AutoADDFavourites may use it).
+    void filesAddedFrom(const QString& dir);
+    /// A click on the queue: the SAVEAS example follows the first entry; the preview may show
+    /// the focused entry.
+    void queueClicked();
+    void previewRequested(const QString& path);
+    /// "File&Lists" and the "&File Lists" menu item: the file lists window comes later.
+    void fileListsRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls(QWidget* host);
+    void buildMenus();
+    QAction* makeAction(const char* name, const QString& caption, QObject* menuParent);
+    void setEnabledByName(const QString& name, bool enabled);
+    void addFromSelector(bool onlySelected);
+    void copyEntries(bool selectedOnly, int form);
+    void onListClicked();
+    void showContextMenu(const QPoint& globalPos);
+    void moveFocused(int delta);
+    bool userScriptEmpty() const { return m_scriptEmpty ? m_scriptEmpty() : true; }
+
+    AppServices& m_services;
+    DrawingQueue& m_model;
+    SelectorPanel& m_selector;
+    QListView* m_list = nullptr;
+    QPushButton* m_addAll = nullptr;
+    QPushButton* m_addAllSub = nullptr;
+    QPushButton* m_addDwg = nullptr;
+    QPushButton* m_removeDwg = nullptr;
+    QPushButton* m_removeAll = nullptr;
+    QPushButton* m_fileList = nullptr;
+    QMenu* m_queueMenu = nullptr;
+    QMenu* m_contextMenu = nullptr;
+    QHash<QString, QAction*> m_actions;
+    frmFileErrorReport* m_report = nullptr;
+    QWidget* m_host = nullptr;
+    bool m_walking = false;
+    std::function<bool()> m_scriptEmpty;
+    std::function<bool(const QString&)> m_openFile;
+    std::function<bool(const QString&)> m_showInFolder;
+};
+
+} // namespace kestrune

@@ -1,0 +1,378 @@
+#include "queue/widgets/SelectorPanel.h"
+
+#include "app/widgets/FormBuilder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <QStringListModel>
+#include <QTreeView>
+#include <QUrl>
+
+namespace kestrune {
+
+namespace {
+
+const QString kRoot = QStringLiteral("/");
+
+// Volume roots worth offering: the real mounts a user browses, "/" first.
+QStringList mountedRoots()
+{
+    QStringList roots{kRoot};
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+        const QString root = v.rootPath();
+        if (!roots.contains(root))
+            roots.append(root);
+    }
+    return roots;
+}
+
+QString cleanDir(const QString& dir)
+{
+    const QString clean = QDir::cleanPath(QDir(dir).absolutePath());
+    return clean.isEmpty() ? kRoot : clean;
+}
+
+// A volume that cannot be listed gives no useful tree.
+bool driveResponds(const QString& root)
+{
+    const QFileInfo info(root);
+    return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+// The file view follows the platform's file-name wildcards; here names are matched
+// without regard to case, as users of the drawing exchange expect.
+QRegularExpression viewPattern(const QString& pattern)
+{
+    QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern, QRegularExpression::UnanchoredWildcardConversion),
+                          QRegularExpression::CaseInsensitiveOption);
+    re.setPattern(QStringLiteral("\\A(?:%1)\\z").arg(re.pattern()));
+    return re;
+}
+
+QStringList droppedLocalPaths(const QMimeData* data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    return paths;
+}
+
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+SelectorPanel::SelectorPanel(AppServices& services, QWidget* host, QObject* parent)
+    : QObject(parent), m_services(services)
+{
+    setObjectName(QStringLiteral("SelectorPanel"));
+    buildControls(host);
+    setDrives(mountedRoots());
+    m_viewPattern = m_pattern->text();
+    setCurrentDirectory(QDir::homePath());
+}
+
+SelectorPanel::~SelectorPanel() = default;
+
+void SelectorPanel::buildControls(QWidget* host)
+{
+    m_frame = FormBuilder(host).frame("Frame2", twipsRect(60, 60, 2715, 8355), QStringLiteral("Drawing File Selector"),
+                                      QStringLiteral("Click frame to refresh file list"));
+    FormBuilder f(m_frame);
+    auto* wide = f.button("cmdDirWideBrowser", twipsRect(120, 240, 375, 315), QStringLiteral("&W"),
+                          QStringLiteral("\"Wide\" Directory Selector"));
+    auto* favs = f.button("Command18", twipsRect(540, 240, 1395, 315), QStringLiteral("&Favourites"),
+                          QStringLiteral("Manage your \"Favourite\" directories"));
+    auto* addFav = f.button("Command19", twipsRect(2010, 240, 555, 315), QStringLiteral("&Add"),
+                            QStringLiteral("Add the currently shown directory to your \"Favourites\""));
+    m_drive = f.comboBox("Drive1", twipsRect(120, 600, 2475, 315), QStringLiteral("Select drive"));
+
+    m_tree = new QTreeView(m_frame);
+    m_tree->setObjectName(QStringLiteral("Dir1"));
+    setTwipsGeometry(m_tree, 120, 900, 2475, 2115);
+    m_tree->setToolTip(QStringLiteral("Manually Select directory or DRAG and DROP Directory from Windows EXPLORER"));
+    m_treeModel = new QFileSystemModel(this);
+    m_treeModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    m_treeModel->setReadOnly(true);
+    m_treeModel->setRootPath(kRoot);
+    m_tree->setModel(m_treeModel);
+    for (int c = 1; c < m_treeModel->columnCount(); ++c)
+        m_tree->hideColumn(c);
+    m_tree->setHeaderHidden(true);
+    m_tree->setAcceptDrops(true);
+    m_tree->viewport()->setAcceptDrops(true);
+    m_tree->viewport()->installEventFilter(this);
+
+    auto* filter = f.button("cmdFilterFormShow", twipsRect(120, 3090, 795, 315), QStringLiteral("Filter"),
+                            QStringLiteral("Store your filters"));
+    m_pattern = f.textBox("tbDWGFilter", twipsRect(1080, 3105, 1395, 285), QStringLiteral("*.*"),
+                          QStringLiteral("Enter wildcards such as ? and *"));
+
+    m_files = f.listView("File1", twipsRect(120, 3480, 2475, 4185), QStringLiteral("Select files using Drag, SHIFT and CTRL"));
+    m_fileModel = new QStringListModel(this);
+    m_files->setModel(m_fileModel);
+    m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_files->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_files->setUniformItemSizes(true);
+    m_files->installEventFilter(this);
+
+    auto* quick = f.button("cmdQuickPick", twipsRect(180, 7920, 1035, 315), QStringLiteral("&QuickPick"),
+                           QStringLiteral("Open \"QuickPick\" Box for Files Listed Above"));
+    auto* explore = f.button("Command4_explorer", twipsRect(1755, 7920, 840, 315), QStringLiteral("E&xplore"),
+                             QStringLiteral("Launch Explorer in the directory selected above."));
+
+    m_frame->installEventFilter(this);
+
+    connect(wide, &QPushButton::clicked, this, &SelectorPanel::wideBrowserRequested);
+    connect(favs, &QPushButton::clicked, this, &SelectorPanel::favouritesRequested);
+    connect(addFav, &QPushButton::clicked, this, &SelectorPanel::addFavouriteRequested);
+    connect(filter, &QPushButton::clicked, this, [this] { emit filterWindowRequested(pattern()); });
+    connect(quick, &QPushButton::clicked, this, &SelectorPanel::quickPickRequested);
+    connect(explore, &QPushButton::clicked, this, [this] { openFolder(m_dir); });
+    connect(m_drive, &QComboBox::activated, this, &SelectorPanel::onDriveActivated);
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &SelectorPanel::onTreeCurrentChanged);
+    connect(m_pattern, &QLineEdit::textChanged, this, &SelectorPanel::onPatternEdited);
+    connect(m_files->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { emit fileSelectionChanged(int(m_files->selectionModel()->selectedRows().size())); });
+    connect(m_files, &QListView::clicked, this, [this](const QModelIndex& index) {
+        emit previewRequested(fileViewDirectory() + index.data().toString());
+    });
+    connect(m_files, &QListView::doubleClicked, this,
+            [this](const QModelIndex& index) { openFile(fileViewDirectory() + index.data().toString()); });
+}
+
+void SelectorPanel::setDrives(const QStringList& roots)
+{
+    QStringList list{kRoot};
+    for (const QString& r : roots)
+        if (!list.contains(r))
+            list.append(r);
+    const QSignalBlocker block(m_drive);
+    m_drive->clear();
+    m_drive->addItems(list);
+    selectDriveFor(m_dir.isEmpty() ? kRoot : m_dir);
+}
+
+QStringList SelectorPanel::drives() const
+{
+    QStringList list;
+    for (int i = 0; i < m_drive->count(); ++i)
+        list.append(m_drive->itemText(i));
+    return list;
+}
+
+QString SelectorPanel::currentDrive() const { return m_drive->currentText(); }
+
+void SelectorPanel::selectDriveFor(const QString& dir)
+{
+    // The longest volume root that holds the directory.
+    int best = 0;
+    qsizetype bestLen = 0;
+    for (int i = 0; i < m_drive->count(); ++i) {
+        const QString root = m_drive->itemText(i);
+        const bool holds = root == kRoot || dir == root || dir.startsWith(root.endsWith(u'/') ? root : root + u'/');
+        if (holds && root.size() > bestLen) {
+            best = i;
+            bestLen = root.size();
+        }
+    }
+    const QSignalBlocker block(m_drive);
+    m_drive->setCurrentIndex(best);
+}
+
+void SelectorPanel::onDriveActivated(int index)
+{
+    const QString root = m_drive->itemText(index);
+    if (!driveResponds(root)) {
+        {
+            const QSignalBlocker block(m_drive);
+            m_drive->setCurrentIndex(0);
+        }
+        QApplication::restoreOverrideCursor();
+        m_services.boxes.ok(QStringLiteral("Kestrune Alert"),
+                            QStringLiteral("That Drive is not responding...\rPlease select another drive!"));
+        applyDirectory(kRoot);
+        return;
+    }
+    applyDirectory(cleanDir(root));
+}
+
+bool SelectorPanel::setCurrentDirectory(const QString& dir)
+{
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        return false;
+    applyDirectory(cleanDir(dir));
+    return true;
+}
+
+void SelectorPanel::applyDirectory(const QString& dir)
+{
+    const bool changed = dir != m_dir;
+    m_dir = dir;
+    selectDriveFor(dir);
+    {
+        m_settingTree = true;
+        const QModelIndex index = m_treeModel->index(dir);
+        m_tree->setCurrentIndex(index);
+        m_tree->scrollTo(index);
+        m_settingTree = false;
+    }
+    reloadFileView();
+    if (changed)
+        emit directoryChanged(m_dir);
+}
+
+void SelectorPanel::onTreeCurrentChanged()
+{
+    if (m_settingTree)
+        return;
+    const QString path = m_treeModel->filePath(m_tree->currentIndex());
+    if (path.isEmpty() || cleanDir(path) == m_dir)
+        return;
+    applyDirectory(cleanDir(path));
+}
+
+QString SelectorPanel::pattern() const { return m_pattern->text(); }
+
+void SelectorPanel::setPattern(const QString& text) { m_pattern->setText(text); }
+
+void SelectorPanel::onPatternEdited(const QString& text)
+{
+    m_viewPattern = text;
+    reloadFileView();
+    emit patternChanged(text);
+}
+
+void SelectorPanel::reloadFileView()
+{
+    QStringList names;
+    const QRegularExpression re = viewPattern(m_viewPattern);
+    if (re.isValid()) {
+        const QDir dir(m_dir);
+        const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System,
+                                                        QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo& info : entries)
+            if (re.match(info.fileName()).hasMatch())
+                names.append(info.fileName());
+    }
+    m_fileModel->setStringList(names);
+    emit fileViewChanged();
+    emit fileSelectionChanged(0);
+}
+
+void SelectorPanel::refreshFileView()
+{
+    BusyPointer busy;
+    reloadFileView();
+}
+
+QStringList SelectorPanel::filesInView() const { return m_fileModel->stringList(); }
+
+QStringList SelectorPanel::selectedFilesInView() const
+{
+    QModelIndexList rows = m_files->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList names;
+    for (const QModelIndex& i : rows)
+        names.append(i.data().toString());
+    return names;
+}
+
+QString SelectorPanel::fileViewDirectory() const { return m_dir.endsWith(u'/') ? m_dir : m_dir + u'/'; }
+
+bool SelectorPanel::openFolder(const QString& dir)
+{
+    if (m_openFolder)
+        return m_openFolder(dir);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(dir));
+}
+
+bool SelectorPanel::openFile(const QString& path)
+{
+    if (m_openFile)
+        return m_openFile(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool SelectorPanel::handleTreeDrop(const QStringList& paths)
+{
+    // Only the first dropped path counts, and only when it is a folder.
+    if (!paths.isEmpty() && QFileInfo(paths.first()).isDir()) {
+        BusyPointer busy;
+        applyDirectory(cleanDir(paths.first()));
+    }
+    emit dropHandled();
+    return true;
+}
+
+bool SelectorPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tree->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (drag->mimeData()->hasUrls()) {
+                drag->setDropAction(Qt::CopyAction);
+                drag->accept();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (!drop->mimeData()->hasUrls()) {
+                drop->ignore();
+                return true;
+            }
+            // Copy, never move: the source must leave the dropped folder where it is.
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            handleTreeDrop(droppedLocalPaths(drop->mimeData()));
+            return true;
+        }
+        default:
+            break;
+        }
+    } else if (watched == m_files && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Insert) {
+            emit addSelectedRequested();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const QModelIndex current = m_files->currentIndex();
+            if (current.isValid())
+                openFile(fileViewDirectory() + current.data().toString());
+            return true;
+        }
+    } else if (watched == m_frame && event->type() == QEvent::MouseButtonRelease) {
+        refreshFileView();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace kestrune
