@@ -1,0 +1,81 @@
+#include "script/Starters.h"
+
+#include "platform/PathHelpers.h"
+#include "script/CommandLine.h"
+
+#include <QFileInfo>
+
+namespace kestrune {
+
+QString OopsText(const QString& commandLine)
+{
+    return QStringLiteral(" ") + commandLine.toUpper()
+           + QStringLiteral(" string is incorrect...\r Please check your settings (under the 'Tools -> Options' menu).");
+}
+
+StartResult RunCommandLine(IProgramStarter& starter, IMessageBoxes& boxes, const QString& commandLine,
+                           PathStyle style, const QString& workingFolder)
+{
+    const CommandLineParts parts = SplitCommandLine(commandLine, style, workingFolder);
+    const StartResult result =
+        starter.startDetached(parts.program, SplitArguments(parts.parameters), parts.workingFolder);
+    if (result == StartResult::NotFound)
+        boxes.ok(launchTexts::kOopsTitle, OopsText(parts.commandLine));
+    return result;
+}
+
+void OpenWithShell(IProgramStarter& starter, const QString& target)
+{
+    starter.openWithDefaultHandler(target);
+}
+
+void ExploreFolder(IProgramStarter& starter, const QString& folder)
+{
+    OpenWithShell(starter, folder);
+}
+
+void ExploreContainingFolder(IProgramStarter& starter, const QString& file, PathStyle style)
+{
+    const QString folder = DirectoryOf(file, style);
+    OpenWithShell(starter, folder.isEmpty() ? QStringLiteral(".") : folder);
+}
+
+QString EditorCommandLine(const QString& textEditor, const QString& scriptPath)
+{
+    const bool needsQuotes = scriptPath.contains(u' ') || scriptPath.contains(u'\t') || scriptPath.contains(u'"');
+    return textEditor + u' ' + (needsQuotes ? QuoteArgument(scriptPath) : scriptPath);
+}
+
+void ViewBatchScript(IProgramStarter& starter, IMessageBoxes& boxes, const QString& textEditor,
+                     const QString& scriptPath, const std::function<void()>& showOptions, PathStyle style)
+{
+    if (!textEditor.isEmpty()) {
+        RunCommandLine(starter, boxes, EditorCommandLine(textEditor, scriptPath), style);
+        return;
+    }
+    boxes.ok(launchTexts::kNoEditorTitle, launchTexts::kNoEditorText);
+    if (showOptions)
+        showOptions();
+}
+
+std::optional<QString> WindowsExecutableTestPath(const QString& executable)
+{
+    const auto base = BaseNameOf(executable, PathStyle::Windows);
+    if (!base)
+        return std::nullopt;
+    return DirectoryOf(executable, PathStyle::Windows).toUpper() + base->toUpper() + QStringLiteral(".EXE");
+}
+
+bool IsValidExecutable(const QString& executable, PathStyle style)
+{
+    if (executable.isEmpty())
+        return false;
+    if (style == PathStyle::Windows) {
+        const auto path = WindowsExecutableTestPath(executable);
+        return path && QFileInfo(*path).isFile();
+    }
+    const QFileInfo info(executable);
+    return info.isFile() && info.isExecutable();
+}
+
+} // namespace kestrune

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/MessageBoxes.h"
+#include "platform/PathStyle.h"
+#include "platform/ProgramStarter.h"
+
+#include <functional>
+#include <optional>
+#include <QString>
+
+namespace kestrune {
+
+/// Texts of the starters' message boxes.
+namespace launchTexts {
+inline const QString kOopsTitle = QStringLiteral("Oops");
+inline const QString kSetupTitle = QStringLiteral("Setup Issue");
+inline const QString kSetupText = QStringLiteral(
+    "You don't have a valid AutoCAD Executable specified...\r\n\r\nPlease select it now, and then press 'CREATE' again...");
+inline const QString kNoEditorTitle = QStringLiteral("Kestrune");
+inline const QString kNoEditorText = QStringLiteral("Please select menu 'Tools -> Options' and setup a text editor");
+inline const QString kRunFirstParagraph = QStringLiteral(
+    "After you press the 'OK' button below, AutoCAD will be started, and the script you created will be run...");
+} // namespace launchTexts
+
+/// The "Oops" text for a command line whose program cannot be found.
+QString OopsText(const QString& commandLine);
+
+/// Starts the program of a command line (see SplitCommandLine), its parameters split into
+/// arguments, never through a command interpreter. A program that cannot be found gives the
+/// "Oops" box naming the command line in capitals; any other failure to start is silent.
+/// Returns what the starter reported.
+StartResult RunCommandLine(IProgramStarter& starter, IMessageBoxes& boxes, const QString& commandLine,
+                           PathStyle style = hostPathStyle(), const QString& workingFolder = {});
+
+/// Opens a document, folder, or web or mail address with the desktop's default handler.
+/// Failures are ignored, as the callers have nothing better to offer.
+void OpenWithShell(IProgramStarter& starter, const QString& target);
+
+/// Shows a folder in the file manager ("E&xplore" and its relatives).
+void ExploreFolder(IProgramStarter& starter, const QString& folder);
+/// Shows the folder that holds a file in the file manager.
+void ExploreContainingFolder(IProgramStarter& starter, const QString& file, PathStyle style = hostPathStyle());
+
+/// The command line that opens the batch script in the text editor: the editor's command
+/// line, a blank and the script path. The path stays as it is unless it holds a blank or a
+/// quote; then it is quoted, so that it still reaches the editor as one file name.
+QString EditorCommandLine(const QString& textEditor, const QString& scriptPath);
+
+/// Opens the batch script in the text editor. With no editor set up, says so in the
+/// "Kestrune" box and calls showOptions so that one can be chosen.
+void ViewBatchScript(IProgramStarter& starter, IMessageBoxes& boxes, const QString& textEditor,
+                     const QString& scriptPath, const std::function<void()>& showOptions,
+                     PathStyle style = hostPathStyle());
+
+/// The file the Windows program tests before starting AutoCAD: the folder and the base name
+/// of the setting in capitals, then ".EXE"; nullopt when the name is too short for a base name.
+std::optional<QString> WindowsExecutableTestPath(const QString& executable);
+
+/// True when the setting names a program that can be started: on this host an executable
+/// regular file at exactly that path; in the Windows style the test path above exists as a file.
+bool IsValidExecutable(const QString& executable, PathStyle style = hostPathStyle());
+
+} // namespace kestrune
