@@ -1,0 +1,198 @@
+#include "script/BatchCompile.h"
+
+#include "app/NumberText.h"
+#include "app/Settings.h"
+#include "app/Version.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kestrune {
+
+using namespace compiletexts;
+
+namespace {
+
+MessageBoxRequest alert(const QString& title, const QString& text)
+{
+    return {title, text, MsgIcon::None, MsgButtons::Ok, {}};
+}
+
+CompileOutcome failed(const QString& path, CompileStatus status, const QString& detail = {})
+{
+    CompileOutcome o;
+    o.status = status;
+    o.path = path;
+    switch (status) {
+    case CompileStatus::Written: break;
+    case CompileStatus::ReadOnly: o.box = alert(kAlertTitle, kReadOnly); break;
+    case CompileStatus::FolderMissing:
+        o.openOptionsWindow = true;
+        o.box = alert(kSetupAlertTitle, kFolderMissing);
+        break;
+    case CompileStatus::BadPath:
+        o.openOptionsWindow = true;
+        o.box = alert(kAlertTitle, kBadPath);
+        break;
+    case CompileStatus::DrawingFailed:
+    case CompileStatus::WriteFailed: o.box = alert(kAlertTitle, detail); break;
+    }
+    return o;
+}
+
+// A file the user marked read-only stays read-only even for an administrator, as the
+// read-only attribute does on Windows.
+bool writeProtected(const QFileInfo& file)
+{
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !file.isWritable() || !(file.permissions() & anyWrite);
+}
+
+// Last resort for a folder that takes no new files while the script in it may be written:
+// the whole text is ready, so only the disk itself can still fail half way.
+FileResult writeInPlace(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {FileError::AccessDenied, file.errorString()};
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return {FileError::Other, file.errorString()};
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return {FileError::Other, file.errorString()};
+    return {};
+}
+
+} // namespace
+
+CompileStatus checkScriptTarget(const QString& path)
+{
+    if (path.isEmpty())
+        return CompileStatus::BadPath;
+    const QFileInfo target(path);
+    const QFileInfo folder(target.absolutePath());
+    if (target.isDir())
+        return CompileStatus::BadPath;
+    if (!folder.exists() || !folder.isDir())
+        return CompileStatus::FolderMissing;
+    if (target.exists()) {
+        if (!target.isFile())
+            return CompileStatus::BadPath;
+        if (writeProtected(target))
+            return CompileStatus::ReadOnly;
+    } else if (target.fileName().isEmpty() || !folder.isWritable()) {
+        return CompileStatus::BadPath;
+    }
+    return CompileStatus::Written;
+}
+
+CompileOutcome writeBatchScript(const QString& path, const CompileInputs& inputs, const AtomicWriteHooks* hooks)
+{
+    if (const CompileStatus status = checkScriptTarget(path); status != CompileStatus::Written)
+        return failed(path, status);
+
+    const BatchScriptText script = BuildBatchScript(inputs);
+    if (!script.ok()) {
+        const DrawingFailure& f = *script.failure;
+        return failed(path, CompileStatus::DrawingFailed,
+                      QStringLiteral("The batch script was not written.\r\nDrawing %1 of the queue, %2:\r\n%3\r\n%4")
+                          .arg(QString::number(f.number), f.path, f.reason, kPreviousKept));
+    }
+
+    const QByteArray bytes = encodeText(script.text);
+    FileResult written = writeFileAtomically(path, bytes, hooks);
+    if (!written.ok() && written.error == FileError::AccessDenied) {
+        const QFileInfo target(path);
+        if (target.exists() && target.isFile() && !writeProtected(target)
+            && !QFileInfo(target.absolutePath()).isWritable()) {
+            written = writeInPlace(path, bytes);
+            if (!written.ok())
+                return failed(path, CompileStatus::WriteFailed,
+                              QStringLiteral("Kestrune could not finish writing the batch script\r\n%1\r\n%2\r\n"
+                                             "The batch script is incomplete: do not run it.")
+                                  .arg(path, written.detail));
+        }
+    }
+    if (!written.ok()) {
+        switch (written.error) {
+        case FileError::PathNotFound: return failed(path, CompileStatus::FolderMissing);
+        case FileError::NotFound:
+        case FileError::IsDirectory: return failed(path, CompileStatus::BadPath);
+        case FileError::AccessDenied:
+            return failed(path, QFileInfo::exists(path) ? CompileStatus::ReadOnly : CompileStatus::BadPath);
+        default:
+            return failed(path, CompileStatus::WriteFailed,
+                          QStringLiteral("Kestrune could not write the batch script\r\n%1\r\n%2\r\n%3")
+                              .arg(path, written.detail, kPreviousKept));
+        }
+    }
+
+    CompileOutcome ok;
+    ok.path = path;
+    ok.drawingsWritten = script.drawingsWritten;
+    return ok;
+}
+
+void reportCompileOutcome(const CompileOutcome& outcome, IMessageBoxes& boxes,
+                          const std::function<void()>& openOptionsWindow)
+{
+    if (outcome.written() || !outcome.box)
+        return;
+    if (outcome.openOptionsWindow && openOptionsWindow)
+        openOptionsWindow();
+    boxes.show(*outcome.box);
+}
+
+QString scrOutputPath(const Settings& settings)
+{
+    return settings.flag(Key::OutputToDefaultPath) ? settings.text(Key::OutputNorm) : settings.text(Key::OutputAlt);
+}
+
+SaveMode saveModeOf(const Settings& settings)
+{
+    return saveModeFrom(settings.flag(Key::SAVEAS), settings.flag(Key::TrialRun), settings.flag(Key::NoQSAVE));
+}
+
+CompileInputs compileInputsFromSettings(const Settings& settings, const QStringList& drawings,
+                                        const QString& userScript, const TagContext& tags,
+                                        const QDateTime& created)
+{
+    CompileInputs in;
+    in.Drawings = drawings;
+    in.UserScript = userScript;
+    in.PreBatch = settings.text(Key::Initialize);
+    in.PreUserScript = settings.text(Key::PreUserScript);
+    in.PostUserScript = settings.text(Key::PostUserScript);
+    in.PostBatch = settings.text(Key::Uninitialize);
+    in.Mode = saveModeOf(settings);
+    in.TrialRunDelay = settings.text(Key::TrialRunDelay);
+    in.DebugComments = settings.flag(Key::DebugComments);
+    in.R14Compatible = settings.flag(Key::R14);
+    in.SaveAsType = settings.text(Key::SaveAsType);
+    in.NamePrefix = settings.text(Key::NamePrefix);
+    in.NameSuffix = settings.text(Key::NameSuffix);
+    in.SaveAsOriginalLocation = settings.number(Key::SaveAsOriginalLocation) == -1;
+    in.DWGOutFolder = settings.text(Key::DWGOutFolder);
+    in.OverWriteFiles = settings.flag(Key::OverWriteFiles);
+    in.Tags = tags;
+    in.VersionText = VersionText();
+    in.Created = created;
+    in.FileExists = [](const QString& p) { return normalFileExists(p); };
+    in.Style = tags.Style;
+    in.Locale = tags.Locale;
+    return in;
+}
+
+QString totalsCaptionAfter(const QString& caption, qint64 drawings)
+{
+    const qint64 shown = parseWholeNumber(caption).value_or(0);
+    return QString::number(shown + drawings);
+}
+
+qint16 counterAfter(qint16 counter, qint64 drawings)
+{
+    const qint64 sum = qint64(counter) + drawings;
+    return fitsInt16(sum) ? qint16(sum) : counter;
+}
+
+} // namespace kestrune

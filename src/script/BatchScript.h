@@ -1,0 +1,78 @@
+#pragma once
+
+#include "script/TagExpansion.h"
+
+#include <functional>
+#include <optional>
+#include <QDateTime>
+#include <QStringList>
+
+namespace kestrune {
+
+/// What the batch script does with each drawing after its user script.
+enum class SaveMode { QSave, NoSave, Trial, SaveAs };
+
+/// The save mode of the three save-option boxes: SAVEAS wins over Trial Run, Trial Run
+/// over No Save; none checked gives QSave.
+SaveMode saveModeFrom(bool saveAs, bool trialRun, bool noSave);
+
+/// One compile's inputs, taken from the windows (or the stored settings) after the syntax
+/// warnings and the queue check.
+struct CompileInputs {
+    QStringList Drawings;   ///< full paths in queue order
+    QString UserScript;     ///< lines separated by CR LF; tags expanded per drawing
+    QString PreBatch;       ///< written once before the first drawing, unexpanded
+    QString PreUserScript;  ///< written before the user script of every drawing
+    QString PostUserScript; ///< written after the save line of every drawing
+    QString PostBatch;      ///< written once after the last drawing
+    SaveMode Mode = SaveMode::QSave;
+    QString TrialRunDelay = QStringLiteral("2000"); ///< milliseconds, used unchanged
+    bool DebugComments = false;
+    bool R14Compatible = false;
+    QString SaveAsType = QStringLiteral("Don't Change"); ///< format token; "Don't Change" gives none
+    QString NamePrefix;
+    QString NameSuffix;
+    bool SaveAsOriginalLocation = true; ///< else DWGOutFolder
+    QString DWGOutFolder;               ///< glued to the output name as typed
+    bool OverWriteFiles = true;
+    TagContext Tags;
+    QString VersionText;  ///< "6.0 Build 101"
+    QDateTime Created;    ///< the header's date and time
+    /// Asked once per drawing in SaveAs mode with overwrite on; unset means "never exists".
+    std::function<bool(const QString& fullPath)> FileExists;
+    PathStyle Style = hostPathStyle(); ///< separator of the queued paths
+    QLocale Locale = QLocale::system(); ///< the header's date and time forms
+};
+
+/// Why a drawing could not be written into the batch script.
+struct DrawingFailure {
+    int number = 0;     ///< position in the queue, from 1
+    QString path;       ///< the queued path
+    QString reason;     ///< one sentence for the user
+};
+
+struct BatchScriptText {
+    QString text;                          ///< the whole file content, every line ended by CR LF
+    int drawingsWritten = 0;               ///< the queue length when ok
+    std::optional<DrawingFailure> failure; ///< set when a drawing could not be written; text is then partial
+
+    bool ok() const { return !failure.has_value(); }
+};
+
+/// The batch script for the inputs: header, PreBatch, per drawing the open line, the
+/// PreUserScript, the expanded user script, the save line and the PostUserScript, then the
+/// PostBatch. Pure apart from Tags.Clock and FileExists. Stops at the first drawing whose
+/// tags or SAVEAS name cannot be computed and says which and why.
+BatchScriptText BuildBatchScript(const CompileInputs& inputs);
+
+/// The SAVEAS line of one drawing, without its line end.
+/// nullopt when the drawing's file name is too short to have a base name.
+std::optional<QString> saveAsLine(const CompileInputs& inputs, const QString& path);
+
+/// The entries of the SAVEAS output format list, "Don't Change" first (the one to select).
+QStringList FillOutputFormats(bool r14);
+
+/// The text of the "Don't Change" entry.
+inline const QString kDontChangeFormat = QStringLiteral("Don't Change");
+
+} // namespace kestrune

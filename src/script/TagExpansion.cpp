@@ -1,0 +1,301 @@
+#include "script/TagExpansion.h"
+
+#include "app/AppEnvironment.h"
+#include "app/NumberText.h"
+#include "app/Settings.h"
+#include "platform/PathHelpers.h"
+#include "platform/UserInfo.h"
+
+namespace kestrune {
+
+namespace {
+
+// The replacement order is part of the behaviour: a value inserted by one step is searched
+// by every later step only.
+enum Step : int {
+    MonthDayYear, DayMonthYear, YearMonthDay, LongDate, Time12, Time24, Counter, KesPath, User,
+    Computer, FileName, FilePath, FirstFileChars, Sheet, Tag1
+};
+
+std::array<QString, 54> makeTagNames()
+{
+    std::array<QString, 54> names = {
+        QStringLiteral("$MM/DD/YY$"), QStringLiteral("$DD/MM/YY$"), QStringLiteral("$YY/MM/DD$"),
+        QStringLiteral("$DATE$"),     QStringLiteral("$TIME_12$"),  QStringLiteral("$TIME_24$"),
+        QStringLiteral("$COUNTER$"),  QStringLiteral("$KES_PATH$"), QStringLiteral("$USER$"),
+        QStringLiteral("$COMPUTER$"), QStringLiteral("$FILENAME$"), QStringLiteral("$FILEPATH$"),
+        QStringLiteral("$FIRSTFILECHARS$"), QStringLiteral("$SHEET$")};
+    for (int n = 1; n <= 40; ++n)
+        names[Tag1 + n - 1] = QStringLiteral("$TAG%1$").arg(n);
+    return names;
+}
+
+// Every tag starts with '$', so the search jumps from dollar to dollar and compares there;
+// that keeps a step linear in the text however many dollars it holds.
+qsizetype findTag(QStringView text, QStringView tag, qsizetype from)
+{
+    while (true) {
+        const qsizetype at = text.indexOf(u'$', from);
+        if (at < 0 || text.size() - at < tag.size())
+            return -1;
+        if (text.mid(at, tag.size()).compare(tag, Qt::CaseInsensitive) == 0)
+            return at;
+        from = at + 1;
+    }
+}
+
+QString separatorIn(const QString& format, const QString& fallback)
+{
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'') {
+            quoted = !quoted;
+            continue;
+        }
+        if (!quoted && !c.isLetter() && !c.isSpace())
+            return QString(c);
+    }
+    return fallback;
+}
+
+QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+} // namespace
+
+const std::array<QString, 54>& tagNamesInOrder()
+{
+    static const std::array<QString, 54> names = makeTagNames();
+    return names;
+}
+
+namespace datetext {
+
+QString dateSeparator(const QLocale& locale)
+{
+    return separatorIn(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("/"));
+}
+
+QString timeSeparator(const QLocale& locale)
+{
+    return separatorIn(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":"));
+}
+
+QString monthDayYear(const QDate& date, const QLocale& locale)
+{
+    const QString sep = dateSeparator(locale);
+    return twoDigits(date.month()) + sep + twoDigits(date.day()) + sep + twoDigits(date.year() % 100);
+}
+
+QString dayMonthYear(const QDate& date, const QLocale& locale)
+{
+    const QString sep = dateSeparator(locale);
+    return twoDigits(date.day()) + sep + twoDigits(date.month()) + sep + twoDigits(date.year() % 100);
+}
+
+QString yearMonthDay(const QDate& date, const QLocale& locale)
+{
+    const QString sep = dateSeparator(locale);
+    return twoDigits(date.year() % 100) + sep + twoDigits(date.month()) + sep + twoDigits(date.day());
+}
+
+QString longDate(const QDate& date, const QLocale& locale)
+{
+    return locale.dayName(date.dayOfWeek(), QLocale::LongFormat) + QStringLiteral(", ")
+        + locale.monthName(date.month(), QLocale::ShortFormat) + u' ' + QString::number(date.day())
+        + QStringLiteral(", ") + QString::number(date.year());
+}
+
+QString time12(const QTime& time, const QLocale& locale)
+{
+    const QString sep = timeSeparator(locale);
+    const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    return twoDigits(hour) + sep + twoDigits(time.minute()) + sep + twoDigits(time.second()) + u' '
+        + (time.hour() < 12 ? locale.amText() : locale.pmText());
+}
+
+QString time24(const QTime& time, const QLocale& locale)
+{
+    const QString sep = timeSeparator(locale);
+    return QString::number(time.hour()) + sep + twoDigits(time.minute()) + sep + twoDigits(time.second());
+}
+
+QString shortDate(const QDate& date, const QLocale& locale)
+{
+    // The desktop's short date keeps all four digits of the year; CLDR's often drops two.
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    const qsizetype y = format.indexOf(QStringLiteral("yy"));
+    if (y >= 0 && format.mid(y, 3) != QStringLiteral("yyy") && (y == 0 || format.at(y - 1) != u'y'))
+        format.replace(y, 2, QStringLiteral("yyyy"));
+    return locale.toString(date, format);
+}
+
+QString longTime(const QTime& time, const QLocale& locale)
+{
+    // A script header has no use for the time zone that the long form may carry.
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString kept;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted || c != u't')
+            kept += c;
+    }
+    return locale.toString(time, kept.simplified());
+}
+
+} // namespace datetext
+
+QString TagFailure::describe() const
+{
+    switch (kind) {
+    case TagFailureKind::FirstFileCharsNotNumber:
+        return QStringLiteral("The $FIRSTFILECHARS$ tag cannot be filled: its number of characters \"%1\" "
+                              "is not a whole number.").arg(detail);
+    case TagFailureKind::SheetCharsNotNumber:
+        return QStringLiteral("The $SHEET$ tag cannot be filled: its number of characters \"%1\" "
+                              "is not a whole number.").arg(detail);
+    case TagFailureKind::PathTooShortForSheet:
+        return QStringLiteral("The $SHEET$ tag cannot be filled: the path is too short for its %1 characters "
+                              "before the extension.").arg(detail);
+    case TagFailureKind::FileNameTooShort:
+        return QStringLiteral("The file name \"%1\" is too short to have a name before a three-letter "
+                              "extension.").arg(detail);
+    case TagFailureKind::CounterOutOfRange:
+        return QStringLiteral("The $COUNTER$ tag cannot be filled: the counter value %1 is outside "
+                              "-32768 to 32767.").arg(detail);
+    }
+    return {};
+}
+
+qint64 counterValueFor(const TagContext& context, qint64 number)
+{
+    return qint64(context.CounterStart) + (number - 1) * qint64(context.CounterStep);
+}
+
+TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 counter, const TagContext& context)
+{
+    TagExpansion result{userScript, std::nullopt};
+    QString& text = result.text;
+    if (!text.contains(u'$'))
+        return result;
+
+    std::optional<QDateTime> now;
+    auto clockNow = [&]() -> const QDateTime& {
+        if (!now)
+            now = context.Clock ? context.Clock->now() : QDateTime::currentDateTime();
+        return *now;
+    };
+    auto fail = [&](TagFailureKind kind, const QString& detail) -> std::optional<QString> {
+        result.failure = TagFailure{kind, detail};
+        return std::nullopt;
+    };
+    auto baseName = [&]() -> std::optional<QString> {
+        if (auto base = BaseNameOf(path, context.Style))
+            return base;
+        return fail(TagFailureKind::FileNameTooShort, FileNameOf(path, context.Style));
+    };
+    auto characterCount = [&](const QString& setting, TagFailureKind kind) -> std::optional<qint64> {
+        const auto n = parseWholeNumber(setting);
+        if (!n || *n < 0) {
+            fail(kind, setting);
+            return std::nullopt;
+        }
+        return n;
+    };
+
+    auto valueOf = [&](int step) -> std::optional<QString> {
+        const QLocale& locale = context.Locale;
+        switch (step) {
+        case MonthDayYear: return datetext::monthDayYear(clockNow().date(), locale);
+        case DayMonthYear: return datetext::dayMonthYear(clockNow().date(), locale);
+        case YearMonthDay: return datetext::yearMonthDay(clockNow().date(), locale);
+        case LongDate: return datetext::longDate(clockNow().date(), locale);
+        case Time12: return datetext::time12(clockNow().time(), locale);
+        case Time24: return datetext::time24(clockNow().time(), locale);
+        case Counter:
+            if (!fitsInt16(counter))
+                return fail(TagFailureKind::CounterOutOfRange, QString::number(counter));
+            return QString::number(counter);
+        case KesPath: {
+            QString folder = context.ProgramFolder;
+            if (context.Style == PathStyle::Windows)
+                folder.replace(u'\\', u'/');
+            return folder + u'/';
+        }
+        case User: return context.UserName;
+        case Computer: return context.ComputerName;
+        case FileName: return baseName();
+        case FilePath: return DirectoryOf(path, context.Style);
+        case FirstFileChars: {
+            const auto n = characterCount(context.FirstFileChars, TagFailureKind::FirstFileCharsNotNumber);
+            if (!n)
+                return std::nullopt;
+            const auto base = baseName();
+            if (!base)
+                return std::nullopt;
+            return base->left(qsizetype(std::min<qint64>(*n, base->size())));
+        }
+        case Sheet: {
+            const auto n = characterCount(context.SheetChars, TagFailureKind::SheetCharsNotNumber);
+            if (!n)
+                return std::nullopt;
+            // The n characters that end just before the last four, counted from the path's start.
+            const qint64 start = qint64(path.size()) - *n - 4;
+            if (start < 0)
+                return fail(TagFailureKind::PathTooShortForSheet, QString::number(*n));
+            QStringView sheet = QStringView(path).mid(qsizetype(start), qsizetype(*n));
+            if (context.TrimZeros)
+                while (sheet.startsWith(u'0'))
+                    sheet = sheet.mid(1);
+            return sheet.toString();
+        }
+        default: return context.TAG[std::size_t(step - Tag1)];
+        }
+    };
+
+    const auto& names = tagNamesInOrder();
+    for (int step = 0; step < int(names.size()); ++step) {
+        const QStringView tag = names[std::size_t(step)];
+        qsizetype at = findTag(text, tag, 0);
+        if (at < 0)
+            continue;
+        const auto value = valueOf(step);
+        if (!value)
+            return result;
+        QString out;
+        out.reserve(text.size() + value->size());
+        qsizetype from = 0;
+        while (at >= 0) {
+            out.append(QStringView(text).mid(from, at - from));
+            out.append(*value);
+            from = at + tag.size();
+            at = findTag(text, tag, from);
+        }
+        out.append(QStringView(text).mid(from));
+        text = std::move(out);
+    }
+    return result;
+}
+
+TagContext tagContextFromSettings(const Settings& settings, const AppEnvironment& env, const IUserInfo& user,
+                                  const IClock& clock, const QLocale& locale)
+{
+    TagContext c;
+    c.CounterStart = settings.number(Key::CounterStart);
+    c.CounterStep = settings.number(Key::CounterStep);
+    c.FirstFileChars = settings.text(Key::FirstFileChars);
+    c.SheetChars = settings.text(Key::SheetChars);
+    c.TrimZeros = settings.flag(Key::TrimZeros);
+    for (int n = 1; n <= 40; ++n)
+        c.TAG[std::size_t(n - 1)] = settings.tag(n);
+    c.ProgramFolder = env.programDir;
+    c.Clock = &clock;
+    c.UserName = user.userName();
+    c.ComputerName = user.computerName();
+    c.Style = env.style;
+    c.Locale = locale;
+    return c;
+}
+
+} // namespace kestrune
