@@ -1,0 +1,290 @@
+#include "library/widgets/ScriptPanel.h"
+
+#include "app/widgets/FormBuilder.h"
+#include "library/UserScriptLibrary.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStringListModel>
+#include <QTextCursor>
+
+namespace kestrune {
+
+namespace {
+
+// The box keeps lines apart with its own line feed; the script's lines end in CR LF.
+QString toBoxText(const QString& scriptText)
+{
+    QString t = scriptText;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    return t;
+}
+
+QString fromBoxText(const QString& boxText)
+{
+    QString t = boxText;
+    t.replace(u'\n', QStringLiteral("\r\n"));
+    return t;
+}
+
+QString hostDir(const QString& dir)
+{
+    // The program keeps its directories with a trailing separator; the list wants none.
+    if (dir.size() > 1 && dir.endsWith(u'/'))
+        return dir.left(dir.size() - 1);
+    return dir;
+}
+
+} // namespace
+
+ScriptPanel::ScriptPanel(AppServices& services, QWidget* host, QObject* parent)
+    : QObject(parent), m_services(services)
+{
+    setObjectName(QStringLiteral("ScriptPanel"));
+    buildControls(host);
+    m_listDir = hostDir(m_services.env.scriptsDir());
+    refreshList();
+}
+
+ScriptPanel::~ScriptPanel() = default;
+
+void ScriptPanel::buildControls(QWidget* host)
+{
+    FormBuilder page(host);
+    m_text = page.multiLine("Text1", twipsRect(90, 90, 5040, 2340),
+                            QStringLiteral("Enter AutoCAD Script (do not include OPEN and QSAVE commands)"));
+    QFont font = FormBuilder::fixedFont();
+    font.setPointSizeF(11.25);
+    font.setBold(true);
+    m_text->setFont(font);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto* clearButton = page.button("cmdClearSCREditor", twipsRect(90, 2505, 735, 315), QStringLiteral("Clear"),
+                                    QStringLiteral("Clear the current script"));
+    auto* undoButton = page.button("Command2", twipsRect(870, 2505, 735, 315), QStringLiteral("Undo"),
+                                   QStringLiteral("Undo your last Edit"));
+    m_optEdit = page.option("optEdit", twipsRect(1740, 2535, 780, 255), QStringLiteral("Edit"), QStringLiteral("Edit Mode"));
+    m_optAppend = page.option("optAppend", twipsRect(2580, 2535, 1035, 255), QStringLiteral("Append"),
+                              QStringLiteral("Append Mode - Append any clicked-on scripts to the currently displayed script"));
+    m_optEdit->setChecked(true);
+    auto* editorButton = page.button("cmdSCREditOpen", twipsRect(4095, 2505, 1035, 315), QStringLiteral("&Editor"));
+
+    m_frame = page.frame("Frame1", twipsRect(5220, 30, 3630, 2820), QStringLiteral("User-Script List"),
+                         QStringLiteral("Click frame to refresh file list"));
+    FormBuilder f(m_frame);
+    m_filterLabel = f.label("lblScrFilter", twipsRect(120, 270, 495, 255), QStringLiteral("Filter"));
+    m_filter = f.textBox("scrFilter", twipsRect(660, 255, 2850, 285), {},
+                         QStringLiteral("Filter your user scripts (? and * are acceptable)"));
+    m_projDir = f.checkBox("chkProjDir", twipsRect(120, 585, 3390, 255), QStringLiteral("Display Scripts found in Drawing Directory"),
+                           QStringLiteral("User Script directory changes to currently displayed directory in Drawing File Selector"));
+    m_list = f.listView("File2", twipsRect(120, 885, 3390, 1035));
+    m_listModel = new QStringListModel(this);
+    m_list->setModel(m_listModel);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    f.label("Label14", twipsRect(120, 2010, 1395, 255), QStringLiteral("User Script Name:"));
+    m_name = f.textBox("Text2", twipsRect(1530, 1995, 1980, 285));
+    auto* saveButton = f.button("cmdSAVESCR", twipsRect(120, 2385, 795, 315), QStringLiteral("&Save"),
+                                QStringLiteral("Save the currently displayed script"));
+    auto* deleteButton = f.button("cmdDELETEscr", twipsRect(975, 2385, 795, 315), QStringLiteral("&Delete"),
+                                  QStringLiteral("Delete the currently selected script"));
+    auto* browseButton = f.button("cmdBrowse", twipsRect(1830, 2385, 795, 315), QStringLiteral("&Browse"),
+                                  QStringLiteral("Browse your drives for scripts"));
+    auto* captureButton = f.button("cmdCCU", twipsRect(2685, 2385, 825, 315), QStringLiteral("Capture"),
+                                   QStringLiteral("Start the \"Command Capture Utility\""));
+
+    m_filterLabel->installEventFilter(this);
+    m_frame->installEventFilter(this);
+
+    connect(m_text, &QPlainTextEdit::textChanged, this, &ScriptPanel::onTextChanged);
+    connect(clearButton, &QPushButton::clicked, this, &ScriptPanel::clear);
+    connect(undoButton, &QPushButton::clicked, this, &ScriptPanel::undo);
+    connect(m_optEdit, &QRadioButton::toggled, this, [](bool) {});
+    connect(m_optAppend, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            m_name->clear();
+    });
+    connect(editorButton, &QPushButton::clicked, this, &ScriptPanel::editorRequested);
+    connect(browseButton, &QPushButton::clicked, this, &ScriptPanel::browseRequested);
+    connect(captureButton, &QPushButton::clicked, this, &ScriptPanel::captureRequested);
+    connect(saveButton, &QPushButton::clicked, this, &ScriptPanel::save);
+    connect(deleteButton, &QPushButton::clicked, this, &ScriptPanel::deleteSelected);
+    connect(m_filter, &QLineEdit::textChanged, this, [this] { refreshList(); });
+    connect(m_projDir, &QCheckBox::clicked, this, [this](bool ticked) {
+        setListDirectory(ticked ? m_drawingDir : hostDir(m_services.env.scriptsDir()));
+    });
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { loadListEntry(index.row()); });
+    connect(m_list, &QListView::doubleClicked, this, &ScriptPanel::editorRequested);
+}
+
+QString ScriptPanel::scriptText() const { return fromBoxText(m_text->toPlainText()); }
+
+void ScriptPanel::setScriptText(const QString& text)
+{
+    const QString boxText = toBoxText(text);
+    if (boxText == m_text->toPlainText())
+        return;
+    m_text->setPlainText(boxText);
+}
+
+QString ScriptPanel::scriptName() const { return m_name->text(); }
+void ScriptPanel::setScriptName(const QString& name) { m_name->setText(name); }
+
+bool ScriptPanel::editMode() const { return m_optEdit->isChecked(); }
+
+void ScriptPanel::setEditMode(bool edit)
+{
+    if (edit)
+        m_optEdit->setChecked(true);
+    else
+        m_optAppend->setChecked(true);
+}
+
+QString ScriptPanel::filter() const { return m_filter->text(); }
+void ScriptPanel::setFilter(const QString& text) { m_filter->setText(text); }
+
+QStringList ScriptPanel::listedScripts() const { return m_listModel->stringList(); }
+
+void ScriptPanel::refreshList() { m_listModel->setStringList(listScriptFiles(m_listDir, m_filter->text())); }
+
+void ScriptPanel::setListDirectory(const QString& dir)
+{
+    m_listDir = dir;
+    refreshList();
+}
+
+void ScriptPanel::setDrawingDirectory(const QString& dir)
+{
+    m_drawingDir = dir;
+    if (m_projDir->isChecked())
+        setListDirectory(dir);
+}
+
+void ScriptPanel::onTextChanged()
+{
+    if (!m_inUndo)
+        m_lastWasUndo = false;
+    m_changed = true;
+    applyCompileRule();
+    emit scriptTextChanged();
+}
+
+void ScriptPanel::applyCompileRule() { emit compileButtonsEnabled(compileButtonsRule(scriptText(), queueCount())); }
+
+int ScriptPanel::selectedRow() const
+{
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ScriptPanel::loadListEntry(int row)
+{
+    const QStringList names = m_listModel->stringList();
+    if (row < 0 || row >= names.size())
+        return;
+    const QString fileName = names.at(row);
+    const ScriptFileRead read = readScriptFile(m_listDir, fileName);
+    if (read.error == ScriptReadError::PathNotFound) {
+        m_services.boxes.show(workingPathUnavailableMessage());
+        emit selectorDirectoryRequested(QDir::currentPath());
+        return;
+    }
+    if (read.error != ScriptReadError::None)
+        return;
+
+    const bool edit = editMode();
+    bool load = true;
+    if (m_changed && edit && m_services.boxes.show(discardChangesQuestion(scriptName())) != MsgAnswer::Yes) {
+        load = false;
+        m_name->setFocus();
+        m_name->selectAll();
+    }
+    if (load) {
+        const std::optional<LoadedScript> loaded = mergeLoadedScript(edit, scriptText(), scriptName(), read.content, fileName);
+        if (!loaded)
+            return;
+        setScriptText(loaded->text);
+        m_name->setText(loaded->name);
+        if (loaded->caretToEnd)
+            m_text->moveCursor(QTextCursor::End);
+        m_changed = false;
+    }
+    applyCompileRule();
+    if (!edit)
+        m_changed = true;
+}
+
+void ScriptPanel::save()
+{
+    switch (saveScriptFile(m_listDir, scriptName(), scriptText())) {
+    case ScriptSaveOutcome::BadName:
+        m_services.boxes.show(badScriptNameMessage());
+        return;
+    case ScriptSaveOutcome::Failed:
+        return;
+    case ScriptSaveOutcome::NothingToWrite:
+    case ScriptSaveOutcome::Written:
+        refreshList();
+        m_changed = false;
+        return;
+    }
+}
+
+void ScriptPanel::deleteSelected()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const QString fileName = m_listModel->stringList().at(row);
+    if (m_services.boxes.show(confirmDeleteQuestion(fileName)) != MsgAnswer::Yes)
+        return;
+    deleteScriptFile(m_listDir, fileName);
+    m_text->clear();
+    m_name->clear();
+    refreshList();
+    m_changed = false;
+}
+
+void ScriptPanel::clear()
+{
+    m_text->clear();
+    m_name->clear();
+    m_changed = false;
+    emit compileButtonsEnabled(false);
+}
+
+void ScriptPanel::undo()
+{
+    // One level only, as the classic edit box has it: Undo after Undo takes the undo back.
+    m_inUndo = true;
+    if (m_lastWasUndo)
+        m_text->redo();
+    else
+        m_text->undo();
+    m_inUndo = false;
+    m_lastWasUndo = !m_lastWasUndo;
+}
+
+bool ScriptPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == m_filterLabel)
+            m_filter->clear();
+        else if (watched == m_frame)
+            refreshList();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace kestrune

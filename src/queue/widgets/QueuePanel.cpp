@@ -1,0 +1,585 @@
+#include "queue/widgets/QueuePanel.h"
+
+#include "app/widgets/FormBuilder.h"
+#include "platform/Clipboard.h"
+#include "platform/PathHelpers.h"
+#include "queue/ClipboardExport.h"
+#include "queue/DrawingQueue.h"
+#include "queue/FileWalk.h"
+#include "queue/QueueChecks.h"
+#include "queue/QueueControls.h"
+#include "queue/QueueDrop.h"
+#include "queue/widgets/SelectorPanel.h"
+#include "queue/widgets/frmFileErrorReport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QUrl>
+
+namespace kestrune {
+
+namespace {
+
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+};
+
+// Used when the services bring no clipboard of their own.
+class ApplicationClipboard final : public IClipboard {
+public:
+    void setText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
+    QString text() const override { return QGuiApplication::clipboard()->text(); }
+};
+
+QStringList droppedLocalPaths(const QMimeData* data)
+{
+    QStringList paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    return paths;
+}
+
+const char* const kStartDisabled[] = {
+    // Items that start disabled; RefreshQueueControls then enables what the queue allows.
+    "cmdAddDwg", "cmdRemoveAllDwg", "mnuVerifyFilesInQueue", "mnuVerifyFiles2", "mnuRemoveDuplicates",
+    "mnuRemoveDuplicates2", "cmdRemoveDwg", "mnuCopySelectedtoClip", "mnuReverseOrder", "mnuQueueUpperCase",
+    "mnuQueueLowerCase", "mnuGotoDir",
+};
+
+} // namespace
+
+QueuePanel::QueuePanel(AppServices& services, DrawingQueue& model, SelectorPanel& selector, QWidget* host,
+                       QObject* parent)
+    : QObject(parent), m_services(services), m_model(model), m_selector(selector), m_host(host)
+{
+    setObjectName(QStringLiteral("QueuePanel"));
+    buildControls(host);
+    buildMenus();
+    for (const char* name : kStartDisabled)
+        setEnabledByName(QString::fromLatin1(name), false);
+    if (m_selector.filesInView().isEmpty())
+        m_addAll->setEnabled(false);
+
+    connect(&m_selector, &SelectorPanel::directoryChanged, this, &QueuePanel::refreshQueueControls);
+    connect(&m_selector, &SelectorPanel::dropHandled, this, &QueuePanel::refreshQueueControls);
+    connect(&m_selector, &SelectorPanel::addSelectedRequested, this, &QueuePanel::addSelected);
+    // A typed pattern enables "Add All" only from two files on; RefreshQueueControls from one.
+    connect(&m_selector, &SelectorPanel::patternChanged, this,
+            [this] { m_addAll->setEnabled(m_selector.filesInView().size() > 1); });
+    connect(&m_selector, &SelectorPanel::fileSelectionChanged, this,
+            [this](int count) { m_addDwg->setEnabled(count > 0); });
+}
+
+QueuePanel::~QueuePanel() = default;
+
+void QueuePanel::buildControls(QWidget* host)
+{
+    FormBuilder f(host);
+    m_list = f.listView("List1", twipsRect(4080, 3600, 6135, 4200));
+    m_list->setModel(&m_model);
+    m_list->setSelectionModel(m_model.selectionModel());
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setUniformItemSizes(true);
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(500);
+    m_list->setFont(FormBuilder::fixedFont());
+    m_list->setAcceptDrops(true);
+    m_list->viewport()->setAcceptDrops(true);
+    m_list->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+
+    m_addAll = f.button("cmdAddAll", twipsRect(2880, 3660, 735, 315), QStringLiteral("Add All"),
+                        QStringLiteral("Add all files currently shown in the file selector to queue"));
+    m_addAllSub = f.button("cmdAddAllSub", twipsRect(3600, 3660, 345, 315), QStringLiteral("+"),
+                           QStringLiteral("Add all files from sub-directories matching the filter to queue"));
+    m_addDwg = f.button("cmdAddDwg", twipsRect(2880, 4020, 1065, 315), QStringLiteral("Add -->"),
+                        QStringLiteral("Add selected files to queue"));
+    m_removeDwg = f.button("cmdRemoveDwg", twipsRect(2880, 4380, 1065, 315), QStringLiteral("<-- Remove"),
+                           QStringLiteral("Remove selected files from queue"));
+    m_removeAll = f.button("cmdRemoveAllDwg", twipsRect(2880, 4740, 1065, 315), QStringLiteral("Clear All"),
+                           QStringLiteral("Remove all files from queue"));
+    m_fileList = f.button("cmdFileList", twipsRect(2880, 5280, 1065, 315), QStringLiteral("File&Lists"),
+                          QStringLiteral("Manage your \"File Lists\""));
+
+    connect(m_addAll, &QPushButton::clicked, this, &QueuePanel::addAll);
+    connect(m_addAllSub, &QPushButton::clicked, this, &QueuePanel::addAllRecursive);
+    connect(m_addDwg, &QPushButton::clicked, this, &QueuePanel::addSelected);
+    connect(m_removeDwg, &QPushButton::clicked, this, &QueuePanel::removeSelected);
+    connect(m_removeAll, &QPushButton::clicked, this, &QueuePanel::clearAll);
+    connect(m_fileList, &QPushButton::clicked, this, &QueuePanel::fileListsRequested);
+    connect(m_list, &QListView::clicked, this, &QueuePanel::onListClicked);
+    connect(m_list, &QListView::doubleClicked, this, &QueuePanel::openFocusedEntry);
+}
+
+QAction* QueuePanel::makeAction(const char* name, const QString& caption, QObject* menuParent)
+{
+    auto* menu = qobject_cast<QMenu*>(menuParent);
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    m_actions.insert(action->objectName(), action);
+    return action;
+}
+
+void QueuePanel::buildMenus()
+{
+    auto subMenu = [this](QMenu* parentMenu, const char* name, const QString& caption) {
+        QMenu* sub = parentMenu->addMenu(caption);
+        sub->setObjectName(QString::fromLatin1(name));
+        sub->menuAction()->setObjectName(QString::fromLatin1(name));
+        m_actions.insert(sub->objectName(), sub->menuAction());
+        return sub;
+    };
+    auto separator = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+
+    m_queueMenu = new QMenu(QStringLiteral("&Queue"), m_host);
+    m_queueMenu->setObjectName(QStringLiteral("mnuQueue"));
+    QMenu* sort2 = subMenu(m_queueMenu, "mnuSort2", QStringLiteral("&Sort"));
+    connect(makeAction("mnuAscending2", QStringLiteral("&Ascending"), sort2), &QAction::triggered, this, &QueuePanel::sortAscending);
+    connect(makeAction("mnuDecending2", QStringLiteral("&Decending"), sort2), &QAction::triggered, this, &QueuePanel::sortDescending);
+    separator(sort2, "mnublank002");
+    connect(makeAction("mnuReverseOrder2", QStringLiteral("&Reverse"), sort2), &QAction::triggered, this, [this] {
+        if (!m_model.Reverse())
+            m_services.boxes.ok(kAppTitle, queueTableErrorText(queueprocs::kReverse2));
+        emit queueChanged();
+    });
+    connect(makeAction("mnuRemoveDuplicates", QStringLiteral("Remove Duplicates"), m_queueMenu), &QAction::triggered,
+            this, &QueuePanel::removeDuplicates);
+    connect(makeAction("mnuVerifyFilesInQueue", QStringLiteral("Verify Files"), m_queueMenu), &QAction::triggered, this,
+            &QueuePanel::verifyFiles);
+    separator(m_queueMenu, "mnublank004");
+    connect(makeAction("mnuFileLists", QStringLiteral("&File Lists"), m_queueMenu), &QAction::triggered, this,
+            &QueuePanel::fileListsRequested);
+
+    m_contextMenu = new QMenu(m_host);
+    m_contextMenu->setObjectName(QStringLiteral("mnuPUForm"));
+    QMenu* sort = subMenu(m_contextMenu, "mnuSort", QStringLiteral("Sort"));
+    connect(makeAction("mnuSortAscending", QStringLiteral("Ascending"), sort), &QAction::triggered, this, &QueuePanel::sortAscending);
+    connect(makeAction("mnuSortDecending", QStringLiteral("Decending"), sort), &QAction::triggered, this, &QueuePanel::sortDescending);
+    separator(sort, "mnuPlaceholder");
+    connect(makeAction("mnuReverseOrder", QStringLiteral("Reverse"), sort), &QAction::triggered, this, &QueuePanel::reverse);
+    QMenu* font = subMenu(m_contextMenu, "mnuFont", QStringLiteral("Text Size"));
+    connect(makeAction("mnuTextLarger", QStringLiteral("Larger"), font), &QAction::triggered, this, &QueuePanel::textLarger);
+    connect(makeAction("mnuTextSmaller", QStringLiteral("Smaller"), font), &QAction::triggered, this, &QueuePanel::textSmaller);
+    QMenu* changeCase = subMenu(m_contextMenu, "mnuCase", QStringLiteral("Change Case"));
+    connect(makeAction("mnuQueueUpperCase", QStringLiteral("UPPER"), changeCase), &QAction::triggered, this, &QueuePanel::toUpper);
+    connect(makeAction("mnuQueueLowerCase", QStringLiteral("lowercase"), changeCase), &QAction::triggered, this, &QueuePanel::toLower);
+    separator(m_contextMenu, "mnunothing4");
+    connect(makeAction("mnuGotoDir", QStringLiteral("<- Goto Dir"), m_contextMenu), &QAction::triggered, this, &QueuePanel::gotoDir);
+    connect(makeAction("mnuOpenDirInExplorer", QStringLiteral("&Open Explorer in Directory"), m_contextMenu),
+            &QAction::triggered, this, &QueuePanel::openDirInExplorer);
+    separator(m_contextMenu, "mnunothing5");
+    QMenu* checks = subMenu(m_contextMenu, "mnuFileSystemChecks", QStringLiteral("File System Checks"));
+    connect(makeAction("mnuRemoveDuplicates2", QStringLiteral("Remove Duplicates"), checks), &QAction::triggered, this,
+            &QueuePanel::removeDuplicates);
+    connect(makeAction("mnuVerifyFiles2", QStringLiteral("Verify Files"), checks), &QAction::triggered, this, &QueuePanel::verifyFiles);
+    QMenu* copy = subMenu(m_contextMenu, "mnuCopy", QStringLiteral("&Copy"));
+    QMenu* all = subMenu(copy, "cmdAll", QStringLiteral("All"));
+    QMenu* selected = subMenu(copy, "mnuSelected", QStringLiteral("Selected"));
+    struct CopyItem {
+        const char* name;
+        QMenu* menu;
+        bool selectedOnly;
+        CopyForm form;
+        QString caption;
+    };
+    const CopyItem items[] = {
+        {"mnuCopyListtoClip", all, false, CopyForm::WithPath, QStringLiteral("Filenames with Path to Clip")},
+        {"mnuCopyWithExt", all, false, CopyForm::WithExtension, QStringLiteral("Filenames with Extension to Clip")},
+        {"mnuCopyWOExtension", all, false, CopyForm::WithoutExtension, QStringLiteral("Filenames w/o Extension to Clip")},
+        {"mnuCopySelectedtoClip", selected, true, CopyForm::WithPath, QStringLiteral("Filenames with Path to Clip")},
+        {"mnuCopySelFilewithExt", selected, true, CopyForm::WithExtension, QStringLiteral("Filenames with Extension to Clip")},
+        {"mnuCopySelFileWOExt", selected, true, CopyForm::WithoutExtension, QStringLiteral("Filenames w/o Extension to Clip")},
+    };
+    for (const CopyItem& item : items) {
+        const bool selectedOnly = item.selectedOnly;
+        const int form = int(item.form);
+        connect(makeAction(item.name, item.caption, item.menu), &QAction::triggered, this,
+                [this, selectedOnly, form] { copyEntries(selectedOnly, form); });
+    }
+}
+
+QAction* QueuePanel::action(const QString& name) const { return m_actions.value(name); }
+
+void QueuePanel::setEnabledByName(const QString& name, bool enabled)
+{
+    if (QAction* a = m_actions.value(name)) {
+        a->setEnabled(enabled);
+        return;
+    }
+    if (name == QLatin1String("Command1_Compile") || name == QLatin1String("cmdCreateAndRun")) {
+        // Both compile buttons always share one rule; the main window owns them.
+        if (name == QLatin1String("Command1_Compile"))
+            emit compileButtonsEnabled(enabled);
+        return;
+    }
+    for (QPushButton* b : {m_addAll, m_addAllSub, m_addDwg, m_removeDwg, m_removeAll, m_fileList})
+        if (b->objectName() == name)
+            b->setEnabled(enabled);
+}
+
+QList<int> QueuePanel::selectedPositions() const { return m_model.SelectedPositions(); }
+int QueuePanel::focusPosition() const { return m_model.Focus(); }
+
+void QueuePanel::refreshQueueControls()
+{
+    QueueControlInputs in;
+    in.selectedCount = m_model.SelectedCount();
+    in.entryCount = m_model.Count();
+    in.filesInView = int(m_selector.filesInView().size());
+    in.userScriptEmpty = userScriptEmpty();
+    for (const ControlState& state : RefreshQueueControls(in))
+        setEnabledByName(state.name, state.enabled);
+}
+
+void QueuePanel::addFromSelector(bool onlySelected)
+{
+    {
+        BusyPointer busy;
+        const QString dir = m_selector.fileViewDirectory();
+        QStringList paths;
+        for (const QString& name : onlySelected ? m_selector.selectedFilesInView() : m_selector.filesInView())
+            paths.append(dir + name);
+        m_model.AppendMany(paths);
+        if (!userScriptEmpty())
+            emit compileButtonsEnabled(true);
+        refreshQueueControls();
+    }
+    emit queueChanged();
+    emit filesAddedFrom(m_selector.currentDirectory());
+}
+
+void QueuePanel::addSelected() { addFromSelector(true); }
+void QueuePanel::addAll() { addFromSelector(false); }
+
+void QueuePanel::addAllRecursive()
+{
+    // One walk at a time: the walk lets events run, so a second click could start another.
+    if (m_walking)
+        return;
+    m_walking = true;
+    m_addAllSub->setEnabled(false);
+    RecursiveAddCount() = 0;
+    {
+        BusyPointer busy;
+        WalkCallbacks callbacks;
+        callbacks.enteringDirectory = [](const QString&) { QCoreApplication::processEvents(); };
+        AddFilesRecursive(m_selector.currentDirectory(), m_selector.pattern(), m_model, callbacks);
+    }
+    m_addAllSub->setEnabled(true);
+    m_walking = false;
+    m_services.boxes.ok(QStringLiteral("Scan Complete"),
+                        QString::number(RecursiveAddCount()) + QStringLiteral(" Files Added to Queue."));
+    refreshQueueControls();
+    emit queueChanged();
+}
+
+void QueuePanel::removeSelected()
+{
+    {
+        BusyPointer busy;
+        m_model.RemoveSelected();
+        m_removeDwg->setEnabled(false);
+        setEnabledByName(QStringLiteral("mnuCopySelectedtoClip"), false);
+        refreshQueueControls();
+    }
+    emit queueChanged();
+}
+
+void QueuePanel::clearAll()
+{
+    {
+        BusyPointer busy;
+        m_model.Clear();
+        refreshQueueControls();
+    }
+    emit queueChanged();
+}
+
+void QueuePanel::removeDuplicates()
+{
+    {
+        BusyPointer busy;
+        RemoveDuplicateEntries(m_model, m_services.boxes);
+    }
+    emit queueChanged();
+}
+
+frmFileErrorReport* QueuePanel::reportWindow()
+{
+    if (!m_report) {
+        m_report = new frmFileErrorReport(m_services, m_model, m_host ? m_host->window() : nullptr);
+        connect(m_report, &frmFileErrorReport::entriesRemoved, this, &QueuePanel::queueChanged);
+    }
+    return m_report;
+}
+
+bool QueuePanel::checkQueueForCompile()
+{
+    QStringList report;
+    {
+        BusyPointer busy;
+        report = VerifyQueueFiles(m_model.Entries());
+    }
+    frmFileErrorReport* window = reportWindow();
+    window->setReport(report);
+    if (!report.isEmpty())
+        window->exec();
+    return true;
+}
+
+void QueuePanel::verifyFiles()
+{
+    checkQueueForCompile();
+    if (reportWindow()->report().isEmpty())
+        reportAllFilesAvailable(m_services.boxes);
+}
+
+void QueuePanel::sortAscending()
+{
+    {
+        BusyPointer busy;
+        m_model.SortAscending();
+    }
+    emit queueChanged();
+}
+
+void QueuePanel::sortDescending()
+{
+    {
+        BusyPointer busy;
+        m_model.SortDescending();
+    }
+    emit queueChanged();
+}
+
+void QueuePanel::reverse()
+{
+    bool done = false;
+    {
+        BusyPointer busy;
+        done = m_model.Reverse();
+    }
+    if (!done)
+        m_services.boxes.ok(kAppTitle, queueTableErrorText(queueprocs::kReverse));
+    emit queueChanged();
+}
+
+void QueuePanel::toUpper()
+{
+    bool done = false;
+    {
+        BusyPointer busy;
+        done = m_model.ToUpper();
+    }
+    if (!done)
+        m_services.boxes.ok(kAppTitle, queueTableErrorText(queueprocs::kUpperCase));
+    emit queueChanged();
+}
+
+void QueuePanel::toLower()
+{
+    bool done = false;
+    {
+        BusyPointer busy;
+        done = m_model.ToLower();
+    }
+    if (!done)
+        m_services.boxes.ok(kAppTitle, queueTableErrorText(queueprocs::kLowerCase));
+    emit queueChanged();
+}
+
+qreal QueuePanel::textSize() const { return m_list->font().pointSizeF(); }
+
+void QueuePanel::textLarger()
+{
+    QFont f = m_list->font();
+    if (f.pointSizeF() < 12) {
+        f.setPointSizeF(f.pointSizeF() + 1);
+        m_list->setFont(f);
+    }
+}
+
+void QueuePanel::textSmaller()
+{
+    QFont f = m_list->font();
+    if (f.pointSizeF() > 4) {
+        f.setPointSizeF(f.pointSizeF() - 1);
+        m_list->setFont(f);
+    }
+}
+
+void QueuePanel::gotoDir()
+{
+    const int focus = m_model.Focus();
+    if (focus < 0)
+        return;
+    const QString dir = DirectoryOf(m_model.Entry(focus));
+    if (!m_selector.setCurrentDirectory(dir))
+        m_services.boxes.ok(kAppTitle,
+                            QStringLiteral("Error 76 (Path not found) in procedure mnuGotoDir_Click of Form frmMain"));
+}
+
+void QueuePanel::openDirInExplorer()
+{
+    const int focus = m_model.Focus();
+    if (focus < 0)
+        return;
+    const QString entry = m_model.Entry(focus);
+    // The desktop's file manager has no common "select this file"; its folder is shown.
+    const bool ok = m_showInFolder ? m_showInFolder(entry)
+                                   : QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(entry).absolutePath()));
+    if (!ok)
+        m_services.boxes.ok(kAppTitle, QStringLiteral("Error 53 (File not found) in procedure "
+                                                      "mnuOpenDirInExplorer_Click of Form frmMain"));
+}
+
+void QueuePanel::openFocusedEntry()
+{
+    const int focus = m_model.Focus();
+    if (focus < 0)
+        return;
+    const QString entry = m_model.Entry(focus);
+    // The desktop's answer is not reported, as a double-click on a file never is.
+    if (m_openFile)
+        m_openFile(entry);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(entry));
+}
+
+void QueuePanel::copyEntries(bool selectedOnly, int form)
+{
+    ApplicationClipboard fallback;
+    IClipboard& clipboard = m_services.clipboard ? *m_services.clipboard : fallback;
+    BusyPointer busy;
+    if (selectedOnly) {
+        copySelectedToClipboard(m_model, CopyForm(form), hostPathStyle(), clipboard, m_services.boxes);
+        refreshQueueControls();
+    } else {
+        copyAllToClipboard(m_model.Entries(), CopyForm(form), hostPathStyle(), clipboard, m_services.boxes);
+    }
+}
+
+void QueuePanel::onListClicked()
+{
+    emit queueClicked();
+    const int focus = m_model.Focus();
+    if (focus >= 0)
+        emit previewRequested(m_model.Entry(focus));
+    if (QWidget* w = m_list->window()) {
+        w->raise();
+        w->activateWindow();
+    }
+    m_removeDwg->setEnabled(true);
+    setEnabledByName(QStringLiteral("mnuCopySelectedtoClip"), true);
+    refreshQueueControls();
+}
+
+void QueuePanel::showContextMenu(const QPoint& globalPos) { m_contextMenu->popup(globalPos); }
+
+void QueuePanel::moveFocused(int delta)
+{
+    const int focus = m_model.Focus();
+    if (focus < 0)
+        return;
+    MoveListEntry(m_model, focus + delta, focus);
+    // The list's own arrow handling then steps the focus on, onto the moved entry.
+    const int target = std::clamp(focus + delta, 0, m_model.Count() - 1);
+    m_model.selectionModel()->setCurrentIndex(m_model.index(target), QItemSelectionModel::ClearAndSelect);
+    emit queueChanged();
+}
+
+void QueuePanel::dropPaths(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    DropPatterns patterns;
+    patterns.filter = m_selector.pattern();
+    patterns.dwgPattern = m_selector.pattern();
+    WalkCallbacks callbacks;
+    callbacks.enteringDirectory = [](const QString&) { QCoreApplication::processEvents(); };
+    {
+        BusyPointer busy;
+        dropOntoQueue(paths, patterns, m_model, callbacks);
+    }
+    refreshQueueControls();
+    emit queueChanged();
+}
+
+bool QueuePanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Left:
+            moveFocused(-1);
+            return true;
+        case Qt::Key_Right:
+            moveFocused(+1);
+            return true;
+        case Qt::Key_Delete:
+            removeSelected();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            openFocusedEntry();
+            return true;
+        default:
+            break;
+        }
+    } else if (watched == m_list->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton) {
+                showContextMenu(mouse->globalPosition().toPoint());
+                return true;
+            }
+            break;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (drag->mimeData()->hasUrls()) {
+                // Copy, never move: the source must keep the dropped files where they are.
+                drag->setDropAction(Qt::CopyAction);
+                drag->accept();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (!drop->mimeData()->hasUrls()) {
+                drop->ignore();
+                return true;
+            }
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            dropPaths(droppedLocalPaths(drop->mimeData()));
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace kestrune
