@@ -83,7 +83,7 @@ inline const QString kFolderMissing = QStringLiteral(
     "Kestrune script output path not found, please confirm this location.\r\n(Please use AutoCAD SUPPORT directory)");
 inline const QString kBadPath = QStringLiteral("Please confirm your Kestrune Script Location (path and filename).\r");
 /// The last line of every failure that happens after the checks of the open.
-inline const QString kPreviousKept = QStringLiteral("The previous batch script was left as it was.");
+inline const QString kPreviousKept = QStringLiteral("The previous batch script, if any, was left as it was.");
 } // namespace compiletexts
 
 } // namespace kestrune
