@@ -1,0 +1,175 @@
+#include "app/Options.h"
+
+#include <algorithm>
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QObject>
+
+namespace kestrune {
+
+namespace {
+QString flagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+void write(ISettingsStore& store, Key key, const QString& value)
+{
+    const SettingDef& def = definition(key);
+    store.write(sectionName(def.section), QString::fromUtf16(def.name), value);
+}
+
+void write(ISettingsStore& store, OtherKey key, const QString& value)
+{
+    const SettingDef& def = definition(key);
+    store.write(sectionName(def.section), QString::fromUtf16(def.name), value);
+}
+} // namespace
+
+OptionsForm OptionsFormFrom(const Settings& s)
+{
+    OptionsForm f;
+    f.r14 = s.number(Key::R14) == 1;
+    f.lt = s.number(Key::LT) == 1;
+    f.autoCADExe = s.text(Key::AutoCADEXE);
+    f.switches = s.text(Key::Switches);
+    f.normalOutput = s.number(Key::OutputToDefaultPath) == 1;
+    f.outputNorm = s.text(Key::OutputNorm);
+    f.outputAlt = s.text(Key::OutputAlt);
+    f.textEditor = s.text(Key::TextEditor);
+    f.autoLaunchEditor = s.flag(Key::AutoLaunchEditor);
+    f.autoADDFavourites = s.flag(Key::AutoADDFavourites);
+    f.dwgPreviewShow = s.flag(Key::DWGPreviewShow);
+    f.autoMinimize = s.flag(Key::AutoMinimize);
+    f.trialRunDelay = s.text(Key::TrialRunDelay);
+    f.verifyFiles = s.flag(Key::VerifyFiles);
+    f.warnDoubleSpace = s.flag(Key::WarnDoubleSpace);
+    f.warnBlankLine = s.flag(Key::WarnBlankLine);
+    f.warnSpaceInBlank = s.flag(Key::WarnSpaceInBlank);
+    f.warnLineEndsWithSpace = s.flag(Key::WarnLineEndsWithSpace);
+    return f;
+}
+
+QString ApplyOptions(const OptionsForm& f, Settings& s, ISettingsStore& store,
+                     const std::function<void()>& fillOutputFormats)
+{
+    s.setText(Key::OutputNorm, f.outputNorm);
+    s.setText(Key::OutputAlt, f.outputAlt);
+    s.setText(Key::TextEditor, f.textEditor);
+    const std::pair<Key, bool> flags[] = {
+        {Key::AutoLaunchEditor, f.autoLaunchEditor},
+        {Key::AutoADDFavourites, f.autoADDFavourites},
+        {Key::DWGPreviewShow, f.dwgPreviewShow},
+        {Key::AutoMinimize, f.autoMinimize},
+        {Key::WarnBlankLine, f.warnBlankLine},
+        {Key::WarnDoubleSpace, f.warnDoubleSpace},
+        {Key::WarnLineEndsWithSpace, f.warnLineEndsWithSpace},
+        {Key::WarnSpaceInBlank, f.warnSpaceInBlank},
+        {Key::VerifyFiles, f.verifyFiles},
+        {Key::LT, f.lt},
+    };
+    for (const auto& [key, on] : flags)
+        s.setFlag(key, on);
+    s.setText(Key::AutoCADEXE, f.autoCADExe);
+    s.setText(Key::Switches, f.switches);
+
+    for (const auto& [key, on] : flags)
+        write(store, key, flagText(on));
+
+    s.setFlag(Key::R14, f.r14);
+    if (fillOutputFormats)
+        fillOutputFormats();
+
+    s.setFlag(Key::OutputToDefaultPath, f.normalOutput);
+    const QString scrOutputPath = f.normalOutput ? f.outputNorm : f.outputAlt;
+
+    write(store, Key::TextEditor, f.textEditor);
+    write(store, Key::AutoCADEXE, f.autoCADExe);
+    write(store, Key::Switches, f.switches);
+    write(store, Key::OutputNorm, f.outputNorm);
+    write(store, Key::OutputAlt, f.outputAlt);
+    write(store, Key::TrialRunDelay, f.trialRunDelay);
+    s.setText(Key::TrialRunDelay, f.trialRunDelay);
+    return scrOutputPath;
+}
+
+BlockTexts Release2000Blocks()
+{
+    return {QStringLiteral("SDI 1"), QStringLiteral("ZOOM E\r\nBLIPMODE OFF"), QStringLiteral(";<blank line>"),
+            QStringLiteral("SDI 0")};
+}
+
+BlockTexts Release14Blocks()
+{
+    return {QStringLiteral(";<blank>"), QStringLiteral("ZOOM E\r\nBLIPMODE OFF"), QStringLiteral(";<blank line>"),
+            QStringLiteral(";<blank line>")};
+}
+
+bool SwitchesTextAccepted(const QString& text) { return text.isEmpty() || text.startsWith(u'/'); }
+
+void ResetEntireRegistry(ISettingsStore& store)
+{
+    for (Section section : {Section::Compatible, Section::Paths, Section::Programs, Section::Startup, Section::UserTags})
+        store.deleteSection(sectionName(section));
+}
+
+void ResetQuickPickPositions(ISettingsStore& store)
+{
+    for (OtherKey key : {OtherKey::QPLeft, OtherKey::QPTop, OtherKey::QPQueueLeft, OtherKey::QPQueueTop})
+        write(store, key, QStringLiteral("0"));
+}
+
+void ResetScriptEditorPosition(ISettingsStore& store)
+{
+    write(store, OtherKey::SCREditLeft, QStringLiteral("0"));
+    write(store, OtherKey::SCREditTop, QStringLiteral("0"));
+}
+
+void ResetPreviewPosition(ISettingsStore& store)
+{
+    write(store, OtherKey::DWGPreviewLeft, QStringLiteral("1000"));
+    write(store, OtherKey::DWGPreviewTop, QStringLiteral("1000"));
+}
+
+QString PickedFilePath(const QString& folder, const QString& fileName, PathStyle style)
+{
+    const QChar sep = separatorOf(style);
+    return folder + (folder.endsWith(sep) ? QString() : QString(sep)) + fileName;
+}
+
+QString PickedScriptPath(const QString& folder, PathStyle style)
+{
+    return PickedFilePath(folder, QStringLiteral("kestrune.scr"), style);
+}
+
+bool IsProgramChoice(const QString& fileName, bool executable, PathStyle style)
+{
+    if (style == PathStyle::Windows)
+        return fileName.endsWith(QStringLiteral(".EXE"), Qt::CaseInsensitive);
+    return executable;
+}
+
+QStringList ProgramFilesIn(const QString& folder, PathStyle style)
+{
+    QStringList names;
+    const QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QFileInfo& info : entries) {
+        if (IsProgramChoice(info.fileName(), info.isExecutable(), style))
+            names << info.fileName();
+    }
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+void SetMenus(QObject* root, bool lt)
+{
+    if (!root)
+        return;
+    for (const char* name : kLispMenuItems) {
+        const auto actions = root->findChildren<QAction*>(QString::fromLatin1(name));
+        for (QAction* action : actions)
+            action->setEnabled(!lt);
+    }
+}
+
+} // namespace kestrune

@@ -1,0 +1,68 @@
+#include "script/UserTags.h"
+
+#include "app/NumberText.h"
+
+namespace kestrune {
+
+namespace {
+void write(ISettingsStore& store, Key key, const QString& value)
+{
+    const SettingDef& def = definition(key);
+    store.write(sectionName(def.section), QString::fromUtf16(def.name), value);
+}
+
+void storeCounter(ISettingsStore& store, Settings& settings, Key key, const QString& text)
+{
+    write(store, key, text);
+    if (const auto number = parseWholeNumber(text))
+        settings.setNumberChecked(key, *number);
+}
+} // namespace
+
+UserTagsForm UserTagsFormFrom(const Settings& s)
+{
+    UserTagsForm f;
+    f.firstFileChars = s.text(Key::FirstFileChars);
+    f.sheetChars = s.text(Key::SheetChars);
+    f.trimZeros = s.flag(Key::TrimZeros);
+    f.counterStart = QString::number(s.number(Key::CounterStart));
+    f.counterStep = QString::number(s.number(Key::CounterStep));
+    for (int n = 1; n <= 40; ++n)
+        f.tags[n - 1] = s.tag(n);
+    return f;
+}
+
+bool IsOneDigitCount(const QString& text)
+{
+    return text.size() == 1 && text.at(0) >= u'1' && text.at(0) <= u'9';
+}
+
+CountCheck FirstFileCharsCheck()
+{
+    return {QStringLiteral("Filename Value"),
+            QStringLiteral("Value must be greater than \"0\".\r\nResetting to \"4\"."), QStringLiteral("4")};
+}
+
+CountCheck SheetCharsCheck()
+{
+    return {QStringLiteral("Sheet Value"), QStringLiteral("Value must be greater than \"0\".\r\nResetting to \"1\"."),
+            QStringLiteral("1")};
+}
+
+void StoreUserTags(const UserTagsForm& f, Settings& s, ISettingsStore& store)
+{
+    write(store, Key::FirstFileChars, f.firstFileChars);
+    s.setText(Key::FirstFileChars, f.firstFileChars);
+    write(store, Key::SheetChars, f.sheetChars);
+    s.setText(Key::SheetChars, f.sheetChars);
+    write(store, Key::TrimZeros, f.trimZeros ? QStringLiteral("1") : QStringLiteral("0"));
+    s.setFlag(Key::TrimZeros, f.trimZeros);
+    storeCounter(store, s, Key::CounterStart, f.counterStart);
+    storeCounter(store, s, Key::CounterStep, f.counterStep);
+    for (int n = 1; n <= 40; ++n) {
+        write(store, tagKey(n), f.tags[n - 1]);
+        s.setText(tagKey(n), f.tags[n - 1]);
+    }
+}
+
+} // namespace kestrune
