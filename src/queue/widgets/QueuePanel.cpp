@@ -3,6 +3,7 @@
 #include "app/widgets/FormBuilder.h"
 #include "platform/Clipboard.h"
 #include "platform/PathHelpers.h"
+#include "platform/ProgramStarter.h"
 #include "queue/ClipboardExport.h"
 #include "queue/DrawingQueue.h"
 #include "queue/FileWalk.h"
@@ -441,9 +442,17 @@ void QueuePanel::openDirInExplorer()
     if (focus < 0)
         return;
     const QString entry = m_model.Entry(focus);
-    // The desktop's file manager has no common "select this file"; its folder is shown.
-    const bool ok = m_showInFolder ? m_showInFolder(entry)
-                                   : QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(entry).absolutePath()));
+    bool ok = false;
+    if (m_showInFolder) {
+        ok = m_showInFolder(entry);
+    } else {
+        // The desktop's file manager has no common "select this file"; its folder is shown.
+        QString folder = DirectoryOf(entry);
+        if (folder.isEmpty())
+            folder = QStringLiteral(".");
+        ok = m_services.starter ? m_services.starter->openWithDefaultHandler(folder)
+                                : QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    }
     if (!ok)
         m_services.boxes.ok(kAppTitle, QStringLiteral("Error 53 (File not found) in procedure "
                                                       "mnuOpenDirInExplorer_Click of Form frmMain"));
@@ -458,6 +467,8 @@ void QueuePanel::openFocusedEntry()
     // The desktop's answer is not reported, as a double-click on a file never is.
     if (m_openFile)
         m_openFile(entry);
+    else if (m_services.starter)
+        m_services.starter->openWithDefaultHandler(entry);
     else
         QDesktopServices::openUrl(QUrl::fromLocalFile(entry));
 }

@@ -45,9 +45,8 @@ public:
     /// Tells the panel whether the UserScript is empty (the compile-button rule needs it).
     void setUserScriptEmptyQuery(std::function<bool()> query) { m_scriptEmpty = std::move(query); }
     /// How Enter/double-click open an entry and "&Open Explorer in Directory" shows it.
-    /// Unset, the program starter of the services is used when there is one, else the
-    /// desktop's default handler.
-    /// A hook returns false when the desktop could not do it.
+    /// Unset, the starter of the services opens the entry, or its folder; a hook returns
+    /// false when the desktop could not do it.
     void setOpenFileHook(std::function<bool(const QString&)> hook) { m_openFile = std::move(hook); }
     void setShowInFolderHook(std::function<bool(const QString&)> hook) { m_showInFolder = std::move(hook); }
 

@@ -1,6 +1,7 @@
 #include "queue/widgets/SelectorPanel.h"
 
 #include "app/widgets/FormBuilder.h"
+#include "platform/ProgramStarter.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -306,6 +307,8 @@ bool SelectorPanel::openFolder(const QString& dir)
 {
     if (m_openFolder)
         return m_openFolder(dir);
+    if (m_services.starter)
+        return m_services.starter->openWithDefaultHandler(dir);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(dir));
 }
 
@@ -313,6 +316,8 @@ bool SelectorPanel::openFile(const QString& path)
 {
     if (m_openFile)
         return m_openFile(path);
+    if (m_services.starter)
+        return m_services.starter->openWithDefaultHandler(path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
