@@ -1,31 +1,233 @@
 #include "app/widgets/frmMain.h"
 
+#include "app/MainWindowLayout.h"
 #include "app/Version.h"
+#include "app/widgets/FormBuilder.h"
+#include "app/widgets/MainMenus.h"
+#include "app/widgets/MainWindowSettings.h"
+#include "library/widgets/ScriptPanel.h"
+#include "queue/QueueControls.h"
+#include "queue/widgets/QueuePanel.h"
+#include "queue/widgets/SelectorPanel.h"
+#include "script/ScriptSyntax.h"
+#include "script/widgets/CompileHandler.h"
+#include "script/widgets/SaveAsTab.h"
+#include "script/widgets/SaveOptions.h"
+#include "script/widgets/SettingsTab.h"
+#include "script/widgets/frmScrComplete.h"
 
+#include <cmath>
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QListView>
+#include <QPushButton>
+#include <QTabWidget>
 
 namespace kestrune {
+
+namespace {
+// Forced sizes are rounded up so that the window really ends above the limit in twips.
+int pixelsAtLeast(int twips) { return (twips + kTwipsPerPixel - 1) / kTwipsPerPixel; }
+
+WindowShowState showStateOf(const QWidget* w)
+{
+    if (w->isMinimized())
+        return WindowShowState::Minimized;
+    if (w->isMaximized() || w->isFullScreen())
+        return WindowShowState::Maximized;
+    return WindowShowState::Normal;
+}
+} // namespace
 
 frmMain::frmMain(AppServices& services, QWidget* parent) : QMainWindow(parent), m_services(services)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(MainWindowCaption());
+    resize(pixels(mainlayout::kDesignWidth), pixels(mainlayout::kDesignHeight));
+    buildClient();
+    m_menus = new MainMenus(this, m_queuePanel->queueMenu(), this);
+    wireMenus();
+    m_compiler = new CompileHandler(*this);
 }
 
-LoadOutcome frmMain::loadSettings()
+frmMain::~frmMain()
 {
-    return kestrune::loadSettings(m_services.store, m_services.boxes, m_services.env, m_settings, m_state);
+    delete m_compiler;
 }
 
-SaveOutcome frmMain::saveSettings()
+void frmMain::buildClient()
 {
-    return kestrune::saveSettings(m_services.store, m_services.boxes, m_services.env, m_settings, m_state);
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(m_client);
+    FormBuilder f(m_client);
+
+    m_selector = new SelectorPanel(m_services, m_client, this);
+
+    m_tabs = new QTabWidget(m_client);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    setTwipsGeometry(m_tabs, 2880, 120, 8955, 3435);
+    auto* scriptPage = new QWidget;
+    scriptPage->setObjectName(QStringLiteral("tabUserScript"));
+    m_tabs->addTab(scriptPage, QStringLiteral("User Script"));
+    m_settingsTab = new SettingsTab(m_services.boxes, m_settings);
+    m_tabs->addTab(m_settingsTab, QStringLiteral("Settings"));
+    m_saveAsTab = new SaveAsTab;
+    m_tabs->addTab(m_saveAsTab, QStringLiteral("\"SAVEAS\" Options"));
+    m_scriptPanel = new ScriptPanel(m_services, scriptPage, this);
+
+    m_queuePanel = new QueuePanel(m_services, m_queue, *m_selector, m_client, this);
+    buildMiddleColumn(m_client);
+
+    m_compile = f.button("Command1_Compile", QRect(4440, 7920, 1935, 495), QStringLiteral("&Create Batch Script"),
+                         QStringLiteral("Create the \"kestrune.scr\" file only"));
+    m_createAndRun = f.button("cmdCreateAndRun", QRect(6360, 7920, 2655, 495),
+                              QStringLiteral("Create && &RUN Batch Script"),
+                              QStringLiteral("Create the \"kestrune.scr\" file then pass it to a new session of AutoCAD"));
+    m_compile->setEnabled(false);
+    m_createAndRun->setEnabled(false);
+    f.button("cmdQueueQuickPick", QRect(9120, 7920, 1095, 315), QStringLiteral("Quic&kPick"));
+
+    connect(m_compile, &QPushButton::clicked, this, [this] { compile(); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, &frmMain::onTabChanged);
+
+    m_saveAsTab->setFirstEntrySource([this]() -> std::optional<QString> {
+        if (m_queue.Count() == 0)
+            return std::nullopt;
+        return m_queue.Entry(0);
+    });
+    m_queuePanel->setUserScriptEmptyQuery([this] { return m_scriptPanel->scriptText().isEmpty(); });
+    m_scriptPanel->setQueueCountQuery([this] { return m_queue.Count(); });
+    connect(m_queuePanel, &QueuePanel::compileButtonsEnabled, this, [this](bool) { applyCompileButtonRule(); });
+    connect(m_scriptPanel, &ScriptPanel::compileButtonsEnabled, this, [this](bool) { applyCompileButtonRule(); });
+    connect(m_queuePanel, &QueuePanel::queueClicked, m_saveAsTab, &SaveAsTab::updateExample);
+    connect(m_selector, &SelectorPanel::patternChanged, this,
+            [this](const QString& pattern) { m_settings.setText(Key::DWGPattern, pattern); });
+    connect(m_selector, &SelectorPanel::directoryChanged, m_scriptPanel, &ScriptPanel::setDrawingDirectory);
+    connect(m_scriptPanel, &ScriptPanel::selectorDirectoryRequested, this,
+            [this](const QString& dir) { m_selector->setCurrentDirectory(dir); });
+}
+
+void frmMain::buildMiddleColumn(QWidget* client)
+{
+    FormBuilder f(client);
+    m_saveOptions = new SaveOptions(
+        m_services.boxes, client, [this] { return m_settingsTab->blockText(SettingsTab::Block::PreUserScript); },
+        [this] { m_settingsTab->setBlockText(SettingsTab::Block::PreUserScript, {}); }, this);
+    f.button("cmdDWGPreviewShow", QRect(2880, 7100, 1065, 315), QStringLiteral("&Preview"));
+    f.label("Label3", QRect(3000, 7860, 765, 255), QStringLiteral("Totals"), Qt::AlignCenter);
+    m_totals = f.button("cmdResetCounter", QRect(2880, 8100, 1065, 314), QStringLiteral("0"),
+                        QStringLiteral("Click to Reset"));
+    connect(m_totals, &QPushButton::clicked, this, [this] { setTotalsCaption(QStringLiteral("0")); });
+}
+
+void frmMain::wireMenus()
+{
+    connect(m_menus->action(QStringLiteral("mnuExit")), &QAction::triggered, this, &QWidget::close);
+    connect(m_menus->action(QStringLiteral("mnuSaveSettingsNow")), &QAction::triggered, this, [this] { saveSettings(); });
+    connect(m_menus->action(QStringLiteral("mnuCheckScriptSyntax")), &QAction::triggered, this,
+            &frmMain::checkScriptSyntax);
+}
+
+LoadOutcome frmMain::loadSettings() { return MainWindowSettings(*this).load(); }
+
+SaveOutcome frmMain::saveSettings() { return MainWindowSettings(*this).save(); }
+
+bool frmMain::compile(const QString& completionNote) { return m_compiler->run(completionNote); }
+
+void frmMain::checkScriptSyntax() { m_compiler->showSyntaxWarnings(); }
+
+void frmMain::setScriptLocale(const QLocale& locale) { m_compiler->setLocale(locale); }
+
+void frmMain::fillOutputFormats() { m_saveAsTab->fillOutputFormats(m_settings.flag(Key::R14)); }
+
+frmScrComplete* frmMain::completionWindow()
+{
+    if (!m_complete) {
+        m_complete = new frmScrComplete(m_services.store, m_settings, this);
+        connect(m_complete, &frmScrComplete::optionsRequested, this, [this] {
+            if (m_hooks.showOptions)
+                m_hooks.showOptions(true);
+        });
+    }
+    return m_complete;
+}
+
+QString frmMain::totalsCaption() const { return m_totals->text(); }
+
+void frmMain::setTotalsCaption(const QString& text) { m_totals->setText(text); }
+
+void frmMain::applyCompileButtonRule()
+{
+    const bool enabled = m_queue.Count() > 0 && !m_scriptPanel->scriptText().isEmpty();
+    m_compile->setEnabled(enabled);
+    m_createAndRun->setEnabled(enabled);
+}
+
+void frmMain::refreshQueueControls() { m_queuePanel->refreshQueueControls(); }
+
+WorkingState frmMain::currentWorkingState() const
+{
+    return WorkingState{m_queue.Entries(), m_scriptPanel->scriptText(), m_scriptPanel->scriptName()};
+}
+
+void frmMain::onTabChanged(int index)
+{
+    applyResizeRules();
+    if (m_previousTab == 0 && index != 0)
+        m_scriptPanel->refreshList();
+    m_previousTab = index;
+}
+
+void frmMain::applyResizeRules()
+{
+    if (m_applyingRules)
+        return;
+    m_applyingRules = true;
+    // A forced size resizes the window again; the next pass then places the controls.
+    for (int pass = 0; pass < 3; ++pass) {
+        // The layout may not have followed yet (a hidden window gets its resize events late).
+        if (QLayout* l = layout())
+            l->setGeometry(rect());
+        const QSize client = m_client->size();
+        const MainWindowMetrics metrics{showStateOf(this), twipsOf(width()), twipsOf(height()),
+                                        twipsOf(client.width()), twipsOf(client.height())};
+        const ResizeDecision decision = decideMainWindowLayout(metrics);
+        if (decision.forcedWidth || decision.forcedHeight) {
+            const QSize before = size();
+            resize(decision.forcedWidth ? pixelsAtLeast(*decision.forcedWidth) : width(),
+                   decision.forcedHeight ? pixelsAtLeast(*decision.forcedHeight) : height());
+            if (size() == before)
+                break; // the platform keeps its size; nothing more to do
+            continue;
+        }
+        for (const ControlPlacement& p : decision.placements) {
+            if (auto* w = m_client->findChild<QWidget*>(p.name))
+                setTwipsGeometry(w, p.twips.x(), p.twips.y(), p.twips.width(), p.twips.height());
+        }
+        break;
+    }
+    m_applyingRules = false;
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    applyResizeRules();
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
     saveSettings();
     event->accept();
+    // Closing the main window ends the program, whatever else is open.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible())
+            w->close();
+    }
 }
 
 } // namespace kestrune

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace kestrune {
+
+/// The "\"SAVEAS\" Options" page: output format, where the files go, overwrite, the name's
+/// prefix and suffix, and an example name built from the first queued drawing.
+class SaveAsTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit SaveAsTab(QWidget* parent = nullptr);
+
+    /// `FillOutputFormats`: the list for this AutoCAD generation, "Don't Change" selected.
+    void fillOutputFormats(bool r14);
+    /// The text of the format box (a format typed into it counts as typed).
+    QString outputFormat() const;
+    void setOutputFormat(const QString& text);
+
+    bool originalLocation() const;
+    /// Selects "Original Location" or "Specific Folder" (exactly one of the two).
+    void setOriginalLocation(bool original);
+    QString specificFolder() const;
+    void setSpecificFolder(const QString& folder);
+    bool overwriteExisting() const;
+    void setOverwriteExisting(bool on);
+    QString prefix() const;
+    void setPrefix(const QString& text);
+    QString suffix() const;
+    void setSuffix(const QString& text);
+    QString exampleText() const;
+
+    /// Where the example takes its drawing from: the first queue entry, none when empty.
+    void setFirstEntrySource(std::function<std::optional<QString>()> source) { m_firstEntry = std::move(source); }
+    /// `UpdateSaveAsExample`: prefix, base name of the first entry, suffix and ".DWG"; the
+    /// box keeps its text when the queue is empty or the name too short for a base name.
+    void updateExample();
+
+    /// "Browse" opens the folder picker; its answer (with a trailing separator) becomes the
+    /// specific folder. Until the picker is wired the button does nothing.
+    void setFolderPicker(std::function<std::optional<QString>()> picker) { m_pickFolder = std::move(picker); }
+
+private:
+    void build();
+    void browse();
+
+    QComboBox* m_format = nullptr;
+    QRadioButton* m_original = nullptr;
+    QRadioButton* m_specific = nullptr;
+    QLineEdit* m_folder = nullptr;
+    QCheckBox* m_overwrite = nullptr;
+    QLineEdit* m_prefix = nullptr;
+    QLineEdit* m_suffix = nullptr;
+    QLineEdit* m_example = nullptr;
+    std::function<std::optional<QString>()> m_firstEntry;
+    std::function<std::optional<QString>()> m_pickFolder;
+};
+
+} // namespace kestrune

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/MessageBoxes.h"
+#include "script/BatchScript.h"
+
+#include <functional>
+#include <QObject>
+
+class QCheckBox;
+class QGroupBox;
+class QWidget;
+
+namespace kestrune {
+
+/// The "Save Options" frame of the main window: three check boxes of which at most one is
+/// checked. Checking one unchecks the other two, whether the user clicks it or a restored
+/// setting checks it; checking "&No Save" also offers to empty the PreUserScript block.
+class SaveOptions : public QObject {
+    Q_OBJECT
+public:
+    /// Creates Frame3 and its boxes on host. preUserScript reads and writes the PreUserScript
+    /// block (the question about it needs both).
+    SaveOptions(IMessageBoxes& boxes, QWidget* host, std::function<QString()> preUserScript,
+                std::function<void()> clearPreUserScript, QObject* parent = nullptr);
+
+    bool saveAs() const;
+    bool trialRun() const;
+    bool noSave() const;
+    void setSaveAs(bool on);
+    void setTrialRun(bool on);
+    void setNoSave(bool on);
+    SaveMode mode() const { return saveModeFrom(saveAs(), trialRun(), noSave()); }
+
+    QGroupBox* frame() const { return m_frame; }
+
+private:
+    void onNoSaveChecked();
+
+    IMessageBoxes& m_boxes;
+    std::function<QString()> m_preUserScript;
+    std::function<void()> m_clearPreUserScript;
+    QGroupBox* m_frame = nullptr;
+    QCheckBox* m_saveAs = nullptr;
+    QCheckBox* m_trial = nullptr;
+    QCheckBox* m_noSave = nullptr;
+};
+
+namespace saveoptiontexts {
+inline const QString kNoSaveTitle = QStringLiteral("Hmmm...");
+inline const QString kNoSaveQuestion = QStringLiteral(
+    "You have selected 'NO SAVE'.\r\n\r\n"
+    "It is recommended that you keep your PREUSERSCRIPT commands (on the SETTINGS TAB) BLANK when using this "
+    "feature...\r\n\r\n"
+    "Otherwise your script MAY NOT RUN properly...\r\n\r\n"
+    "Would you like to clear the PREUSERSCRIPT commands now?");
+} // namespace saveoptiontexts
+
+} // namespace kestrune

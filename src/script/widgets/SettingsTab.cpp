@@ -1,0 +1,135 @@
+#include "script/widgets/SettingsTab.h"
+
+#include "app/Settings.h"
+#include "app/widgets/FormBuilder.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace kestrune {
+
+QString textOfBox(const QPlainTextEdit* box)
+{
+    QString text = box->toPlainText();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
+}
+
+void setTextOfBox(QPlainTextEdit* box, const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (shown != box->toPlainText())
+        box->setPlainText(shown);
+}
+
+SettingsTab::SettingsTab(IMessageBoxes& boxes, Settings& settings, QWidget* parent)
+    : QWidget(parent), m_boxes(boxes), m_settings(settings)
+{
+    setObjectName(QStringLiteral("tabSettings"));
+    build();
+}
+
+void SettingsTab::build()
+{
+    FormBuilder f(this);
+    // The batch in the order AutoCAD meets it; the boxes sit beside the items they fill.
+    f.label("lblItem1", QRect(120, 150, 2055, 255), QStringLiteral("1. PreBatch Command"));
+    f.label("lblItem2", QRect(120, 570, 2055, 255), QStringLiteral("2. OPEN [Filename]"));
+    f.label("lblItem3", QRect(120, 930, 2055, 255), QStringLiteral("3. PreUserScript"));
+    f.label("lblItem4", QRect(120, 1410, 2055, 255), QStringLiteral("4. [User Script]"));
+    f.label("lblItem5", QRect(120, 1710, 2055, 255), QStringLiteral("5. QSAVE (Optional)"));
+    f.label("lblItem6", QRect(120, 2070, 2055, 255), QStringLiteral("6. PostUserScript"));
+    f.label("lblItem7", QRect(120, 2610, 2055, 255), QStringLiteral("7. PostBatch Command"));
+
+    // Items 2 to 6 run once per drawing.
+    auto* upper = new QFrame(this);
+    upper->setObjectName(QStringLiteral("Line1"));
+    upper->setFrameShape(QFrame::VLine);
+    setTwipsGeometry(upper, 2580, 690, 60, 630);
+    auto* looped = f.label("lblLooped", QRect(2100, 1335, 1080, 480), QStringLiteral("This gets Looped"),
+                           Qt::AlignCenter);
+    looped->setWordWrap(true);
+    auto* lower = new QFrame(this);
+    lower->setObjectName(QStringLiteral("Line2"));
+    lower->setFrameShape(QFrame::VLine);
+    setTwipsGeometry(lower, 2580, 1830, 60, 360);
+
+    const char* names[4] = {"tbPreBatch", "tbPreUserScript", "tbPostUserScript", "tbPostBatch"};
+    const QRect places[4] = {QRect(3300, 60, 3060, 435), QRect(3300, 780, 3060, 540), QRect(3300, 1980, 3060, 435),
+                             QRect(3300, 2520, 3060, 435)};
+    for (int i = 0; i < 4; ++i)
+        m_blocks[i] = f.multiLine(names[i], places[i]);
+
+    m_debug = f.checkBox("cbIncludeDebugComments", QRect(6480, 120, 2280, 435),
+                         QStringLiteral("Include Debug Comments (1-7)"),
+                         QStringLiteral("Include comments in script which identify each of the parts shown on the left"));
+    connect(m_debug, &QCheckBox::toggled, this, [this](bool on) { m_settings.setFlag(Key::DebugComments, on); });
+
+    QGroupBox* frame5 = f.frame("Frame5", QRect(6480, 660, 2280, 2220), QStringLiteral("Default Settings"));
+    FormBuilder d(frame5);
+    connect(d.button("cmdSDIDefault", QRect(120, 300, 2040, 375), QStringLiteral("Use SDI on/off")),
+            &QPushButton::clicked, this, &SettingsTab::useSdiDefault);
+    connect(d.button("cmdCloseDefault", QRect(120, 780, 2040, 375), QStringLiteral("Use _CLOSE")),
+            &QPushButton::clicked, this, &SettingsTab::useCloseDefault);
+    connect(d.button("cmdR14Default", QRect(120, 1260, 2040, 375), QStringLiteral("AutoCAD R14")),
+            &QPushButton::clicked, this, &SettingsTab::useR14Default);
+    connect(d.button("cmdClear", QRect(120, 1740, 2040, 375), QStringLiteral("Clear")), &QPushButton::clicked, this,
+            &SettingsTab::clearBlocks);
+}
+
+QPlainTextEdit* SettingsTab::blockBox(Block block) const { return m_blocks[int(block)]; }
+
+QString SettingsTab::blockText(Block block) const { return textOfBox(blockBox(block)); }
+
+void SettingsTab::setBlockText(Block block, const QString& text) { setTextOfBox(blockBox(block), text); }
+
+bool SettingsTab::debugComments() const { return m_debug->isChecked(); }
+
+void SettingsTab::setDebugComments(bool on) { m_debug->setChecked(on); }
+
+bool SettingsTab::confirm(const QString& question)
+{
+    return m_boxes.show({settingstabtexts::kWarningTitle, question, MsgIcon::Warning, MsgButtons::YesNo, {}})
+           == MsgAnswer::Yes;
+}
+
+void SettingsTab::useSdiDefault()
+{
+    if (!confirm(settingstabtexts::kDefaultQuestion))
+        return;
+    setBlockText(Block::PreBatch, QStringLiteral("_SDI 1"));
+    setBlockText(Block::PostUserScript, {});
+    setBlockText(Block::PostBatch, QStringLiteral("_SDI 0"));
+}
+
+void SettingsTab::useCloseDefault()
+{
+    if (!confirm(settingstabtexts::kDefaultQuestion))
+        return;
+    setBlockText(Block::PreBatch, {});
+    setBlockText(Block::PostUserScript, QStringLiteral("_CLOSE"));
+    setBlockText(Block::PostBatch, {});
+}
+
+void SettingsTab::useR14Default()
+{
+    if (!confirm(settingstabtexts::kR14Question))
+        return;
+    setBlockText(Block::PreBatch, {});
+    setBlockText(Block::PostBatch, {});
+}
+
+void SettingsTab::clearBlocks()
+{
+    if (!confirm(settingstabtexts::kClearQuestion))
+        return;
+    for (auto* box : m_blocks)
+        box->clear();
+}
+
+} // namespace kestrune

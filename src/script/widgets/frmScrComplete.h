@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+
+namespace kestrune {
+
+class ISettingsStore;
+class Settings;
+
+/// The completion window shown after a batch script was written: where it went and how to
+/// run it. Created once and afterwards only hidden and shown.
+class frmScrComplete : public QDialog {
+    Q_OBJECT
+public:
+    frmScrComplete(ISettingsStore& store, Settings& settings, QWidget* parent = nullptr);
+
+    /// Puts the script path into lblOutputPathAndFile.
+    void setOutputPath(const QString& path);
+    /// Create && RUN tells the user about its own way of running the script.
+    void setFirstParagraph(const QString& text);
+    /// The design text of the first paragraph (Label3).
+    static QString designFirstParagraph();
+
+    QString outputPath() const;
+    QString firstParagraph() const;
+
+signals:
+    /// "&Options": the options window opens modally (it does nothing when already shown).
+    void optionsRequested();
+
+protected:
+    // No control box and no Cancel: OK is the only way out, so Escape does nothing.
+    void reject() override {}
+
+private:
+    void onOk();
+
+    ISettingsStore& m_store;
+    Settings& m_settings;
+    QLabel* m_path = nullptr;
+    QLabel* m_first = nullptr;
+    QCheckBox* m_showAgain = nullptr;
+};
+
+} // namespace kestrune
