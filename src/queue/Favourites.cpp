@@ -7,7 +7,10 @@
 
 namespace kestrune {
 
-Favourites::Favourites(const AppEnvironment& env) : m_env(env) {}
+Favourites::Favourites(const AppEnvironment& env, std::optional<PathStyle> entryStyle)
+    : m_env(env), m_entryStyle(entryStyle.value_or(env.style))
+{
+}
 
 QString Favourites::filePath() const { return m_env.programPath() + QStringLiteral("Favourites.dat"); }
 
@@ -29,7 +32,7 @@ bool Favourites::SaveFavourites() const
 bool Favourites::AddCurrentDirToFavourites(const QString& dir)
 {
     QString entry = dir;
-    const QChar sep = separatorOf(m_env.style);
+    const QChar sep = separatorOf(m_entryStyle);
     if (!entry.isEmpty() && !entry.endsWith(sep))
         entry += sep;
     const bool known = std::any_of(m_entries.cbegin(), m_entries.cend(),

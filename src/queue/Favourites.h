@@ -2,6 +2,7 @@
 
 #include "app/AppEnvironment.h"
 
+#include <optional>
 #include <QStringList>
 
 namespace kestrune {
@@ -12,7 +13,9 @@ namespace kestrune {
 /// file never produces a message.
 class Favourites {
 public:
-    explicit Favourites(const AppEnvironment& env);
+    /// `entryStyle`: the separator the selector's directories end in (the program's own by
+    /// default).
+    explicit Favourites(const AppEnvironment& env, std::optional<PathStyle> entryStyle = std::nullopt);
 
     /// programPath() + "Favourites.dat".
     QString filePath() const;
@@ -37,6 +40,7 @@ public:
 
 private:
     AppEnvironment m_env;
+    PathStyle m_entryStyle;
     QStringList m_entries;
 };
 

@@ -1,0 +1,238 @@
+#include "queue/DrawingQueue.h"
+
+#include "QueuePrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestrune;
+
+namespace {
+
+QStringList split(const char* text) { return QString::fromUtf8(text).split(u','); }
+
+QStringList numbered(int n)
+{
+    QStringList list;
+    for (int i = 0; i < n; ++i)
+        list.append(QStringLiteral("C:\\DWG\\a%1.dwg").arg(i));
+    return list;
+}
+
+class DrawingQueueTest : public ::testing::Test {
+protected:
+    DrawingQueue q;
+};
+
+TEST_F(DrawingQueueTest, AppendKeepsTextsExactlyAndAllowsDuplicates)
+{
+    q.Append(QStringLiteral("c:\\Dwg\\A1.dwg"));
+    q.Append(QStringLiteral("c:\\Dwg\\A1.dwg"));
+    q.Append(QString());
+    q.Append(QStringLiteral("not a drawing.txt"));
+    EXPECT_EQ(q.Count(), 4);
+    EXPECT_EQ(q.Entries(), (QStringList{"c:\\Dwg\\A1.dwg", "c:\\Dwg\\A1.dwg", "", "not a drawing.txt"}));
+    EXPECT_EQ(q.rowCount(), 4);
+    EXPECT_EQ(q.data(q.index(3)).toString(), QStringLiteral("not a drawing.txt"));
+    EXPECT_EQ(q.Entry(7), QString());
+}
+
+TEST_F(DrawingQueueTest, ReverseTurnsTheOrderAndLeavesNothingSelected)
+{
+    q.SetEntries(split("1,2,3"));
+    q.Select(0);
+    q.Select(2);
+    q.SetFocus(1);
+    ASSERT_TRUE(q.Reverse());
+    EXPECT_EQ(q.Entries(), split("3,2,1"));
+    EXPECT_EQ(q.SelectedCount(), 0);
+    EXPECT_EQ(q.Focus(), -1);
+}
+
+TEST_F(DrawingQueueTest, ChangeCaseKeepsOrderAndClearsSelection)
+{
+    q.SetEntries({QStringLiteral("c:\\dwg\\a1.dwg"), QStringLiteral("D:\\Mixed\\Äb.DwG")});
+    q.Select(1);
+    ASSERT_TRUE(q.ToUpper());
+    EXPECT_EQ(q.Entries(), (QStringList{"C:\\DWG\\A1.DWG", "D:\\MIXED\\ÄB.DWG"}));
+    EXPECT_EQ(q.SelectedCount(), 0);
+    ASSERT_TRUE(q.ToLower());
+    EXPECT_EQ(q.Entries(), (QStringList{"c:\\dwg\\a1.dwg", "d:\\mixed\\äb.dwg"}));
+}
+
+TEST_F(DrawingQueueTest, SortingAnEmptyQueueLeavesItEmpty)
+{
+    q.SortAscending();
+    q.SortDescending();
+    EXPECT_EQ(q.Count(), 0);
+}
+
+struct TableCase {
+    const char* name;
+    int entries;
+    bool fits;
+};
+
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
+
+class WorkingTableTest : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(WorkingTableTest, ReverseAndChangeCaseStopAtTheTableLimit)
+{
+    const TableCase& c = GetParam();
+    const QStringList original = numbered(c.entries);
+    DrawingQueue q;
+    struct Op {
+        bool (DrawingQueue::*run)();
+        QStringList (*expected)(const QStringList&);
+    };
+    const Op ops[] = {
+        {&DrawingQueue::Reverse, [](const QStringList& l) { return QStringList(l.crbegin(), l.crend()); }},
+        {&DrawingQueue::ToUpper,
+         [](const QStringList& l) {
+             QStringList u;
+             for (const QString& s : l)
+                 u.append(s.toUpper());
+             return u;
+         }},
+        {&DrawingQueue::ToLower,
+         [](const QStringList& l) {
+             QStringList u;
+             for (const QString& s : l)
+                 u.append(s.toLower());
+             return u;
+         }},
+    };
+    for (const Op& op : ops) {
+        q.SetEntries(original);
+        EXPECT_EQ((q.*op.run)(), c.fits);
+        EXPECT_EQ(q.Entries(), c.fits ? op.expected(original) : original);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, WorkingTableTest,
+                         ::testing::Values(TableCase{"full_table", kQueueTableSlots, true},
+                                           TableCase{"one_beyond", kQueueTableSlots + 1, false}));
+
+TEST_F(DrawingQueueTest, SortingHasNoTableLimit)
+{
+    QStringList big = numbered(kQueueTableSlots + 10);
+    q.SetEntries(big);
+    q.SortDescending();
+    ASSERT_EQ(q.Count(), big.size());
+    for (int i = 1; i < q.Count(); ++i)
+        ASSERT_GE(QString::compare(q.Entry(i - 1), q.Entry(i), Qt::CaseInsensitive), 0) << i;
+}
+
+TEST(QueueTableError, NamesTheProcedure)
+{
+    EXPECT_EQ(queueTableErrorText(queueprocs::kUpperCase),
+              QStringLiteral("Error 9 (Subscript out of range) in procedure mnuQueueUpperCase_Click of Form frmMain"));
+    EXPECT_EQ(queueTableErrorText(queueprocs::kLowerCase),
+              QStringLiteral("Error 9 (Subscript out of range) in procedure mnuQueueLowerCase_Click of Form frmMain"));
+}
+
+/// An arrow key: MoveListEntry with the neighbour as `from`, then the list's own focus step.
+void arrow(DrawingQueue& q, int step)
+{
+    const int focus = q.Focus();
+    MoveListEntry(q, focus + step, focus);
+    q.SetFocus(std::clamp(q.Focus() + step, 0, q.Count() - 1));
+}
+
+struct ArrowCase {
+    const char* name;
+    int focus;
+    int step; // -1 Left, +1 Right
+    const char* after;
+    int focusAfter;
+};
+
+void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.name; }
+
+class ArrowMoveTest : public ::testing::TestWithParam<ArrowCase> {};
+
+TEST_P(ArrowMoveTest, MovesTheFocusedEntryAndKeepsItFocused)
+{
+    const ArrowCase& c = GetParam();
+    DrawingQueue q;
+    q.SetEntries(split("A,B,C,D"));
+    q.SetFocus(c.focus);
+    arrow(q, c.step);
+    EXPECT_EQ(q.Entries(), split(c.after));
+    EXPECT_EQ(q.Focus(), c.focusAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArrowMoveTest,
+                         ::testing::Values(ArrowCase{"left_on_first", 0, -1, "A,B,C,D", 0},
+                                           ArrowCase{"right_on_last", 3, +1, "A,B,C,D", 3},
+                                           ArrowCase{"left_in_middle", 2, -1, "A,C,B,D", 1},
+                                           ArrowCase{"right_in_middle", 1, +1, "A,C,B,D", 2},
+                                           ArrowCase{"right_on_first", 0, +1, "B,A,C,D", 1},
+                                           ArrowCase{"left_on_last", 3, -1, "A,B,D,C", 2}));
+
+struct MoveCase {
+    const char* name;
+    int focus;
+    int from;
+    int to;
+    const char* after;
+    bool moved;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
+class MoveListEntryTest : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(MoveListEntryTest, MovesOnlyWithinTheList)
+{
+    const MoveCase& c = GetParam();
+    DrawingQueue q;
+    q.SetEntries(split("A,B,C"));
+    q.SetFocus(c.focus);
+    EXPECT_EQ(MoveListEntry(q, c.from, c.to), c.moved);
+    EXPECT_EQ(q.Entries(), split(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoveListEntryTest,
+                         ::testing::Values(MoveCase{"negative_from_takes_focus", 2, -1, 0, "C,A,B", true},
+                                           MoveCase{"to_beyond_count", 0, 0, 4, "A,B,C", false},
+                                           MoveCase{"to_negative", 0, 1, -1, "A,B,C", false},
+                                           MoveCase{"from_at_count", 0, 3, 1, "A,B,C", false},
+                                           MoveCase{"to_at_count_goes_last", 0, 0, 3, "B,C,A", true},
+                                           MoveCase{"no_focus_negative_from", -1, -1, 1, "A,B,C", false}));
+
+TEST_F(DrawingQueueTest, RemoveSelectedTakesEverySelectedEntry)
+{
+    q.SetEntries(split("a,b,c,d,e,f"));
+    for (int row : {0, 2, 3, 5})
+        q.Select(row);
+    q.RemoveSelected();
+    EXPECT_EQ(q.Entries(), split("b,e"));
+    EXPECT_EQ(q.SelectedCount(), 0);
+}
+
+TEST_F(DrawingQueueTest, RemoveSelectedOnAScatteredSelectionOfALongQueue)
+{
+    const QStringList all = numbered(1000);
+    q.SetEntries(all);
+    QStringList expected;
+    for (int i = 0; i < all.size(); ++i) {
+        if (i % 3 == 0)
+            q.Select(i);
+        else
+            expected.append(all.at(i));
+    }
+    EXPECT_EQ(q.SelectedCount(), 334);
+    q.RemoveSelected();
+    EXPECT_EQ(q.Entries(), expected);
+}
+
+TEST_F(DrawingQueueTest, ClearEmptiesTheQueue)
+{
+    q.SetEntries(split("a,b"));
+    q.Clear();
+    EXPECT_EQ(q.Count(), 0);
+    EXPECT_EQ(q.rowCount(), 0);
+}
+
+} // namespace

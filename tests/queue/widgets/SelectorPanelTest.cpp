@@ -1,0 +1,245 @@
+#include "app/widgets/FormBuilder.h"
+#include "queue/widgets/SelectorPanel.h"
+#include "support/FakeMessageBoxes.h"
+#include "support/FakeProgramStarter.h"
+#include "support/MemorySettingsStore.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+#include <QUrl>
+
+using namespace kestrune;
+using namespace kestrune::test;
+
+namespace {
+
+class SelectorPanelTest : public ::testing::Test {
+protected:
+    SelectorPanelTest() : clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), services{store, boxes, clock, prog.env()} {}
+
+    void SetUp() override
+    {
+        services.starter = &starter;
+        host.resize(200, 600);
+        panel = std::make_unique<SelectorPanel>(services, &host);
+        host.show();
+        for (const char* n : {"A.DWG", "b.dwg", "c.bak", "d.Dwg", "notes.txt", "noext"})
+            touch(QString::fromLatin1(n));
+        QDir(drawings.path()).mkdir(QStringLiteral("SUB.dwg"));
+    }
+
+    void touch(const QString& name) { writeBytes(drawings.path() + u'/' + name, "x"); }
+    template <class W> W* get(const char* name) { return control<W>(&host, name); }
+
+    // A drop of local paths (or of plain text when paths is empty) on the directory tree.
+    Qt::DropAction dropOnTree(const QStringList& paths)
+    {
+        QMimeData data;
+        if (paths.isEmpty()) {
+            data.setText(QStringLiteral("not a file list"));
+        } else {
+            QList<QUrl> urls;
+            for (const QString& p : paths)
+                urls.append(QUrl::fromLocalFile(p));
+            data.setUrls(urls);
+        }
+        QWidget* viewport = get<QTreeView>("Dir1")->viewport();
+        const QPointF at(10, 10);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    }
+
+    TempProgramDir prog;
+    MemorySettingsStore store;
+    FakeMessageBoxes boxes;
+    FixedClock clock;
+    FakeProgramStarter starter;
+    AppServices services;
+    QTemporaryDir drawings;
+    QWidget host;
+    std::unique_ptr<SelectorPanel> panel;
+};
+
+TEST_F(SelectorPanelTest, ControlsCarryTheirNamesAndCaptions)
+{
+    EXPECT_EQ(get<QGroupBox>("Frame2")->title(), "Drawing File Selector");
+    EXPECT_EQ(get<QGroupBox>("Frame2")->geometry(), twipsRect(60, 60, 2715, 8355));
+    EXPECT_EQ(get<QPushButton>("cmdDirWideBrowser")->text(), "&W");
+    EXPECT_EQ(get<QPushButton>("Command18")->text(), "&Favourites");
+    EXPECT_EQ(get<QPushButton>("Command19")->text(), "&Add");
+    EXPECT_EQ(get<QPushButton>("cmdFilterFormShow")->text(), "Filter");
+    EXPECT_EQ(get<QPushButton>("cmdQuickPick")->text(), "&QuickPick");
+    EXPECT_EQ(get<QPushButton>("Command4_explorer")->text(), "E&xplore");
+    EXPECT_EQ(get<QLineEdit>("tbDWGFilter")->text(), "*.*");
+    EXPECT_EQ(get<QListView>("File1")->geometry(), twipsRect(120, 3480, 2475, 4185));
+    EXPECT_NE(get<QComboBox>("Drive1"), nullptr);
+    EXPECT_NE(get<QTreeView>("Dir1"), nullptr);
+    EXPECT_EQ(panel->drives().value(0), "/");
+}
+
+struct PatternCase {
+    const char* pattern;
+    QStringList files;
+};
+
+TEST_F(SelectorPanelTest, FileViewMatchesThePatternWithoutRegardToCase)
+{
+    ASSERT_TRUE(panel->setCurrentDirectory(drawings.path()));
+    const PatternCase cases[] = {
+        {"*.dwg", {"A.DWG", "b.dwg", "d.Dwg"}},
+        {"*.DWG", {"A.DWG", "b.dwg", "d.Dwg"}},
+        {"?.dwg", {"A.DWG", "b.dwg", "d.Dwg"}},
+        {"[ab]*", {"A.DWG", "b.dwg"}},
+        {"*.*", {"A.DWG", "b.dwg", "c.bak", "d.Dwg", "notes.txt"}},
+        {"*", {"A.DWG", "b.dwg", "c.bak", "d.Dwg", "noext", "notes.txt"}},
+        {"*.xyz", {}},
+    };
+    for (const PatternCase& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        panel->setPattern(QString::fromLatin1(c.pattern));
+        EXPECT_EQ(panel->filesInView(), c.files);
+    }
+}
+
+TEST_F(SelectorPanelTest, PatternChangeRunsOnlyWhenTheTextChanges)
+{
+    QSignalSpy changed(panel.get(), &SelectorPanel::patternChanged);
+    panel->setPattern("*.dwg");
+    panel->setPattern("*.dwg");
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(panel->pattern(), "*.dwg");
+    QTest::keyClick(get<QLineEdit>("tbDWGFilter"), Qt::Key_Backspace);
+    EXPECT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed.last().at(0).toString(), "*.dw");
+}
+
+TEST_F(SelectorPanelTest, MissingDirectoryIsRefusedAndNothingChanges)
+{
+    ASSERT_TRUE(panel->setCurrentDirectory(drawings.path()));
+    QSignalSpy moved(panel.get(), &SelectorPanel::directoryChanged);
+    EXPECT_FALSE(panel->setCurrentDirectory(drawings.path() + "/gone"));
+    EXPECT_FALSE(panel->setCurrentDirectory(drawings.path() + "/A.DWG"));
+    EXPECT_FALSE(panel->setCurrentDirectory(""));
+    EXPECT_EQ(panel->currentDirectory(), drawings.path());
+    EXPECT_TRUE(moved.isEmpty());
+    EXPECT_EQ(panel->fileViewDirectory(), drawings.path() + "/");
+}
+
+TEST_F(SelectorPanelTest, DriveThatDoesNotRespondFallsBackToRoot)
+{
+    const QString dead = drawings.path() + "/unmounted";
+    panel->setDrives({"/", drawings.path(), dead});
+    ASSERT_TRUE(panel->setCurrentDirectory(drawings.path() + "/SUB.dwg"));
+    EXPECT_EQ(panel->currentDrive(), drawings.path());
+
+    auto* drive = get<QComboBox>("Drive1");
+    emit drive->activated(2);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Kestrune Alert");
+    EXPECT_EQ(boxes.shown()[0].text, "That Drive is not responding...\rPlease select another drive!");
+    EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(panel->currentDrive(), "/");
+    EXPECT_EQ(panel->currentDirectory(), "/");
+
+    boxes.clear();
+    emit drive->activated(1);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(panel->currentDirectory(), drawings.path());
+    EXPECT_EQ(panel->currentDrive(), drawings.path());
+}
+
+TEST_F(SelectorPanelTest, TreeSelectionMovesTheFileView)
+{
+    panel->setPattern("*.dwg");
+    ASSERT_TRUE(panel->setCurrentDirectory(drawings.path()));
+    touch("SUB.dwg/E.DWG");
+    QSignalSpy moved(panel.get(), &SelectorPanel::directoryChanged);
+    auto* tree = get<QTreeView>("Dir1");
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    tree->setCurrentIndex(model->index(drawings.path() + "/SUB.dwg"));
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(panel->currentDirectory(), drawings.path() + "/SUB.dwg");
+    EXPECT_EQ(panel->filesInView(), QStringList{"E.DWG"});
+}
+
+TEST_F(SelectorPanelTest, FolderDropOnTheTreeMovesToTheFirstFolderOnly)
+{
+    QDir(drawings.path()).mkdir("P");
+    QDir(drawings.path()).mkdir("Q");
+    ASSERT_TRUE(panel->setCurrentDirectory(drawings.path()));
+    QSignalSpy handled(panel.get(), &SelectorPanel::dropHandled);
+
+    EXPECT_EQ(dropOnTree({drawings.path() + "/A.DWG"}), Qt::CopyAction);
+    EXPECT_EQ(panel->currentDirectory(), drawings.path());
+    EXPECT_EQ(handled.size(), 1);
+
+    EXPECT_EQ(dropOnTree({}), Qt::IgnoreAction);
+    EXPECT_EQ(handled.size(), 1);
+
+    EXPECT_EQ(dropOnTree({drawings.path() + "/P", drawings.path() + "/Q", drawings.path() + "/SUB.dwg"}), Qt::CopyAction);
+    EXPECT_EQ(panel->currentDirectory(), drawings.path() + "/P");
+    EXPECT_EQ(handled.size(), 2);
+    // The dropped folders and files stay where they were.
+    EXPECT_TRUE(QDir(drawings.path() + "/Q").exists());
+    EXPECT_TRUE(QFile::exists(drawings.path() + "/A.DWG"));
+}
+
+TEST_F(SelectorPanelTest, KeysAndButtonsOfTheFileView)
+{
+    panel->setPattern("*.dwg");
+    ASSERT_TRUE(panel->setCurrentDirectory(drawings.path()));
+    auto* files = get<QListView>("File1");
+    QSignalSpy add(panel.get(), &SelectorPanel::addSelectedRequested);
+    files->setCurrentIndex(files->model()->index(1, 0));
+    QTest::keyClick(files, Qt::Key_Insert);
+    EXPECT_EQ(add.size(), 1);
+    EXPECT_EQ(panel->selectedFilesInView(), QStringList{"b.dwg"});
+
+    QTest::keyClick(files, Qt::Key_Return);
+    EXPECT_EQ(starter.opened(), QStringList{drawings.path() + "/b.dwg"});
+
+    starter.clear();
+    QTest::mouseClick(get<QPushButton>("Command4_explorer"), Qt::LeftButton);
+    EXPECT_EQ(starter.opened(), QStringList{drawings.path()});
+}
+
+TEST_F(SelectorPanelTest, FrameClickReReadsTheDirectory)
+{
+    panel->setPattern("*.dwg");
+    ASSERT_TRUE(panel->setCurrentDirectory(drawings.path()));
+    touch("NEW.DWG");
+    EXPECT_FALSE(panel->filesInView().contains("NEW.DWG"));
+    QTest::mouseClick(get<QGroupBox>("Frame2"), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(panel->filesInView().contains("NEW.DWG"));
+}
+
+TEST_F(SelectorPanelTest, LaterWindowButtonsOnlySignal)
+{
+    panel->setPattern("*.dwg");
+    QSignalSpy filter(panel.get(), &SelectorPanel::filterWindowRequested);
+    QSignalSpy favs(panel.get(), &SelectorPanel::favouritesRequested);
+    for (const char* name : {"cmdDirWideBrowser", "Command18", "Command19", "cmdFilterFormShow", "cmdQuickPick"})
+        QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton);
+    ASSERT_EQ(filter.size(), 1);
+    EXPECT_EQ(filter[0].at(0).toString(), "*.dwg");
+    EXPECT_EQ(favs.size(), 1);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(starter.opened().isEmpty());
+}
+
+} // namespace
