@@ -62,7 +62,7 @@ ScriptPanel::~ScriptPanel() = default;
 void ScriptPanel::buildControls(QWidget* host)
 {
     FormBuilder page(host);
-    m_text = page.multiLine("Text1", twipsRect(90, 90, 5040, 2340),
+    m_text = page.multiLine("Text1", QRect(90, 90, 5040, 2340),
                             QStringLiteral("Enter AutoCAD Script (do not include OPEN and QSAVE commands)"));
     QFont font = FormBuilder::fixedFont();
     font.setPointSizeF(11.25);
@@ -70,38 +70,38 @@ void ScriptPanel::buildControls(QWidget* host)
     m_text->setFont(font);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    auto* clearButton = page.button("cmdClearSCREditor", twipsRect(90, 2505, 735, 315), QStringLiteral("Clear"),
+    auto* clearButton = page.button("cmdClearSCREditor", QRect(90, 2505, 735, 315), QStringLiteral("Clear"),
                                     QStringLiteral("Clear the current script"));
-    auto* undoButton = page.button("Command2", twipsRect(870, 2505, 735, 315), QStringLiteral("Undo"),
+    auto* undoButton = page.button("Command2", QRect(870, 2505, 735, 315), QStringLiteral("Undo"),
                                    QStringLiteral("Undo your last Edit"));
-    m_optEdit = page.option("optEdit", twipsRect(1740, 2535, 780, 255), QStringLiteral("Edit"), QStringLiteral("Edit Mode"));
-    m_optAppend = page.option("optAppend", twipsRect(2580, 2535, 1035, 255), QStringLiteral("Append"),
+    m_optEdit = page.option("optEdit", QRect(1740, 2535, 780, 255), QStringLiteral("Edit"), QStringLiteral("Edit Mode"));
+    m_optAppend = page.option("optAppend", QRect(2580, 2535, 1035, 255), QStringLiteral("Append"),
                               QStringLiteral("Append Mode - Append any clicked-on scripts to the currently displayed script"));
     m_optEdit->setChecked(true);
-    auto* editorButton = page.button("cmdSCREditOpen", twipsRect(4095, 2505, 1035, 315), QStringLiteral("&Editor"));
+    auto* editorButton = page.button("cmdSCREditOpen", QRect(4095, 2505, 1035, 315), QStringLiteral("&Editor"));
 
-    m_frame = page.frame("Frame1", twipsRect(5220, 30, 3630, 2820), QStringLiteral("User-Script List"),
+    m_frame = page.frame("Frame1", QRect(5220, 30, 3630, 2820), QStringLiteral("User-Script List"),
                          QStringLiteral("Click frame to refresh file list"));
     FormBuilder f(m_frame);
-    m_filterLabel = f.label("lblScrFilter", twipsRect(120, 270, 495, 255), QStringLiteral("Filter"));
-    m_filter = f.textBox("scrFilter", twipsRect(660, 255, 2850, 285), {},
+    m_filterLabel = f.label("lblScrFilter", QRect(120, 270, 495, 255), QStringLiteral("Filter"));
+    m_filter = f.textBox("scrFilter", QRect(660, 255, 2850, 285), {},
                          QStringLiteral("Filter your user scripts (? and * are acceptable)"));
-    m_projDir = f.checkBox("chkProjDir", twipsRect(120, 585, 3390, 255), QStringLiteral("Display Scripts found in Drawing Directory"),
+    m_projDir = f.checkBox("chkProjDir", QRect(120, 585, 3390, 255), QStringLiteral("Display Scripts found in Drawing Directory"),
                            QStringLiteral("User Script directory changes to currently displayed directory in Drawing File Selector"));
-    m_list = f.listView("File2", twipsRect(120, 885, 3390, 1035));
+    m_list = f.listView("File2", QRect(120, 885, 3390, 1035));
     m_listModel = new QStringListModel(this);
     m_list->setModel(m_listModel);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    f.label("Label14", twipsRect(120, 2010, 1395, 255), QStringLiteral("User Script Name:"));
-    m_name = f.textBox("Text2", twipsRect(1530, 1995, 1980, 285));
-    auto* saveButton = f.button("cmdSAVESCR", twipsRect(120, 2385, 795, 315), QStringLiteral("&Save"),
+    f.label("Label14", QRect(120, 2010, 1395, 255), QStringLiteral("User Script Name:"));
+    m_name = f.textBox("Text2", QRect(1530, 1995, 1980, 285));
+    auto* saveButton = f.button("cmdSAVESCR", QRect(120, 2385, 795, 315), QStringLiteral("&Save"),
                                 QStringLiteral("Save the currently displayed script"));
-    auto* deleteButton = f.button("cmdDELETEscr", twipsRect(975, 2385, 795, 315), QStringLiteral("&Delete"),
+    auto* deleteButton = f.button("cmdDELETEscr", QRect(975, 2385, 795, 315), QStringLiteral("&Delete"),
                                   QStringLiteral("Delete the currently selected script"));
-    auto* browseButton = f.button("cmdBrowse", twipsRect(1830, 2385, 795, 315), QStringLiteral("&Browse"),
+    auto* browseButton = f.button("cmdBrowse", QRect(1830, 2385, 795, 315), QStringLiteral("&Browse"),
                                   QStringLiteral("Browse your drives for scripts"));
-    auto* captureButton = f.button("cmdCCU", twipsRect(2685, 2385, 825, 315), QStringLiteral("Capture"),
+    auto* captureButton = f.button("cmdCCU", QRect(2685, 2385, 825, 315), QStringLiteral("Capture"),
                                    QStringLiteral("Start the \"Command Capture Utility\""));
 
     m_filterLabel->installEventFilter(this);

@@ -90,7 +90,7 @@ QueuePanel::~QueuePanel() = default;
 void QueuePanel::buildControls(QWidget* host)
 {
     FormBuilder f(host);
-    m_list = f.listView("List1", twipsRect(4080, 3600, 6135, 4200));
+    m_list = f.listView("List1", QRect(4080, 3600, 6135, 4200));
     m_list->setModel(&m_model);
     m_list->setSelectionModel(m_model.selectionModel());
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -105,17 +105,17 @@ void QueuePanel::buildControls(QWidget* host)
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
 
-    m_addAll = f.button("cmdAddAll", twipsRect(2880, 3660, 735, 315), QStringLiteral("Add All"),
+    m_addAll = f.button("cmdAddAll", QRect(2880, 3660, 735, 315), QStringLiteral("Add All"),
                         QStringLiteral("Add all files currently shown in the file selector to queue"));
-    m_addAllSub = f.button("cmdAddAllSub", twipsRect(3600, 3660, 345, 315), QStringLiteral("+"),
+    m_addAllSub = f.button("cmdAddAllSub", QRect(3600, 3660, 345, 315), QStringLiteral("+"),
                            QStringLiteral("Add all files from sub-directories matching the filter to queue"));
-    m_addDwg = f.button("cmdAddDwg", twipsRect(2880, 4020, 1065, 315), QStringLiteral("Add -->"),
+    m_addDwg = f.button("cmdAddDwg", QRect(2880, 4020, 1065, 315), QStringLiteral("Add -->"),
                         QStringLiteral("Add selected files to queue"));
-    m_removeDwg = f.button("cmdRemoveDwg", twipsRect(2880, 4380, 1065, 315), QStringLiteral("<-- Remove"),
+    m_removeDwg = f.button("cmdRemoveDwg", QRect(2880, 4380, 1065, 315), QStringLiteral("<-- Remove"),
                            QStringLiteral("Remove selected files from queue"));
-    m_removeAll = f.button("cmdRemoveAllDwg", twipsRect(2880, 4740, 1065, 315), QStringLiteral("Clear All"),
+    m_removeAll = f.button("cmdRemoveAllDwg", QRect(2880, 4740, 1065, 315), QStringLiteral("Clear All"),
                            QStringLiteral("Remove all files from queue"));
-    m_fileList = f.button("cmdFileList", twipsRect(2880, 5280, 1065, 315), QStringLiteral("File&Lists"),
+    m_fileList = f.button("cmdFileList", QRect(2880, 5280, 1065, 315), QStringLiteral("File&Lists"),
                           QStringLiteral("Manage your \"File Lists\""));
 
     connect(m_addAll, &QPushButton::clicked, this, &QueuePanel::addAll);

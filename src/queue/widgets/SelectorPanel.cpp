@@ -99,16 +99,16 @@ SelectorPanel::~SelectorPanel() = default;
 
 void SelectorPanel::buildControls(QWidget* host)
 {
-    m_frame = FormBuilder(host).frame("Frame2", twipsRect(60, 60, 2715, 8355), QStringLiteral("Drawing File Selector"),
+    m_frame = FormBuilder(host).frame("Frame2", QRect(60, 60, 2715, 8355), QStringLiteral("Drawing File Selector"),
                                       QStringLiteral("Click frame to refresh file list"));
     FormBuilder f(m_frame);
-    auto* wide = f.button("cmdDirWideBrowser", twipsRect(120, 240, 375, 315), QStringLiteral("&W"),
+    auto* wide = f.button("cmdDirWideBrowser", QRect(120, 240, 375, 315), QStringLiteral("&W"),
                           QStringLiteral("\"Wide\" Directory Selector"));
-    auto* favs = f.button("Command18", twipsRect(540, 240, 1395, 315), QStringLiteral("&Favourites"),
+    auto* favs = f.button("Command18", QRect(540, 240, 1395, 315), QStringLiteral("&Favourites"),
                           QStringLiteral("Manage your \"Favourite\" directories"));
-    auto* addFav = f.button("Command19", twipsRect(2010, 240, 555, 315), QStringLiteral("&Add"),
+    auto* addFav = f.button("Command19", QRect(2010, 240, 555, 315), QStringLiteral("&Add"),
                             QStringLiteral("Add the currently shown directory to your \"Favourites\""));
-    m_drive = f.comboBox("Drive1", twipsRect(120, 600, 2475, 315), QStringLiteral("Select drive"));
+    m_drive = f.comboBox("Drive1", QRect(120, 600, 2475, 315), QStringLiteral("Select drive"));
 
     m_tree = new QTreeView(m_frame);
     m_tree->setObjectName(QStringLiteral("Dir1"));
@@ -126,12 +126,12 @@ void SelectorPanel::buildControls(QWidget* host)
     m_tree->viewport()->setAcceptDrops(true);
     m_tree->viewport()->installEventFilter(this);
 
-    auto* filter = f.button("cmdFilterFormShow", twipsRect(120, 3090, 795, 315), QStringLiteral("Filter"),
+    auto* filter = f.button("cmdFilterFormShow", QRect(120, 3090, 795, 315), QStringLiteral("Filter"),
                             QStringLiteral("Store your filters"));
-    m_pattern = f.textBox("tbDWGFilter", twipsRect(1080, 3105, 1395, 285), QStringLiteral("*.*"),
+    m_pattern = f.textBox("tbDWGFilter", QRect(1080, 3105, 1395, 285), QStringLiteral("*.*"),
                           QStringLiteral("Enter wildcards such as ? and *"));
 
-    m_files = f.listView("File1", twipsRect(120, 3480, 2475, 4185), QStringLiteral("Select files using Drag, SHIFT and CTRL"));
+    m_files = f.listView("File1", QRect(120, 3480, 2475, 4185), QStringLiteral("Select files using Drag, SHIFT and CTRL"));
     m_fileModel = new QStringListModel(this);
     m_files->setModel(m_fileModel);
     m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -139,9 +139,9 @@ void SelectorPanel::buildControls(QWidget* host)
     m_files->setUniformItemSizes(true);
     m_files->installEventFilter(this);
 
-    auto* quick = f.button("cmdQuickPick", twipsRect(180, 7920, 1035, 315), QStringLiteral("&QuickPick"),
+    auto* quick = f.button("cmdQuickPick", QRect(180, 7920, 1035, 315), QStringLiteral("&QuickPick"),
                            QStringLiteral("Open \"QuickPick\" Box for Files Listed Above"));
-    auto* explore = f.button("Command4_explorer", twipsRect(1755, 7920, 840, 315), QStringLiteral("E&xplore"),
+    auto* explore = f.button("Command4_explorer", QRect(1755, 7920, 840, 315), QStringLiteral("E&xplore"),
                              QStringLiteral("Launch Explorer in the directory selected above."));
 
     m_frame->installEventFilter(this);

@@ -38,24 +38,24 @@ frmFileErrorReport::frmFileErrorReport(AppServices& services, DrawingQueue& queu
     setFixedSize(twipsRect(0, 0, 7800, 5070).size());
 
     auto* frame = FormBuilder(this).frame(
-        "Frame1", twipsRect(120, 60, 7560, 4890),
+        "Frame1", QRect(120, 60, 7560, 4890),
         QStringLiteral("The Following files either no longer exist, are \"in-use\" (locked) by another user, or are "
                        "marked \"read-only\"."));
     FormBuilder f(frame);
-    auto* label = f.label("Label1", twipsRect(120, 300, 7320, 495),
+    auto* label = f.label("Label1", QRect(120, 300, 7320, 495),
                           QStringLiteral("Your script was still created, but you might want to consider removing these "
                                          "files from the queue, and re-create your batch script."),
                           Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
-    auto* list = f.listView("lstFileErrors", twipsRect(120, 855, 7320, 3300));
+    auto* list = f.listView("lstFileErrors", QRect(120, 855, 7320, 3300));
     m_model = new QStringListModel(this);
     list->setModel(m_model);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_remove = f.button("cmdRemoveFilesfromQueue", twipsRect(120, 4320, 3000, 405),
+    m_remove = f.button("cmdRemoveFilesfromQueue", QRect(120, 4320, 3000, 405),
                         QStringLiteral("&Remove these Files from Queue"));
     m_remove->setDefault(true);
-    auto* copy = f.button("cmdCopytoClip", twipsRect(3240, 4320, 2160, 405), QStringLiteral("Copy &List to Clipboard"));
-    auto* close = f.button("cmdClose", twipsRect(5520, 4320, 1920, 405), QStringLiteral("&Close/Ignore Warning"));
+    auto* copy = f.button("cmdCopytoClip", QRect(3240, 4320, 2160, 405), QStringLiteral("Copy &List to Clipboard"));
+    auto* close = f.button("cmdClose", QRect(5520, 4320, 1920, 405), QStringLiteral("&Close/Ignore Warning"));
 
     connect(m_remove, &QPushButton::clicked, this, &frmFileErrorReport::removeFromQueue);
     connect(copy, &QPushButton::clicked, this, &frmFileErrorReport::copyToClipboard);
