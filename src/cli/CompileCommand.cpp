@@ -1,12 +1,103 @@
 #include "CliContext.h"
+#include "app/Settings.h"
+#include "app/SettingsIO.h"
+#include "app/WorkingState.h"
+#include "platform/UserInfo.h"
+#include "queue/QueueChecks.h"
+#include "script/BatchCompile.h"
+#include "script/ScriptSyntax.h"
+
+#include <QFileInfo>
 
 namespace kestrune::cli {
 
-// Placeholder until the 'compile' command lands; reports a usage error.
-int runCompile(CliContext& ctx, const QStringList&)
+namespace {
+
+const char* const kCompileUsage =
+    "Usage: kestrune-cli compile [--output PATH]\n"
+    "Writes the batch script for the stored queue and user script, as \"Create Batch Script\"\n"
+    "does in Kestrune: syntax warnings, the queue check when VerifyFiles is 1 (problem files\n"
+    "are listed, none removed), the script written whole, the Totals counter increased unless\n"
+    "Trial Run is set. Prints the path of the script written.\n\n"
+    "  --output PATH  write to PATH instead of the stored script location\n\n"
+    "Exit status: 0 written, 1 not written (the reason on standard error), 2 usage error.\n";
+
+int usageError(CliContext& ctx, const QString& problem)
 {
-    ctx.err << "kestrune-cli: 'compile' is not available yet\n";
+    ctx.err << "kestrune-cli compile: " << problem << "\n" << kCompileUsage;
     return kUsage;
+}
+
+} // namespace
+
+int runCompile(CliContext& ctx, const QStringList& args)
+{
+    std::optional<QString> output;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QStringLiteral("--help") || arg == QStringLiteral("-h")) {
+            ctx.out << kCompileUsage;
+            return kOk;
+        }
+        if (arg == QStringLiteral("--output") && i + 1 < args.size() && !output) {
+            output = args.at(++i);
+        } else if (arg.startsWith(QStringLiteral("--output=")) && !output) {
+            output = arg.mid(9);
+        } else {
+            return usageError(ctx, QStringLiteral("unexpected argument '%1'").arg(arg));
+        }
+    }
+
+    Settings settings;
+    readAllKeys(ctx.store, ctx.boxes, ctx.env.host, settings);
+    WorkingState state;
+    readWorkingState(WorkingStateFiles::of(ctx.env), state);
+
+    showScriptSyntaxWarnings(syntaxInputsFromSettings(settings, state.script), ctx.boxes);
+
+    if (settings.flag(Key::VerifyFiles)) {
+        const QStringList problems = VerifyQueueFiles(state.queue);
+        if (!problems.isEmpty()) {
+            ctx.err << "kestrune-cli compile: these queued drawings cannot be opened or written "
+                       "(they stay in the queue):\n";
+            for (const QString& path : problems)
+                ctx.err << "  " << path << "\n";
+        }
+    }
+
+    // A relative --output names a file below the folder the command runs in.
+    QString path = output ? *output : scrOutputPath(settings);
+    if (output && !output->isEmpty())
+        path = QFileInfo(*output).absoluteFilePath();
+
+    SystemUserInfo user;
+    const TagContext tags = tagContextFromSettings(settings, ctx.env, user, ctx.clock);
+    const CompileInputs inputs = compileInputsFromSettings(settings, state.queue, state.script, tags, ctx.clock.now());
+    const CompileOutcome outcome = writeBatchScript(path, inputs);
+    if (!outcome.written()) {
+        reportCompileOutcome(outcome, ctx.boxes);
+        if (outcome.openOptionsWindow && !output)
+            ctx.err << "kestrune-cli compile: set the script location with 'kestrune-cli settings set Paths "
+                    << (settings.flag(Key::OutputToDefaultPath) ? "OutputNorm" : "OutputAlt")
+                    << " PATH' or give --output PATH\n";
+        return kFailed;
+    }
+
+    if (countsTowardTotals(inputs.Mode)) {
+        const qint16 before = settings.number(Key::Counter);
+        const qint16 after = counterAfter(before, outcome.drawingsWritten);
+        if (after != before + qint64(outcome.drawingsWritten))
+            ctx.err << "kestrune-cli compile: warning: the Totals counter cannot go past 32767 and stays at "
+                    << before << "\n";
+        else if (after != before
+                 && !ctx.store.write(sectionName(definition(Key::Counter).section), nameOf(Key::Counter),
+                                     QString::number(after)))
+            ctx.err << "kestrune-cli compile: warning: the Totals counter could not be stored: "
+                    << ctx.store.lastError() << "\n";
+    }
+
+    ctx.out << outcome.path << "\n";
+    return kOk;
 }
 
 } // namespace kestrune::cli

@@ -1,12 +1,94 @@
 #include "CliContext.h"
+#include "app/WorkingState.h"
+#include "platform/TextFile.h"
 
 namespace kestrune::cli {
 
-// Placeholder until the 'script' command lands; reports a usage error.
-int runScript(CliContext& ctx, const QStringList&)
+namespace {
+
+const char* const kScriptUsage =
+    "Usage: kestrune-cli script show\n"
+    "       kestrune-cli script set FILE\n"
+    "       kestrune-cli script set -\n"
+    "Shows or replaces the user script that Kestrune keeps for this user.\n\n"
+    "  show      prints the stored user script (lines end with CR LF)\n"
+    "  set FILE  stores the content of FILE as the user script\n"
+    "  set -     stores standard input as the user script\n\n"
+    "One final line end is dropped and every line end is stored as CR LF.\n";
+
+int usageError(CliContext& ctx, const QString& problem)
 {
-    ctx.err << "kestrune-cli: 'script' is not available yet\n";
+    ctx.err << "kestrune-cli script: " << problem << "\n" << kScriptUsage;
     return kUsage;
+}
+
+// The user script box holds CR LF between lines and none after the last one.
+QString userScriptFromText(QString text)
+{
+    if (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    else if (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            out += QStringLiteral("\r\n");
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+int runScript(CliContext& ctx, const QStringList& args)
+{
+    if (!args.isEmpty() && (args.first() == QStringLiteral("--help") || args.first() == QStringLiteral("-h"))) {
+        ctx.out << kScriptUsage;
+        return kOk;
+    }
+    if (args.isEmpty())
+        return usageError(ctx, QStringLiteral("a subcommand is needed"));
+    const WorkingStateFiles files = WorkingStateFiles::of(ctx.env);
+
+    if (args.first() == QStringLiteral("show")) {
+        if (args.size() != 1)
+            return usageError(ctx, QStringLiteral("show takes no arguments"));
+        WorkingState state;
+        readWorkingState(files, state);
+        if (!state.script.isEmpty())
+            ctx.out << state.script << "\r\n";
+        return kOk;
+    }
+    if (args.first() != QStringLiteral("set"))
+        return usageError(ctx, QStringLiteral("unknown subcommand '%1'").arg(args.first()));
+    if (args.size() != 2)
+        return usageError(ctx, QStringLiteral("set takes FILE, or - for standard input"));
+
+    QString text;
+    if (args.at(1) == QStringLiteral("-")) {
+        text = ctx.in.readAll();
+    } else {
+        FileResult read;
+        const auto bytes = readWholeFile(args.at(1), &read);
+        if (!bytes) {
+            ctx.err << "kestrune-cli script: cannot read " << args.at(1) << ": " << read.detail << "\n";
+            return kFailed;
+        }
+        text = decodeText(*bytes);
+    }
+    const FileResult written = writeFileAtomically(files.script, textBoxFileBytes(userScriptFromText(text)));
+    if (!written.ok()) {
+        ctx.err << "kestrune-cli script: cannot store the user script in " << files.script << ": " << written.detail
+                << "\n";
+        return kFailed;
+    }
+    return kOk;
 }
 
 } // namespace kestrune::cli

@@ -1,12 +1,100 @@
 #include "CliContext.h"
+#include "app/Settings.h"
+#include "app/SettingsSchema.h"
 
 namespace kestrune::cli {
 
-// Placeholder until the 'settings' command lands; reports a usage error.
-int runSettings(CliContext& ctx, const QStringList&)
+namespace {
+
+const char* const kSettingsUsage =
+    "Usage: kestrune-cli settings get SECTION KEY\n"
+    "       kestrune-cli settings set SECTION KEY VALUE\n"
+    "       kestrune-cli settings reset\n"
+    "Reads and writes the settings that Kestrune keeps for this user.\n\n"
+    "  get    prints the stored value, or the default when the key is not stored\n"
+    "  set    stores VALUE exactly as given (blanks, CR LF and && included)\n"
+    "  reset  deletes the sections Startup, Paths, Programs, Compatible and UserTags\n\n"
+    "SECTION and KEY are the names Kestrune uses (for example Startup Initialize,\n"
+    "Paths OutputNorm, UserTags TAG1), matched without regard to case.\n";
+
+// A key of the schema, with its names spelt as the program spells them.
+struct KnownKey {
+    QString section;
+    QString name;
+    QString defaultValue;
+    std::optional<Key> key; // unset for the keys other windows keep on their own
+};
+
+std::optional<KnownKey> lookUp(const QString& section, const QString& name, const HostDefaults& host)
 {
-    ctx.err << "kestrune-cli: 'settings' is not available yet\n";
+    if (const auto key = keyByName(section, name)) {
+        const SettingDef& def = definition(*key);
+        return KnownKey{sectionName(def.section), nameOf(*key), defaultText(*key, host), *key};
+    }
+    if (const auto other = otherKeyByName(section, name)) {
+        const SettingDef& def = definition(*other);
+        return KnownKey{sectionName(def.section), QString::fromUtf16(def.name), QString::fromUtf16(def.defaultText), {}};
+    }
+    return std::nullopt;
+}
+
+int usageError(CliContext& ctx, const QString& problem)
+{
+    ctx.err << "kestrune-cli settings: " << problem << "\n" << kSettingsUsage;
     return kUsage;
+}
+
+} // namespace
+
+int runSettings(CliContext& ctx, const QStringList& args)
+{
+    if (!args.isEmpty() && (args.first() == QStringLiteral("--help") || args.first() == QStringLiteral("-h"))) {
+        ctx.out << kSettingsUsage;
+        return kOk;
+    }
+    if (args.isEmpty())
+        return usageError(ctx, QStringLiteral("a subcommand is needed"));
+    const QString& sub = args.first();
+
+    if (sub == QStringLiteral("reset")) {
+        if (args.size() != 1)
+            return usageError(ctx, QStringLiteral("reset takes no arguments"));
+        for (const Section section : kAllSections) {
+            if (!ctx.store.deleteSection(sectionName(section))) {
+                ctx.err << "kestrune-cli settings: could not delete " << sectionName(section) << ": "
+                        << ctx.store.lastError() << "\n";
+                return kFailed;
+            }
+        }
+        return kOk;
+    }
+
+    const bool get = sub == QStringLiteral("get");
+    const bool set = sub == QStringLiteral("set");
+    if (!get && !set)
+        return usageError(ctx, QStringLiteral("unknown subcommand '%1'").arg(sub));
+    if (args.size() != (get ? 3 : 4))
+        return usageError(ctx, get ? QStringLiteral("get takes SECTION and KEY")
+                                   : QStringLiteral("set takes SECTION, KEY and VALUE"));
+    const auto known = lookUp(args.at(1), args.at(2), ctx.env.host);
+    if (!known)
+        return usageError(ctx, QStringLiteral("Kestrune keeps no setting %1 in section %2").arg(args.at(2), args.at(1)));
+
+    if (get) {
+        ctx.out << ctx.store.read(known->section, known->name, known->defaultValue) << "\n";
+        return kOk;
+    }
+    const QString& value = args.at(3);
+    if (!ctx.store.write(known->section, known->name, value)) {
+        ctx.err << "kestrune-cli settings: could not store " << known->name << ": " << ctx.store.lastError() << "\n";
+        return kFailed;
+    }
+    // Stored as asked; say so when Kestrune will report the value as bad on reading it.
+    Settings probe;
+    if (known->key && !probe.assignStoreText(*known->key, value))
+        ctx.err << "kestrune-cli settings: warning: Kestrune will not accept \"" << value << "\" for "
+                << known->name << " and will report it as a bad value\n";
+    return kOk;
 }
 
 } // namespace kestrune::cli

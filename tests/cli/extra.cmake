@@ -1,0 +1,5 @@
+# The command-line tests copy the built kestrune-cli into a temporary program directory.
+if(TARGET cli_tests)
+  add_dependencies(cli_tests kestrune-cli)
+  target_compile_definitions(cli_tests PRIVATE KESTRUNE_CLI="$<TARGET_FILE:kestrune-cli>")
+endif()
