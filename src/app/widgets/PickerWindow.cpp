@@ -1,0 +1,195 @@
+#include "app/widgets/PickerWindow.h"
+
+#include "app/AppServices.h"
+#include "app/Options.h"
+#include "app/widgets/FormBuilder.h"
+#include "script/Starters.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QStorageInfo>
+
+namespace kestrune {
+
+namespace {
+constexpr int kPathRole = Qt::UserRole;
+
+QListWidget* list(QWidget* parent, const char* name, QRect twips)
+{
+    auto* l = new QListWidget(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    setTwipsGeometry(l, twips.x(), twips.y(), twips.width(), twips.height());
+    return l;
+}
+} // namespace
+
+QStringList PickerWindow::driveRoots()
+{
+    QStringList roots{QDir::rootPath()};
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath()))
+            roots << volume.rootPath();
+    }
+    std::sort(roots.begin() + 1, roots.end());
+    return roots;
+}
+
+PickerWindow::PickerWindow(Kind kind, AppServices& services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_kind(kind), m_services(services)
+{
+    FormBuilder f(this);
+    const bool wide = kind == Kind::AutoCADExe;
+    const int listWidth = wide ? 3495 : 3375;
+    m_drives = f.comboBox("Drive1", QRect(120, 120, listWidth, 315));
+    m_drives->addItems(driveRoots());
+    connect(m_drives, &QComboBox::activated, this, &PickerWindow::onDriveChosen);
+
+    QPushButton* cancel = nullptr;
+    QPushButton* explorer = nullptr;
+    switch (kind) {
+    case Kind::AutoCADExe:
+        setObjectName(QStringLiteral("frmAutoCADEXEBrowse"));
+        setWindowTitle(QStringLiteral("Select AutoCAD EXE"));
+        setFixedSize(pixels(3855), pixels(6720));
+        m_dirs = list(this, "Dir1", QRect(120, 480, listWidth, 2775));
+        m_files = list(this, "File1", QRect(120, 3360, listWidth, 2655));
+        cancel = f.button("cmdCancel", QRect(120, 6150, 1575, 375), QStringLiteral("&Cancel"));
+        m_ok = f.button("cmdOK", QRect(2040, 6150, 1575, 375), QStringLiteral("&Ok"));
+        m_ok->setEnabled(false);
+        break;
+    case Kind::TextEditor:
+        setObjectName(QStringLiteral("frmTXTEDITORDirSelect"));
+        setWindowTitle(QStringLiteral("Select Text Editor EXE"));
+        setFixedSize(pixels(3735), pixels(6870));
+        m_dirs = list(this, "Dir1", QRect(120, 480, listWidth, 2775));
+        m_files = list(this, "File1", QRect(120, 3360, listWidth, 2655));
+        explorer = f.button("TXTEDITORExplorer", QRect(120, 6270, 1035, 375), QStringLiteral("&Explorer"));
+        cancel = f.button("TXTEDITORCommandCancel", QRect(1260, 6270, 1035, 375), QStringLiteral("&Cancel"));
+        m_ok = f.button("TXTEDITORCommandOk", QRect(2400, 6270, 1095, 375), QStringLiteral("&Ok"));
+        connect(m_files, &QListWidget::itemDoubleClicked, this, [this] { onOk(); });
+        break;
+    case Kind::ScriptFolder:
+        setObjectName(QStringLiteral("frmSCRDirSelect"));
+        setWindowTitle(QStringLiteral("Select AutoCAD SUPPORT Directory"));
+        setFixedSize(pixels(3735), pixels(4155));
+        m_dirs = list(this, "Dir1", QRect(120, 480, listWidth, 2895));
+        explorer = f.button("SCRSelectExplorer", QRect(120, 3540, 1035, 375), QStringLiteral("&Explorer"));
+        cancel = f.button("SCRSelectCommandCancel", QRect(1260, 3540, 1035, 375), QStringLiteral("&Cancel"));
+        m_ok = f.button("SCRSelectCommandOk", QRect(2400, 3540, 1095, 375), QStringLiteral("&Ok"));
+        break;
+    }
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &PickerWindow::onOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
+    connect(m_dirs, &QListWidget::itemActivated, this, &PickerWindow::onDirectoryActivated);
+    if (m_files)
+        connect(m_files, &QListWidget::itemClicked, this, &PickerWindow::onFileClicked);
+    if (explorer) {
+        connect(explorer, &QPushButton::clicked, this, [this] {
+            if (m_services.starter)
+                ExploreFolder(*m_services.starter, m_directory);
+        });
+    }
+    setDirectory(QDir::currentPath());
+}
+
+void PickerWindow::openModal()
+{
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    exec();
+}
+
+void PickerWindow::setDirectory(const QString& path)
+{
+    m_directory = QDir::cleanPath(QDir(path).absolutePath());
+
+    const QString root = QStorageInfo(m_directory).rootPath();
+    const int driveIndex = m_drives->findText(root.isEmpty() ? QDir::rootPath() : root);
+    if (driveIndex >= 0)
+        m_drives->setCurrentIndex(driveIndex);
+
+    // Like a directory list box: the folders from the root down to this one, then its subfolders.
+    m_dirs->clear();
+    QStringList chain;
+    for (QDir d(m_directory);; ) {
+        chain.prepend(d.absolutePath());
+        if (d.isRoot() || !d.cdUp())
+            break;
+    }
+    int depth = 0;
+    for (const QString& folder : chain) {
+        const QString name = depth == 0 ? folder : QFileInfo(folder).fileName();
+        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + name, m_dirs);
+        item->setData(kPathRole, folder);
+        ++depth;
+    }
+    m_dirs->setCurrentRow(m_dirs->count() - 1);
+    const QStringList subfolders =
+        QDir(m_directory).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QString& sub : subfolders) {
+        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + sub, m_dirs);
+        item->setData(kPathRole, QDir(m_directory).filePath(sub));
+    }
+    fillFiles();
+}
+
+void PickerWindow::fillFiles()
+{
+    if (!m_files)
+        return;
+    m_files->clear();
+    m_files->addItems(ProgramFilesIn(m_directory, hostPathStyle()));
+}
+
+QString PickerWindow::selectedFile() const
+{
+    if (!m_files || !m_files->currentItem() || !m_files->currentItem()->isSelected())
+        return {};
+    return m_files->currentItem()->text();
+}
+
+void PickerWindow::onDriveChosen(int index)
+{
+    const QString root = m_drives->itemText(index);
+    if (!QFileInfo(root).isReadable() || !QDir(root).exists()) {
+        m_services.boxes.ok(optionsTexts::kDriveTitle, optionsTexts::kDriveText);
+        m_drives->setCurrentIndex(0);
+        setDirectory(m_drives->itemText(0));
+        return;
+    }
+    setDirectory(root);
+}
+
+void PickerWindow::onDirectoryActivated(QListWidgetItem* item)
+{
+    if (item)
+        setDirectory(item->data(kPathRole).toString());
+}
+
+void PickerWindow::onFileClicked(QListWidgetItem* item)
+{
+    if (m_kind != Kind::AutoCADExe || !item)
+        return;
+    const QFileInfo info(QDir(m_directory).filePath(item->text()));
+    if (IsProgramChoice(item->text(), info.isExecutable(), hostPathStyle()))
+        m_ok->setEnabled(true);
+}
+
+void PickerWindow::onOk()
+{
+    const QString result = m_kind == Kind::ScriptFolder ? PickedScriptPath(m_directory, hostPathStyle())
+                                                        : PickedFilePath(m_directory, selectedFile(), hostPathStyle());
+    emit picked(result);
+    hide();
+}
+
+} // namespace kestrune
