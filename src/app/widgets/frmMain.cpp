@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -182,6 +183,19 @@ void frmMain::onTabChanged(int index)
     m_previousTab = index;
 }
 
+QSize frmMain::clientSize() const
+{
+    // Worked out from the window rather than read from the central widget: a hidden window's
+    // layout has not placed it yet, and the rules run before the window is first shown.
+    const QMenuBar* bar = menuBar();
+    int barHeight = 0;
+    if (!bar->isHidden()) {
+        const int forWidth = bar->heightForWidth(width());
+        barHeight = forWidth > 0 ? forWidth : bar->sizeHint().height();
+    }
+    return QSize(width(), height() - barHeight);
+}
+
 void frmMain::applyResizeRules()
 {
     if (m_applyingRules)
@@ -189,10 +203,7 @@ void frmMain::applyResizeRules()
     m_applyingRules = true;
     // A forced size resizes the window again; the next pass then places the controls.
     for (int pass = 0; pass < 3; ++pass) {
-        // The layout may not have followed yet (a hidden window gets its resize events late).
-        if (QLayout* l = layout())
-            l->setGeometry(rect());
-        const QSize client = m_client->size();
+        const QSize client = clientSize();
         const MainWindowMetrics metrics{showStateOf(this), twipsOf(width()), twipsOf(height()),
                                         twipsOf(client.width()), twipsOf(client.height())};
         const ResizeDecision decision = decideMainWindowLayout(metrics);

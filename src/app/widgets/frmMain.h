@@ -112,6 +112,7 @@ private:
     void buildMiddleColumn(QWidget* client);
     void wireMenus();
     void onTabChanged(int index);
+    QSize clientSize() const;
 
     AppServices& m_services;
     Settings m_settings;

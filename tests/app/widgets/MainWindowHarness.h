@@ -1,0 +1,86 @@
+#pragma once
+
+// A main window over a temporary program directory, an in-memory store and the message-box
+// double, started as the program starts it. Shared by the window tests of app and script.
+
+#include "app/AppServices.h"
+#include "app/widgets/Application.h"
+#include "app/widgets/frmMain.h"
+#include "support/FakeMessageBoxes.h"
+#include "support/MemorySettingsStore.h"
+#include "support/TestEnv.h"
+
+#include <functional>
+#include <memory>
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+namespace kestrune::test {
+
+class MainWindowHarness {
+public:
+    MainWindowHarness()
+        : clock(QDateTime(QDate(2002, 3, 15), QTime(22, 22, 33))), user(QStringLiteral("drafter"), QStringLiteral("CADPC")),
+          services{store, boxes, clock, environment(), &user}
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("drawings"));
+    }
+
+    ~MainWindowHarness()
+    {
+        // Tests close the window themselves when the save is what they look at.
+        if (window)
+            window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window.reset();
+    }
+
+    /// Runs the start-up sequence; null when it refused to start.
+    frmMain* start(StartupHooks hooks = {})
+    {
+        window = startKestrune(services, hooks);
+        if (window)
+            window->setScriptLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        return window.get();
+    }
+
+    void put(const QString& section, const QString& key, const QString& value) { store.write(section, key, value); }
+
+    /// A folder below the temporary program directory's parent.
+    QString drawingsDir() const { return QDir(dir.path()).filePath(QStringLiteral("drawings")); }
+
+    TempProgramDir dir;
+    MemorySettingsStore store;
+    FakeMessageBoxes boxes;
+    FixedClock clock;
+    FakeUserInfo user;
+    AppServices services;
+    std::unique_ptr<frmMain> window;
+
+private:
+    AppEnvironment environment() const
+    {
+        AppEnvironment env = dir.env();
+        // The selector's default directory must exist, or every start shows the
+        // missing-directory box.
+        env.host.source = dir.path();
+        return env;
+    }
+};
+
+/// Acts on the next modal window as soon as it is shown (modal windows block the test).
+inline void whenModalShown(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start();
+}
+
+} // namespace kestrune::test

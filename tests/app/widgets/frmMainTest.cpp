@@ -1,0 +1,420 @@
+#include "app/widgets/MainWindowHarness.h"
+
+#include "app/widgets/FormBuilder.h"
+#include "app/widgets/MainMenus.h"
+#include "library/widgets/ScriptPanel.h"
+#include "queue/widgets/SelectorPanel.h"
+#include "script/widgets/SettingsTab.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace kestrune;
+using namespace kestrune::test;
+
+namespace {
+
+const QString kStartup = QStringLiteral("Startup");
+const QString kPaths = QStringLiteral("Paths");
+
+QString textOf(const frmMain* w, const char* name)
+{
+    if (auto* line = control<QLineEdit>(w, name))
+        return line->text();
+    if (auto* box = control<QPlainTextEdit>(w, name))
+        return box->toPlainText();
+    if (auto* button = control<QPushButton>(w, name))
+        return button->text();
+    if (auto* combo = control<QComboBox>(w, name))
+        return combo->currentText();
+    ADD_FAILURE() << "no text control " << name;
+    return {};
+}
+
+bool checked(const frmMain* w, const char* name)
+{
+    if (auto* box = control<QCheckBox>(w, name))
+        return box->isChecked();
+    if (auto* option = control<QRadioButton>(w, name))
+        return option->isChecked();
+    ADD_FAILURE() << "no check control " << name;
+    return false;
+}
+
+bool enabled(const frmMain* w, const char* name)
+{
+    auto* widget = control<QWidget>(w, name);
+    if (!widget) {
+        ADD_FAILURE() << "no control " << name;
+        return false;
+    }
+    return widget->isEnabled();
+}
+
+QStringList queueShown(const frmMain* w)
+{
+    QStringList rows;
+    const QAbstractItemModel* model = control<QListView>(w, "List1")->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        rows << model->index(r, 0).data().toString();
+    return rows;
+}
+
+TEST(frmMainStartUp, EmptyStoreShowsEveryDefaultAndDisablesTheCompileButtons)
+{
+    MainWindowHarness h;
+    frmMain* w = h.start();
+    ASSERT_TRUE(w);
+
+    EXPECT_TRUE(h.boxes.shown().isEmpty()) << h.boxes.texts().join(u'|').toStdString();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral(" Kestrune v6.0 Build 101"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(textOf(w, "tbPreBatch"), QStringLiteral("SDI 1"));
+    EXPECT_EQ(w->settingsTab()->blockText(SettingsTab::Block::PreUserScript), QStringLiteral("ZOOM E\r\nBLIPMODE OFF"));
+    EXPECT_EQ(textOf(w, "tbPostUserScript"), QString());
+    EXPECT_EQ(textOf(w, "tbPostBatch"), QStringLiteral("SDI 0"));
+    EXPECT_TRUE(checked(w, "cbIncludeDebugComments"));
+    for (const char* box : {"chkSaveAS", "TrialRunChk", "chkNoSave"})
+        EXPECT_FALSE(checked(w, box)) << box;
+    EXPECT_TRUE(checked(w, "optEdit"));
+    EXPECT_FALSE(checked(w, "optAppend"));
+
+    auto* formats = control<QComboBox>(w, "cmbOutFormat");
+    QStringList items;
+    for (int i = 0; i < formats->count(); ++i)
+        items << formats->itemText(i);
+    EXPECT_EQ(items, (QStringList{"Don't Change", "R13", "R14", "2000"}));
+    EXPECT_EQ(formats->currentText(), QStringLiteral("Don't Change"));
+    EXPECT_TRUE(checked(w, "optOriginalLocation"));
+    EXPECT_FALSE(checked(w, "optSpecFolder"));
+    EXPECT_TRUE(checked(w, "chkOverwriteExistingFiles"));
+    for (const char* box : {"tbPrefix", "tbSuffix", "tbSpecFolder", "tbSAVEASExOutput", "Text1", "Text2"})
+        EXPECT_EQ(textOf(w, box), QString()) << box;
+    EXPECT_EQ(textOf(w, "cmdResetCounter"), QStringLiteral("0"));
+    EXPECT_EQ(textOf(w, "tbDWGFilter"), QStringLiteral("*.dwg"));
+    EXPECT_EQ(w->selector()->currentDirectory(), h.dir.path());
+    EXPECT_TRUE(queueShown(w).isEmpty());
+    for (const char* name : {"Command1_Compile", "cmdCreateAndRun", "cmdRemoveAllDwg", "cmdRemoveDwg"})
+        EXPECT_FALSE(enabled(w, name)) << name;
+    EXPECT_EQ(w->scrOutputPath(), QString());
+
+    // The stored 10350 x 7290 is raised at once to the minimum size.
+    EXPECT_EQ(w->pos(), QPoint(pixels(520), pixels(520)));
+    EXPECT_GT(twipsOf(w->width()), 12105);
+    EXPECT_EQ(twipsOf(w->height()), 8910);
+    EXPECT_EQ(h.store.read(kPaths, QStringLiteral("Application Path"), {}), h.dir.path() + QStringLiteral("/"));
+}
+
+TEST(frmMainStartUp, StoredStateComesBackWithEachControlRuleApplied)
+{
+    MainWindowHarness h;
+    const QStringList queue{QStringLiteral("/dwg/A-101.dwg"), QStringLiteral("/dwg/A-102.dwg"),
+                            QStringLiteral("/dwg/B-201.DWG")};
+    writeBytes(h.dir.dataFile(QStringLiteral("drafter-list.tmp")), "/dwg/A-101.dwg\r\n/dwg/A-102.dwg\r\n/dwg/B-201.DWG\r\n");
+    writeBytes(h.dir.dataFile(QStringLiteral("drafter-scr.tmp")), "_AUDIT\r\n_Y\r\n");
+    writeBytes(h.dir.dataFile(QStringLiteral("drafter-s.tmp")), "audit.scr\r\n");
+    h.put(kStartup, QStringLiteral("EditMode"), QStringLiteral("False"));
+    h.put(kStartup, QStringLiteral("TrialRun"), QStringLiteral("1"));
+    h.put(kStartup, QStringLiteral("SAVEAS"), QStringLiteral("1"));
+    h.put(kStartup, QStringLiteral("Counter"), QStringLiteral("42"));
+    h.put(kStartup, QStringLiteral("NamePrefix"), QStringLiteral("NEW-"));
+    h.put(kStartup, QStringLiteral("SaveAsType"), QStringLiteral("R14"));
+    h.put(kStartup, QStringLiteral("SaveAsOriginalLocation"), QStringLiteral("0"));
+    h.put(kStartup, QStringLiteral("DebugComments"), QStringLiteral("0"));
+    h.put(kStartup, QStringLiteral("Initialize"), QStringLiteral("_SDI 1\r\n_FILEDIA 0"));
+    h.put(kStartup, QStringLiteral("DWGPattern"), QStringLiteral("A*.dwg"));
+    h.put(kStartup, QStringLiteral("Left"), QStringLiteral("1500"));
+    h.put(kStartup, QStringLiteral("Top"), QStringLiteral("900"));
+    h.put(kStartup, QStringLiteral("Width"), QStringLiteral("15000"));
+    h.put(kStartup, QStringLiteral("Height"), QStringLiteral("10500"));
+    h.put(kStartup, QStringLiteral("OutputNorm"), QStringLiteral("/acad/support/kestrune.scr"));
+    h.put(kPaths, QStringLiteral("OutputNorm"), QStringLiteral("/acad/support/kestrune.scr"));
+    h.put(QStringLiteral("Compatible"), QStringLiteral("R14"), QStringLiteral("1"));
+
+    frmMain* w = h.start();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(h.boxes.shown().isEmpty()) << h.boxes.texts().join(u'|').toStdString();
+    EXPECT_EQ(queueShown(w), queue);
+    EXPECT_EQ(w->scriptPanel()->scriptText(), QStringLiteral("_AUDIT\r\n_Y"));
+    // Append mode empties the restored name, as a click on "Append" does.
+    EXPECT_TRUE(checked(w, "optAppend"));
+    EXPECT_EQ(textOf(w, "Text2"), QString());
+    EXPECT_FALSE(w->scriptPanel()->isChanged());
+    // Trial Run is restored before SAVEAS, whose rule then clears it.
+    EXPECT_TRUE(checked(w, "chkSaveAS"));
+    EXPECT_FALSE(checked(w, "TrialRunChk"));
+    EXPECT_FALSE(checked(w, "chkNoSave"));
+    EXPECT_FALSE(checked(w, "cbIncludeDebugComments"));
+    EXPECT_EQ(textOf(w, "cmdResetCounter"), QStringLiteral("42"));
+    EXPECT_EQ(textOf(w, "tbPrefix"), QStringLiteral("NEW-"));
+    EXPECT_EQ(textOf(w, "cmbOutFormat"), QStringLiteral("R14"));
+    EXPECT_EQ(control<QComboBox>(w, "cmbOutFormat")->itemText(1), QStringLiteral("R12"));
+    EXPECT_TRUE(checked(w, "optSpecFolder"));
+    EXPECT_EQ(w->settingsTab()->blockText(SettingsTab::Block::PreBatch), QStringLiteral("_SDI 1\r\n_FILEDIA 0"));
+    EXPECT_EQ(textOf(w, "tbDWGFilter"), QStringLiteral("A*.dwg"));
+    EXPECT_EQ(w->scrOutputPath(), QStringLiteral("/acad/support/kestrune.scr"));
+    EXPECT_TRUE(enabled(w, "Command1_Compile"));
+    EXPECT_TRUE(enabled(w, "cmdCreateAndRun"));
+    EXPECT_TRUE(enabled(w, "cmdRemoveAllDwg"));
+    EXPECT_EQ(w->pos(), QPoint(100, 60));
+    EXPECT_EQ(w->size(), QSize(1000, 700));
+}
+
+TEST(frmMainStartUp, RestoredNoSaveAsksAboutThePreUserScriptOnce)
+{
+    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+        MainWindowHarness h;
+        h.put(kStartup, QStringLiteral("NoQSAVE"), QStringLiteral("1"));
+        h.boxes.queueAnswer(answer);
+        frmMain* w = h.start();
+        ASSERT_TRUE(w);
+        ASSERT_EQ(h.boxes.titles(), QStringList{QStringLiteral("Hmmm...")});
+        EXPECT_TRUE(checked(w, "chkNoSave"));
+        EXPECT_EQ(textOf(w, "tbPreUserScript").isEmpty(), answer == MsgAnswer::Yes);
+    }
+}
+
+TEST(frmMainStartUp, MissingWorkingDirectoryFallsBackToTheCurrentOne)
+{
+    MainWindowHarness h;
+    const QString gone = h.dir.path() + QStringLiteral("/renamed-away");
+    h.put(kPaths, QStringLiteral("Source"), gone);
+    frmMain* w = h.start();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(h.boxes.shown().size(), 1);
+    EXPECT_EQ(h.boxes.shown()[0].title, QStringLiteral(" No big deal..."));
+    EXPECT_EQ(h.boxes.shown()[0].text,
+              QStringLiteral(" The previously saved working-path is unavailable (possibly renamed)...") + gone
+                  + QStringLiteral("\r Defaulting to current path."));
+    EXPECT_EQ(w->selector()->currentDirectory(), QDir::current().absolutePath());
+}
+
+TEST(frmMainStartUp, BadCounterReportsOnceAndShowsZero)
+{
+    MainWindowHarness h;
+    h.put(kStartup, QStringLiteral("Counter"), QStringLiteral("abc"));
+    frmMain* w = h.start();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(h.boxes.texts(), QStringList{QStringLiteral(" Hey, error #13 - Bad Read Value from Registry\r")});
+    EXPECT_EQ(textOf(w, "cmdResetCounter"), QStringLiteral("0"));
+    w->saveSettings();
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Counter"), {}), QStringLiteral("0"));
+}
+
+TEST(frmMainStartUp, RootDirectoryIsRefusedBeforeAnythingIsShownOrWritten)
+{
+    MainWindowHarness h;
+    h.services.env.programDir = QStringLiteral("/");
+    EXPECT_EQ(h.start(), nullptr);
+    ASSERT_EQ(h.boxes.titles(), QStringList{QStringLiteral("Ooops")});
+    EXPECT_EQ(h.boxes.shown()[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(h.store.writeLog().isEmpty());
+}
+
+TEST(frmMainStartUp, TipOfTheDayOnlyWhenAskedForAndApplicationPathAlwaysWritten)
+{
+    for (const char* tipsShow : {"1", "0"}) {
+        MainWindowHarness h;
+        h.put(kStartup, QStringLiteral("TipsShow"), QString::fromLatin1(tipsShow));
+        h.store.clearLog();
+        int tips = 0;
+        StartupHooks hooks;
+        hooks.showTipOfTheDay = [&](frmMain& w) {
+            EXPECT_TRUE(w.isVisible());
+            // "Application Path" follows the tip, which start-up waits for.
+            EXPECT_TRUE(h.store.writeLog().isEmpty());
+            ++tips;
+        };
+        ASSERT_TRUE(h.start(hooks));
+        EXPECT_EQ(tips, QByteArray(tipsShow) == "1" ? 1 : 0);
+        EXPECT_EQ(h.store.writeLog(), QStringList{QStringLiteral("Paths/Application Path")});
+    }
+}
+
+TEST(frmMainExit, ClosingWritesTheStoreInOrderAndTheWorkingStateFiles)
+{
+    MainWindowHarness h;
+    frmMain* w = h.start();
+    ASSERT_TRUE(w);
+    w->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
+    w->queue().Append(QString());
+    w->scriptPanel()->setScriptText(QStringLiteral("_AUDIT\r\n_Y\r\n"));
+    w->scriptPanel()->setScriptName(QStringLiteral("audit"));
+    w->settingsTab()->setBlockText(SettingsTab::Block::PostBatch, QStringLiteral("_SDI 0\r\n_QUIT Y"));
+    control<QCheckBox>(w, "TrialRunChk")->click();
+    control<QLineEdit>(w, "tbSuffix")->setText(QStringLiteral("-R14"));
+    w->setTotalsCaption(QStringLiteral("12"));
+    h.store.clearLog();
+
+    w->close();
+
+    const QStringList expectedOrder{
+        "Startup/Left", "Startup/Top", "Startup/Height", "Startup/Width", "Startup/DWGPattern", "Startup/SCRPattern",
+        "Startup/Initialize", "Startup/PreUserScript", "Startup/PostUserScript", "Startup/Uninitialize",
+        "Startup/NoQSAVE", "Startup/TrialRun", "Startup/SAVEAS", "Startup/NamePrefix", "Startup/NameSuffix",
+        "Startup/OverWriteFiles", "Startup/SaveAsType", "Startup/SaveAsOriginalLocation", "Startup/EditMode",
+        "Startup/DebugComments", "Startup/Counter", "Paths/Source", "Paths/DWGOutFolder", "Compatible/R14",
+        "Startup/OutputToDefaultPath"};
+    EXPECT_EQ(h.store.writeLog(), expectedOrder);
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Uninitialize"), {}), QStringLiteral("_SDI 0\r\n_QUIT Y"));
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("TrialRun"), {}), QStringLiteral("1"));
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("NameSuffix"), {}), QStringLiteral("-R14"));
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Counter"), {}), QStringLiteral("12"));
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("EditMode"), {}), QStringLiteral("True"));
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("SaveAsOriginalLocation"), {}), QStringLiteral("-1"));
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Width"), {}), QString::number(twipsOf(w->width())));
+    EXPECT_EQ(h.store.read(kPaths, QStringLiteral("Source"), {}), h.dir.path());
+    EXPECT_EQ(readBytes(h.dir.dataFile(QStringLiteral("drafter-list.tmp"))), QByteArray("/dwg/A-101.dwg\r\n\r\n"));
+    EXPECT_EQ(readBytes(h.dir.dataFile(QStringLiteral("drafter-scr.tmp"))), QByteArray("_AUDIT\r\n_Y\r\n\r\n"));
+    EXPECT_EQ(readBytes(h.dir.dataFile(QStringLiteral("drafter-s.tmp"))), QByteArray("audit\r\n"));
+}
+
+TEST(frmMainExit, SavedStateStartsTheNextRunWhereThisOneEnded)
+{
+    MainWindowHarness h;
+    {
+        frmMain* w = h.start();
+        ASSERT_TRUE(w);
+        w->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
+        w->scriptPanel()->setScriptText(QStringLiteral("_AUDIT\r\n_Y"));
+        w->scriptPanel()->setScriptName(QStringLiteral("audit.scr"));
+        w->close();
+        h.window.reset();
+    }
+    frmMain* again = h.start();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(queueShown(again), QStringList{QStringLiteral("/dwg/A-101.dwg")});
+    EXPECT_EQ(again->scriptPanel()->scriptText(), QStringLiteral("_AUDIT\r\n_Y"));
+    EXPECT_EQ(textOf(again, "Text2"), QStringLiteral("audit.scr"));
+    EXPECT_TRUE(enabled(again, "Command1_Compile"));
+}
+
+TEST(frmMainExit, MinimizedWindowKeepsTheGeometryItHadBefore)
+{
+    MainWindowHarness h;
+    frmMain* w = h.start();
+    ASSERT_TRUE(w);
+    w->saveSettings();
+    const QString width = h.store.read(kStartup, QStringLiteral("Width"), {});
+    w->showMinimized();
+    w->resize(1200, 900);
+    w->saveSettings();
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Width"), {}), width);
+}
+
+TEST(frmMainResize, NormalWindowSpringsBackAndStretchesOnlyTheQueueSideways)
+{
+    MainWindowHarness h;
+    frmMain* w = h.start();
+    ASSERT_TRUE(w);
+    auto* list = control<QListView>(w, "List1");
+    auto* tabs = control<QTabWidget>(w, "SSTab1");
+    auto* compile = control<QPushButton>(w, "Command1_Compile");
+
+    w->resize(600, 400);
+    EXPECT_GT(twipsOf(w->width()), 12105);
+    EXPECT_EQ(twipsOf(w->height()), 8910);
+
+    const QRect listBefore = list->geometry();
+    const QRect tabsBefore = tabs->geometry();
+    const QRect compileBefore = compile->geometry();
+    w->resize(w->width() + 200, w->height());
+    EXPECT_EQ(list->width(), listBefore.width() + 200);
+    EXPECT_EQ(list->height(), listBefore.height());
+    EXPECT_EQ(tabs->geometry(), tabsBefore);
+    EXPECT_EQ(compile->geometry(), compileBefore);
+
+    w->resize(w->width(), w->height() + 100);
+    EXPECT_EQ(list->height(), listBefore.height() + 100);
+    EXPECT_EQ(compile->y(), compileBefore.y() + 100);
+    EXPECT_EQ(tabs->geometry(), tabsBefore);
+    // The rules' own figures, in twips of the client area.
+    const int clientH = twipsOf(w->centralWidget()->height());
+    EXPECT_EQ(compile->geometry(), twipsRect(4500, clientH - 650, 2500, 547));
+    EXPECT_EQ(control<QWidget>(w, "cmdResetCounter")->geometry(), twipsRect(2914, clientH - 385, 1050, 320));
+}
+
+TEST(frmMainResize, ChangingTabReappliesTheRulesAndLeavingTheScriptPageRereadsTheList)
+{
+    MainWindowHarness h;
+    frmMain* w = h.start();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->scriptPanel()->listedScripts().contains(QStringLiteral("new.scr")));
+    writeBytes(h.dir.file(QStringLiteral("SCRIPTS/new.scr")), "_AUDIT\r\n");
+    auto* list = control<QListView>(w, "List1");
+    list->setGeometry(0, 0, 10, 10);
+    w->tabs()->setCurrentIndex(1);
+    EXPECT_TRUE(w->scriptPanel()->listedScripts().contains(QStringLiteral("new.scr")));
+    EXPECT_GT(list->width(), 10);
+}
+
+TEST(frmMainMenus, BarHoldsTheFiveMenusWithTheirItemsInOrder)
+{
+    MainWindowHarness h;
+    frmMain* w = h.start();
+    ASSERT_TRUE(w);
+    QStringList titles;
+    for (QAction* a : w->menuBar()->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Queue", "&Script", "&Tools", "&Help"}));
+
+    auto itemsOf = [&](const char* menu) {
+        QStringList items;
+        for (QAction* a : w->findChild<QMenu*>(QString::fromLatin1(menu))->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return items;
+    };
+    EXPECT_EQ(itemsOf("mnuFile"), QStringList{"E&xit"});
+    EXPECT_EQ(itemsOf("mnuScript"),
+              (QStringList{"Script &Browser", "-", "&Check Current User Script Syntax", "-",
+                           "&Create Batch Script in a different location", "&View Previous Batch Script"}));
+    EXPECT_EQ(itemsOf("mnuTools"),
+              (QStringList{"Night Run", QString::fromUtf8("&Capture AutoCAD\u00AE Commands to Script"),
+                           QString::fromUtf8("&Reset AutoCAD\u00AE System Variables"), "&Scan for DWG files by Versions",
+                           "-", "&Import Page Setup (R2000+)", "&Purge", "&Report Limits to file (Requires Lisp)",
+                           "Search and &LOG Text (Requires Lisp)", "&Search and Replace Text (Requires Lisp)",
+                           "&Title-Block Update (Requires Lisp)", "-", "&Options", "&Save Settings Now"}));
+    EXPECT_EQ(itemsOf("mnuHelp"), (QStringList{"&HELP (Readme.html)", "Kestrune &Home Page", "&Online FAQ",
+                                               "Online &Forum", "-", "&Show Tip of the Day", "&About Kestrune"}));
+    EXPECT_EQ(w->menus()->lispItems().size(), 4);
+}
+
+TEST(frmMainMenus, SaveSettingsNowWritesAndExitClosesTheWindowAfterSaving)
+{
+    MainWindowHarness h;
+    frmMain* w = h.start();
+    ASSERT_TRUE(w);
+    h.store.clearLog();
+    w->menus()->action(QStringLiteral("mnuSaveSettingsNow"))->trigger();
+    EXPECT_EQ(h.store.writeLog().size(), 25);
+    EXPECT_TRUE(w->isVisible());
+    h.store.clearLog();
+    w->menus()->action(QStringLiteral("mnuExit"))->trigger();
+    EXPECT_EQ(h.store.writeLog().size(), 25);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST(frmMainMenus, CheckSyntaxShowsTheWarningsAndChangesNothing)
+{
+    MainWindowHarness h;
+    frmMain* w = h.start();
+    ASSERT_TRUE(w);
+    w->scriptPanel()->setScriptText(QStringLiteral("ZOOM  E"));
+    w->menus()->action(QStringLiteral("mnuCheckScriptSyntax"))->trigger();
+    EXPECT_EQ(h.boxes.titles(),
+              (QStringList{QStringLiteral("(Only a Warning - Script will still be created)"), QStringLiteral("Kestrune")}));
+    EXPECT_EQ(h.boxes.shown()[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(w->scriptPanel()->scriptText(), QStringLiteral("ZOOM  E"));
+}
+
+} // namespace
