@@ -1,0 +1,215 @@
+#include "app/WorkingState.h"
+#include "platform/IniSettingsStore.h"
+#include "platform/TextFile.h"
+#include "platform/UserInfo.h"
+#include "queue/FileWalk.h"
+#include "queue/QueueChecks.h"
+#include "queue/QueueSort.h"
+#include "CliSandbox.h"
+#include "queue/QueuePrinters.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kestrune;
+using kestrune::test::readBytes;
+using kestrune::test::CliRun;
+using kestrune::test::CliSandbox;
+using kestrune::test::writeBytes;
+
+namespace {
+
+/// kestrune-cli in a temporary program directory with its own settings folder; the queue
+/// file is the sandbox's working-state queue.
+class QueueCliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(box.isValid() && tree.isValid());
+        queueFile = box.files().queue;
+    }
+
+    struct Run {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+
+    Run run(const QStringList& args, const QString& workingDir = QString()) const
+    {
+        const CliRun r = box.run(QStringList{QStringLiteral("queue")} + args, {}, workingDir);
+        return {r.exitCode, QString::fromLocal8Bit(r.out), QString::fromLocal8Bit(r.err)};
+    }
+
+    QStringList storedQueue() const
+    {
+        WorkingState state;
+        readWorkingState(box.files(), state);
+        return state.queue;
+    }
+
+    QString makeFile(const QString& relative)
+    {
+        const QString path = tree.path() + u'/' + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        writeBytes(path, "AC1015");
+        return path;
+    }
+    QString dataDir() const { return box.env().dataDir(); }
+
+    CliSandbox box;
+    QTemporaryDir tree;
+    QString queueFile;
+};
+
+TEST_F(QueueCliTest, AddTreeSortDedupeSaveClearLoadLeaveTheQueueAsTheProgramWould)
+{
+    for (const char* f : {"T/b.dwg", "T/A.DWG", "T/a.dwg", "T/sub/C.dwg", "T/sub/x.bak", "T/sub/deeper/b.DWG"})
+        makeFile(QString::fromUtf8(f));
+    writeBytes(queueFile, "C:\\OLD\\Z.DWG\r\n");
+    const QString top = tree.path() + QStringLiteral("/T");
+
+    Run r = run({QStringLiteral("add-tree"), top});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("5\n"));
+
+    // What the program does with the same steps, through the same routines.
+    QStringList expected{QStringLiteral("C:\\OLD\\Z.DWG")};
+    AddFilesRecursive(top, QStringLiteral("*.dwg"), expected);
+    EXPECT_EQ(storedQueue(), expected);
+
+    ASSERT_EQ(run({QStringLiteral("sort")}).status, 0);
+    SortTextArray(expected);
+    EXPECT_EQ(storedQueue(), expected);
+
+    r = run({QStringLiteral("dedupe")});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, QStringLiteral("1\n"));
+    EXPECT_EQ(removeDuplicateEntries(expected), 1);
+    EXPECT_EQ(storedQueue(), expected);
+    // By hand: T/A.DWG and T/a.dwg are one drawing to the queue; one of them stays.
+    ASSERT_EQ(expected.size(), 5);
+    EXPECT_EQ(expected.first().toUpper(), (top + QStringLiteral("/A.DWG")).toUpper());
+    EXPECT_EQ(expected.mid(1, 3), (QStringList{top + "/b.dwg", top + "/sub/C.dwg", top + "/sub/deeper/b.DWG"}));
+    EXPECT_EQ(expected.last(), QStringLiteral("C:\\OLD\\Z.DWG"));
+
+    ASSERT_EQ(run({QStringLiteral("save"), QStringLiteral("JOB")}).status, 0);
+    const QByteArray listBytes = encodeText(joinLinesCrLf(expected));
+    EXPECT_EQ(readBytes(dataDir() + QStringLiteral("JOB.LST")), listBytes);
+
+    ASSERT_EQ(run({QStringLiteral("clear")}).status, 0);
+    EXPECT_EQ(readBytes(queueFile), QByteArray());
+
+    ASSERT_EQ(run({QStringLiteral("load"), QStringLiteral("JOB")}).status, 0);
+    EXPECT_EQ(readBytes(queueFile), listBytes);
+
+    ASSERT_EQ(run({QStringLiteral("load"), QStringLiteral("JOB"), QStringLiteral("--append")}).status, 0);
+    EXPECT_EQ(storedQueue(), expected + expected);
+
+    r = run({QStringLiteral("list")});
+    EXPECT_EQ(r.out, (expected + expected).join(u'\n') + u'\n');
+}
+
+TEST_F(QueueCliTest, AddTreeTakesTheStoredPatternOrTheGivenOne)
+{
+    makeFile(QStringLiteral("T/a.dwg"));
+    makeFile(QStringLiteral("T/b.bak"));
+    IniSettingsStore store = box.store();
+    ASSERT_TRUE(store.write(QStringLiteral("Startup"), QStringLiteral("DWGPattern"), QStringLiteral("*.bak")));
+    const QString top = tree.path() + QStringLiteral("/T");
+    EXPECT_EQ(run({QStringLiteral("add-tree"), top}).out, QStringLiteral("1\n"));
+    EXPECT_EQ(storedQueue(), QStringList{top + QStringLiteral("/b.bak")});
+    EXPECT_EQ(run({QStringLiteral("add-tree"), top, QStringLiteral("--pattern"), QStringLiteral("*")}).out,
+              QStringLiteral("2\n"));
+    EXPECT_EQ(storedQueue().size(), 3);
+}
+
+TEST_F(QueueCliTest, OrderAndCaseCommandsWriteTheQueueFileByteForByte)
+{
+    writeBytes(queueFile, "b\r\nA\r\na\r\nc:\\dwg\\x1.dwg\r\n");
+    ASSERT_EQ(run({QStringLiteral("sort"), QStringLiteral("--descending")}).status, 0);
+    EXPECT_EQ(readBytes(queueFile), QByteArray("c:\\dwg\\x1.dwg\r\nb\r\nA\r\na\r\n"));
+    ASSERT_EQ(run({QStringLiteral("reverse")}).status, 0);
+    EXPECT_EQ(readBytes(queueFile), QByteArray("a\r\nA\r\nb\r\nc:\\dwg\\x1.dwg\r\n"));
+    ASSERT_EQ(run({QStringLiteral("upper")}).status, 0);
+    EXPECT_EQ(readBytes(queueFile), QByteArray("A\r\nA\r\nB\r\nC:\\DWG\\X1.DWG\r\n"));
+    ASSERT_EQ(run({QStringLiteral("lower")}).status, 0);
+    EXPECT_EQ(readBytes(queueFile), QByteArray("a\r\na\r\nb\r\nc:\\dwg\\x1.dwg\r\n"));
+}
+
+TEST_F(QueueCliTest, ReverseBeyondTheWorkingTableFailsAndKeepsTheQueue)
+{
+    QStringList big;
+    for (int i = 0; i < 15002; ++i)
+        big.append(QString::number(i));
+    const QByteArray bytes = queueFileBytes(big);
+    writeBytes(queueFile, bytes);
+    const Run r = run({QStringLiteral("reverse")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Error 9 (Subscript out of range) in procedure")));
+    EXPECT_EQ(readBytes(queueFile), bytes);
+}
+
+TEST_F(QueueCliTest, AddMakesRelativePathsAbsolute)
+{
+    ASSERT_EQ(run({QStringLiteral("add"), QStringLiteral("rel/a.dwg"), QStringLiteral("/abs/B.DWG")}, tree.path()).status, 0);
+    EXPECT_EQ(storedQueue(), (QStringList{tree.path() + QStringLiteral("/rel/a.dwg"), QStringLiteral("/abs/B.DWG")}));
+}
+
+TEST_F(QueueCliTest, VerifyListsProblemPathsAndFailsOnlyThen)
+{
+    const QString ok = makeFile(QStringLiteral("ok.dwg"));
+    const QString missing = tree.path() + QStringLiteral("/missing.dwg");
+    writeBytes(queueFile, encodeText(joinLinesCrLf({ok})));
+    EXPECT_EQ(run({QStringLiteral("verify")}).status, 0);
+    writeBytes(queueFile, encodeText(joinLinesCrLf({missing, ok, tree.path()})));
+    const Run r = run({QStringLiteral("verify")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, missing + u'\n' + tree.path() + u'\n');
+}
+
+struct FailureCase {
+    const char* name;
+    QStringList args;
+    int status;
+    const char* stderrHas;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class QueueCliFailureTest : public QueueCliTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(QueueCliFailureTest, ReportsAndLeavesTheQueue)
+{
+    const FailureCase& c = GetParam();
+    writeBytes(queueFile, "kept\r\n");
+    const Run r = run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.stderrHas))) << r.err.toStdString();
+    EXPECT_EQ(readBytes(queueFile), QByteArray("kept\r\n"));
+    EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(box.program().path() + QStringLiteral("/x.LST")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueueCliFailureTest,
+    ::testing::Values(FailureCase{"no_action", {}, 2, "no action given"},
+                      FailureCase{"unknown_action", {"shuffle"}, 2, "unknown action"},
+                      FailureCase{"save_without_name", {"save"}, 2, "save needs one NAME"},
+                      FailureCase{"save_outside_data", {"save", "../x"}, 1, "File names cannot contain"},
+                      FailureCase{"load_missing", {"load", "NOPE"}, 1, "cannot read"},
+                      FailureCase{"load_outside_data", {"load", "../x"}, 1, "File names cannot contain"},
+                      FailureCase{"pattern_without_value", {"add-tree", "/tmp", "--pattern"}, 2, "--pattern"},
+                      FailureCase{"list_with_arguments", {"list", "x"}, 2, "list takes no arguments"}));
+
+TEST_F(QueueCliTest, HelpPrintsTheActions)
+{
+    const Run r = run({QStringLiteral("--help")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("add-tree DIR [--pattern P]")));
+}
+
+} // namespace
