@@ -1,0 +1,270 @@
+// The launcher joined to a real main window: Create && RUN, the options window's effects on
+// the main window, and the editor starters, all through the main window's own controls.
+#include "script/widgets/Launcher.h"
+
+#include "app/AppServices.h"
+#include "app/widgets/FormBuilder.h"
+#include "app/widgets/frmMain.h"
+#include "app/widgets/frmOptions.h"
+#include "library/widgets/ScriptPanel.h"
+#include "platform/QtProgramStarter.h"
+#include "script/widgets/SaveOptions.h"
+#include "script/widgets/SettingsTab.h"
+#include "script/widgets/frmScrComplete.h"
+#include "script/widgets/frmVARSetup.h"
+#include "support/FakeMessageBoxes.h"
+#include "support/FakeProgramStarter.h"
+#include "support/MemorySettingsStore.h"
+#include "support/QtPrinters.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+using namespace kestrune;
+using namespace kestrune::test;
+
+namespace {
+
+class LauncherTest : public testing::Test {
+protected:
+    LauncherTest()
+        : clock(QDateTime(QDate(2002, 3, 15), QTime(22, 22, 33))), user(QStringLiteral("drafter"), QStringLiteral("cad1")),
+          services{store, boxes, clock, program.env(), &user}
+    {
+        services.starter = &starter;
+        outDir = program.path() + QStringLiteral("/Support Files");
+        QDir().mkpath(outDir);
+        script = outDir + QStringLiteral("/kestrune.scr");
+        acadDir = program.path() + QStringLiteral("/Auto CAD 2000");
+        QDir().mkpath(acadDir);
+        acad = acadDir + QStringLiteral("/acad");
+        EXPECT_TRUE(QFile::copy(QStringLiteral(KESTRUNE_FAKE_ACAD), acad));
+        QFile::setPermissions(acad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        store.write("Paths", "OutputNorm", script);
+        store.write("Paths", "AutoCADEXE", acad);
+        store.write("Paths", "Source", program.path());
+        for (const char* key : {"ShowSCRComplete", "AutoLaunchEditor", "VerifyFiles", "AutoADDFavourites", "TipsShow",
+                                "DWGPreviewShow", "WarnBlankLine", "WarnDoubleSpace"})
+            store.write("Startup", QString::fromLatin1(key), "0");
+    }
+
+    void start()
+    {
+        main = std::make_unique<frmMain>(services);
+        ASSERT_EQ(main->loadSettings(), LoadOutcome::Loaded);
+        launcher = Launcher::attach(*main);
+        main->show();
+        boxes.clear();
+    }
+
+    void queueOneDrawing()
+    {
+        main->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
+        main->scriptPanel()->setScriptText(QStringLiteral("_AUDIT\r\n_Y"));
+        main->applyCompileButtonRule();
+    }
+
+    void clickRun() { QTest::mouseClick(control<QPushButton>(main.get(), "cmdCreateAndRun"), Qt::LeftButton); }
+    void trigger(const char* action) { main->findChild<QAction*>(QString::fromLatin1(action))->trigger(); }
+
+    MemorySettingsStore store;
+    FakeMessageBoxes boxes;
+    FixedClock clock;
+    FakeUserInfo user;
+    TempProgramDir program;
+    AppServices services;
+    FakeProgramStarter starter;
+    QString outDir, script, acadDir, acad;
+    std::unique_ptr<frmMain> main;
+    Launcher* launcher = nullptr;
+};
+
+const QString kSetup = QStringLiteral("Setup Issue");
+
+TEST_F(LauncherTest, CreateAndRunFromTheMainWindowStartsTheStandIn)
+{
+    QtProgramStarter real;
+    services.starter = &real;
+    store.write("Paths", "Switches", R"x(/p "my profile" $(touch PWNED))x");
+    const QString record = program.path() + QStringLiteral("/record");
+    qputenv("KESTRUNE_FAKE_ACAD_RECORD", record.toLocal8Bit());
+    start();
+    queueOneDrawing();
+    clickRun();
+
+    QDeadlineTimer deadline(20000);
+    while (!QFileInfo::exists(record + QStringLiteral("/done")) && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(QFileInfo::exists(record + QStringLiteral("/done")));
+    const QByteArray written = readBytes(script);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_TRUE(written.contains("\r\n_OPEN \"/dwg/A-101.dwg\"\r\n"));
+    EXPECT_TRUE(written.endsWith("SDI 0\r\n"));
+    EXPECT_EQ(readBytes(record + QStringLiteral("/script.scr")), written);
+    EXPECT_EQ(readBytes(record + QStringLiteral("/args.txt")),
+              QByteArray("/p\nmy profile\n$(touch\nPWNED)\n/b\n") + script.toLocal8Bit() + '\n');
+    EXPECT_FALSE(QFileInfo::exists(acadDir + QStringLiteral("/PWNED")));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(LauncherTest, CompletionWindowShowsTheRunParagraphAndTheStartWaitsForIt)
+{
+    store.write("Startup", "ShowSCRComplete", "1");
+    start();
+    queueOneDrawing();
+    QString paragraph;
+    qsizetype startsWhileShown = -1;
+    QTimer::singleShot(0, main.get(), [&] {
+        frmScrComplete* complete = main->completionWindow();
+        paragraph = complete->firstParagraph();
+        startsWhileShown = starter.starts().size();
+        QTest::mouseClick(control<QPushButton>(complete, "Command1"), Qt::LeftButton);
+    });
+    clickRun();
+    EXPECT_EQ(paragraph, QStringLiteral("After you press the 'OK' button below, AutoCAD will be started, and the script "
+                                        "you created will be run..."));
+    EXPECT_EQ(startsWhileShown, 0);
+    ASSERT_EQ(starter.starts().size(), 1);
+    EXPECT_EQ(starter.starts()[0].program, acad);
+    EXPECT_EQ(starter.starts()[0].arguments, (QStringList{QStringLiteral("/b"), script}));
+}
+
+TEST_F(LauncherTest, EmptyExecutableCompilesNothingAndOpensOptions)
+{
+    store.write("Paths", "AutoCADEXE", "");
+    start();
+    queueOneDrawing();
+    clickRun();
+    EXPECT_EQ(boxes.titles(), QStringList{kSetup});
+    EXPECT_FALSE(QFileInfo::exists(script));
+    EXPECT_TRUE(launcher->options()->isVisible());
+    EXPECT_TRUE(starter.starts().isEmpty());
+}
+
+TEST_F(LauncherTest, MissingExecutableIsReportedAfterTheScriptIsWritten)
+{
+    store.write("Paths", "AutoCADEXE", acadDir + QStringLiteral("/acad.exe"));
+    start();
+    queueOneDrawing();
+    clickRun();
+    EXPECT_EQ(boxes.titles(), QStringList{kSetup});
+    EXPECT_TRUE(QFileInfo::exists(script));
+    EXPECT_TRUE(launcher->options()->isVisible());
+    EXPECT_TRUE(starter.starts().isEmpty());
+}
+
+TEST_F(LauncherTest, ScriptThatCannotBeWrittenStartsNothing)
+{
+    store.write("Paths", "OutputNorm", program.path() + QStringLiteral("/no such folder/kestrune.scr"));
+    start();
+    queueOneDrawing();
+    clickRun();
+    EXPECT_TRUE(starter.starts().isEmpty());
+    EXPECT_FALSE(boxes.titles().contains(kSetup));
+    EXPECT_EQ(boxes.titles(), QStringList{QStringLiteral("Kestrune Setup Alert")});
+}
+
+TEST_F(LauncherTest, LtAtStartAndOnOkSetsTheLispItems)
+{
+    store.write("Startup", "LT", "1");
+    start();
+    const QStringList lisp{"mnuReportLimitsWiz", "mnuReportTextWiz", "mnuRepTextWiz", "mnuTBWiz"};
+    for (const QString& name : lisp)
+        EXPECT_FALSE(main->findChild<QAction*>(name)->isEnabled()) << name.toStdString();
+
+    frmOptions* options = launcher->options();
+    options->openModeless();
+    QTest::mouseClick(control<QCheckBox>(options, "chkLT"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(options, "Command2"), Qt::LeftButton);
+    for (const QString& name : lisp)
+        EXPECT_TRUE(main->findChild<QAction*>(name)->isEnabled()) << name.toStdString();
+    EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuPurgeWiz"))->isEnabled());
+}
+
+TEST_F(LauncherTest, OptionsOkClearsTrialRunAndNoSaveAndSetsTheScriptPath)
+{
+    start();
+    main->saveOptions()->setTrialRun(true);
+    frmOptions* options = launcher->options();
+    options->openModeless();
+    control<QLineEdit>(options, "Text1")->setText(QStringLiteral("/elsewhere/kestrune.scr"));
+    QTest::mouseClick(control<QPushButton>(options, "Command2"), Qt::LeftButton);
+    EXPECT_FALSE(main->saveOptions()->trialRun());
+    EXPECT_FALSE(main->saveOptions()->noSave());
+    EXPECT_EQ(main->scrOutputPath(), QStringLiteral("/elsewhere/kestrune.scr"));
+}
+
+TEST_F(LauncherTest, CompatibilityAnswerChangesTheBlocksAtOnce)
+{
+    start();
+    frmOptions* options = launcher->options();
+    options->openModeless();
+    boxes.queueAnswer(MsgAnswer::Yes);
+    QTest::mouseClick(control<QRadioButton>(options, "OptR14"), Qt::LeftButton);
+    EXPECT_EQ(main->settingsTab()->blockText(SettingsTab::Block::PreBatch), QStringLiteral(";<blank>"));
+    EXPECT_EQ(main->settingsTab()->blockText(SettingsTab::Block::PostBatch), QStringLiteral(";<blank line>"));
+}
+
+TEST_F(LauncherTest, ViewPreviousBatchScriptStartsTheEditorOrAsksForOne)
+{
+    store.write("Programs", "TextEditor", "gedit");
+    start();
+    trigger("mnuViewBatchScript");
+    ASSERT_EQ(starter.starts().size(), 1);
+    EXPECT_EQ(starter.starts()[0].program, QStringLiteral("gedit"));
+    EXPECT_EQ(starter.starts()[0].arguments, QStringList{script}) << "one argument despite the blank";
+
+    main->settings().setText(Key::TextEditor, QString());
+    trigger("mnuViewBatchScript");
+    EXPECT_EQ(boxes.titles(), QStringList{QStringLiteral("Kestrune")});
+    EXPECT_TRUE(launcher->options()->isVisible());
+}
+
+TEST_F(LauncherTest, EditorOpensAfterACompileWhenAsked)
+{
+    store.write("Programs", "TextEditor", "gedit --new-window");
+    store.write("Startup", "AutoLaunchEditor", "1");
+    start();
+    queueOneDrawing();
+    QTest::mouseClick(control<QPushButton>(main.get(), "Command1_Compile"), Qt::LeftButton);
+    ASSERT_EQ(starter.starts().size(), 1);
+    EXPECT_EQ(starter.starts()[0].arguments, (QStringList{QStringLiteral("--new-window"), script}));
+}
+
+TEST_F(LauncherTest, UserTagsOkChangesWhatTheNextCompileUses)
+{
+    start();
+    frmOptions* options = launcher->options();
+    options->openModeless();
+    QTimer::singleShot(0, main.get(), [&] {
+        frmVARSetup* tags = launcher->userTags();
+        EXPECT_TRUE(tags->isVisible());
+        control<QLineEdit>(tags, "tbTag5")->setText(QStringLiteral("R. DESIGNER"));
+        QTest::mouseClick(control<QPushButton>(tags, "cmdOK"), Qt::LeftButton);
+    });
+    QTest::mouseClick(control<QPushButton>(options, "cmdEditUserVars"), Qt::LeftButton);
+    EXPECT_EQ(main->settings().tag(5), QStringLiteral("R. DESIGNER"));
+    EXPECT_EQ(store.read("UserTags", "TAG5", {}), QStringLiteral("R. DESIGNER"));
+
+    main->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
+    main->scriptPanel()->setScriptText(QStringLiteral("; $TAG5$"));
+    main->applyCompileButtonRule();
+    QTest::mouseClick(control<QPushButton>(main.get(), "Command1_Compile"), Qt::LeftButton);
+    EXPECT_TRUE(readBytes(script).contains("; R. DESIGNER\r\n"));
+}
+
+} // namespace
