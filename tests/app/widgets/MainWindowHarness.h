@@ -69,18 +69,20 @@ private:
 };
 
 /// Acts on the next modal window as soon as it is shown (modal windows block the test).
-inline void whenModalShown(std::function<void(QWidget*)> act)
+/// The watch ends when the returned handle goes, so that it cannot reach a later window.
+[[nodiscard]] inline std::unique_ptr<QTimer> whenModalShown(std::function<void(QWidget*)> act)
 {
-    auto* timer = new QTimer;
+    auto timer = std::make_unique<QTimer>();
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    QTimer* raw = timer.get();
+    QObject::connect(raw, &QTimer::timeout, [raw, act] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
+            raw->stop();
             act(modal);
         }
     });
     timer->start();
+    return timer;
 }
 
 } // namespace kestrune::test

@@ -1,0 +1,313 @@
+#include "app/widgets/MainWindowHarness.h"
+
+#include "app/widgets/FormBuilder.h"
+#include "library/widgets/ScriptPanel.h"
+#include "queue/widgets/QueuePanel.h"
+#include "script/widgets/frmScrComplete.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace kestrune;
+using namespace kestrune::test;
+
+namespace {
+
+const QString kStartup = QStringLiteral("Startup");
+
+/// A main window set up for compiling: the script goes to SUPPORT/kestrune.scr of the
+/// temporary folder; the file check, the completion window and favourites are off unless a
+/// test turns them on.
+class CompileFromWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(h.dir.path()).mkpath(QStringLiteral("SUPPORT"));
+        scriptPath = h.dir.path() + QStringLiteral("/SUPPORT/kestrune.scr");
+        h.put(QStringLiteral("Paths"), QStringLiteral("OutputNorm"), scriptPath);
+        h.put(kStartup, QStringLiteral("VerifyFiles"), QStringLiteral("0"));
+        h.put(kStartup, QStringLiteral("ShowSCRComplete"), QStringLiteral("0"));
+        h.put(kStartup, QStringLiteral("AutoADDFavourites"), QStringLiteral("0"));
+        h.put(kStartup, QStringLiteral("DebugComments"), QStringLiteral("0"));
+    }
+
+    frmMain* start()
+    {
+        StartupHooks hooks;
+        hooks.wire = [this](frmMain& w) {
+            w.hooks().viewBatchScript = [this](const QString& path) { events << QStringLiteral("editor ") + path; };
+            w.hooks().showOptions = [this](bool modal) {
+                events << (modal ? QStringLiteral("options modal") : QStringLiteral("options"));
+                // The failure box comes after the options window.
+                EXPECT_EQ(h.boxes.shown().size(), boxesBeforeOptions);
+            };
+            w.hooks().optionsVisible = [this] { return optionsVisible; };
+        };
+        frmMain* w = h.start(hooks);
+        EXPECT_TRUE(w);
+        return w;
+    }
+
+    void queueExample(frmMain* w, const QStringList& drawings = {QStringLiteral("C:\\DWG\\A-101.dwg"),
+                                                                  QStringLiteral("C:\\DWG\\A-102.dwg")})
+    {
+        for (const QString& d : drawings)
+            w->queue().Append(d);
+        w->scriptPanel()->setScriptText(QStringLiteral("_AUDIT\r\n_Y"));
+        w->refreshQueueControls();
+    }
+
+    void clickCompile(frmMain* w)
+    {
+        auto* button = control<QPushButton>(w, "Command1_Compile");
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    MainWindowHarness h;
+    QString scriptPath;
+    QStringList events;
+    qsizetype boxesBeforeOptions = 0;
+    bool optionsVisible = false;
+};
+
+QByteArray crlfLines(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+const QString kStars = QStringLiteral("; ***************************************************************");
+
+TEST_F(CompileFromWindow, CreateBatchScriptWritesExampleOneByteForByte)
+{
+    frmMain* w = start();
+    queueExample(w);
+    clickCompile(w);
+
+    const QByteArray expected = crlfLines(
+        {kStars, QStringLiteral(";  KESTRUNE 6.0 Build 101 - SCRIPT CREATED 3/15/2002 : 10:22:33 PM"), kStars,
+         QStringLiteral("SDI 1"), QStringLiteral("_OPEN \"C:\\DWG\\A-101.dwg\""), QStringLiteral("ZOOM E"),
+         QStringLiteral("BLIPMODE OFF"), QStringLiteral("_AUDIT"), QStringLiteral("_Y"), QStringLiteral("_QSAVE"),
+         QStringLiteral("_OPEN \"C:\\DWG\\A-102.dwg\""), QStringLiteral("ZOOM E"), QStringLiteral("BLIPMODE OFF"),
+         QStringLiteral("_AUDIT"), QStringLiteral("_Y"), QStringLiteral("_QSAVE"), QStringLiteral("SDI 0")});
+    EXPECT_EQ(readBytes(scriptPath), expected);
+    EXPECT_TRUE(h.boxes.shown().isEmpty()) << h.boxes.texts().join(u'|').toStdString();
+    EXPECT_EQ(w->totalsCaption(), QStringLiteral("2"));
+    EXPECT_FALSE(control<QPushButton>(w, "cmdRemoveDwg")->isEnabled());
+    EXPECT_FALSE(w->queuePanel()->action(QStringLiteral("mnuCopySelectedtoClip"))->isEnabled());
+    EXPECT_EQ(events, QStringList{QStringLiteral("editor ") + scriptPath});
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+struct ModeCase {
+    const char* name;
+    const char* box; ///< the save option clicked, or null for QSAVE
+    QString lastDrawingLines;
+    QString totalsAfter;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+class CompileModes : public CompileFromWindow, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(CompileModes, SaveOptionsChooseTheSaveLineAndWhetherTotalsGrow)
+{
+    const ModeCase& c = GetParam();
+    frmMain* w = start();
+    queueExample(w);
+    w->setTotalsCaption(QStringLiteral("5"));
+    if (c.box)
+        control<QCheckBox>(w, c.box)->click();
+    ASSERT_TRUE(w->compile());
+    const QString text = QString::fromUtf8(readBytes(scriptPath));
+    EXPECT_TRUE(text.endsWith(c.lastDrawingLines + QStringLiteral("SDI 0\r\n"))) << text.toStdString();
+    EXPECT_EQ(w->totalsCaption(), c.totalsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, CompileModes,
+    testing::Values(ModeCase{"qsave", nullptr, QStringLiteral("_Y\r\n_QSAVE\r\n"), QStringLiteral("7")},
+                    ModeCase{"no_save", "chkNoSave", QStringLiteral("_AUDIT\r\n_Y\r\n"), QStringLiteral("7")},
+                    ModeCase{"trial", "TrialRunChk", QStringLiteral("_Y\r\n_DELAY 2000\r\n"), QStringLiteral("5")},
+                    ModeCase{"saveas", "chkSaveAS", QStringLiteral("_SAVEAS  \"C:\\DWG\\A-102.dwg\"\r\n"),
+                             QStringLiteral("7")}),
+    [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CompileFromWindow, TotalsBeyondSixteenBitsKeepTheStoredCounter)
+{
+    h.put(kStartup, QStringLiteral("Counter"), QStringLiteral("32767"));
+    frmMain* w = start();
+    queueExample(w);
+    ASSERT_TRUE(w->compile());
+    EXPECT_EQ(w->totalsCaption(), QStringLiteral("32769"));
+    w->saveSettings();
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Counter"), {}), QStringLiteral("32767"));
+    // A click on the Totals resets them.
+    QTest::mouseClick(control<QPushButton>(w, "cmdResetCounter"), Qt::LeftButton);
+    EXPECT_EQ(w->totalsCaption(), QStringLiteral("0"));
+}
+
+struct FailureCase {
+    const char* name;
+    QString outputNorm; ///< relative to the temporary folder; empty stays empty
+    QString title;
+    QString text;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class CompileFailures : public CompileFromWindow, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CompileFailures, OpenFailureOpensOptionsThenReportsAndSkipsEveryLaterStep)
+{
+    const FailureCase& c = GetParam();
+    const QString target = c.outputNorm.isEmpty() ? QString() : h.dir.path() + c.outputNorm;
+    h.put(QStringLiteral("Paths"), QStringLiteral("OutputNorm"), target);
+    h.put(kStartup, QStringLiteral("ShowSCRComplete"), QStringLiteral("1"));
+    h.put(kStartup, QStringLiteral("AutoMinimize"), QStringLiteral("1"));
+    frmMain* w = start();
+    queueExample(w);
+    w->scriptPanel()->setScriptText(QStringLiteral("ZOOM  E"));
+    // The syntax warnings come first, even though the open then fails.
+    boxesBeforeOptions = 2;
+
+    EXPECT_FALSE(w->compile());
+    ASSERT_EQ(h.boxes.shown().size(), 3);
+    EXPECT_EQ(h.boxes.shown()[0].title, QStringLiteral("(Only a Warning - Script will still be created)"));
+    EXPECT_EQ(h.boxes.shown()[2].title, c.title);
+    EXPECT_EQ(h.boxes.shown()[2].text, c.text);
+    EXPECT_EQ(h.boxes.shown()[2].buttons, MsgButtons::Ok);
+    EXPECT_EQ(events, QStringList{QStringLiteral("options")});
+    EXPECT_EQ(w->totalsCaption(), QStringLiteral("0"));
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(w->queue().Count(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, CompileFailures,
+    testing::Values(FailureCase{"folder_missing", QStringLiteral("/NOSUCH/kestrune.scr"),
+                                QStringLiteral("Kestrune Setup Alert"),
+                                QStringLiteral("Kestrune script output path not found, please confirm this location."
+                                               "\r\n(Please use AutoCAD SUPPORT directory)")},
+                    FailureCase{"empty_path", QString(), QStringLiteral("Kestrune Alert"),
+                                QStringLiteral("Please confirm your Kestrune Script Location (path and filename).\r")},
+                    FailureCase{"path_is_a_folder", QStringLiteral("/SUPPORT"), QStringLiteral("Kestrune Alert"),
+                                QStringLiteral("Please confirm your Kestrune Script Location (path and filename).\r")}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CompileFromWindow, ReportWindowRemovesAMissingFileBeforeTheScriptIsWritten)
+{
+    h.put(kStartup, QStringLiteral("VerifyFiles"), QStringLiteral("1"));
+    const QString present = h.drawingsDir() + QStringLiteral("/A-101.dwg");
+    const QString missing = h.drawingsDir() + QStringLiteral("/GONE.dwg");
+    writeBytes(present, "AC1015");
+    frmMain* w = start();
+    queueExample(w, {missing, present, missing});
+
+    QStringList reported;
+    auto watch = whenModalShown([&](QWidget* report) {
+        EXPECT_EQ(report->objectName(), QStringLiteral("frmFileErrorReport"));
+        QTest::mouseClick(control<QPushButton>(report, "cmdRemoveFilesfromQueue"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(report, "cmdClose"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(w->compile());
+
+    EXPECT_EQ(w->queue().Entries(), QStringList{present});
+    const QString text = QString::fromUtf8(readBytes(scriptPath));
+    EXPECT_TRUE(text.contains(QStringLiteral("_OPEN \"") + present + u'"'));
+    EXPECT_FALSE(text.contains(QStringLiteral("GONE")));
+    EXPECT_EQ(w->totalsCaption(), QStringLiteral("1"));
+    EXPECT_EQ(h.boxes.titles(), QStringList{QStringLiteral(" Removal Results")});
+}
+
+TEST_F(CompileFromWindow, CompletionWindowShowsThePathAndOkWithTheBoxClearedStoresZero)
+{
+    h.put(kStartup, QStringLiteral("ShowSCRComplete"), QStringLiteral("1"));
+    frmMain* w = start();
+    queueExample(w);
+
+    QString shownPath, firstParagraph;
+    auto watch = whenModalShown([&](QWidget* modal) {
+        EXPECT_EQ(modal->objectName(), QStringLiteral("frmScrComplete"));
+        EXPECT_EQ(modal->windowTitle(), QStringLiteral(" Kestrune Message"));
+        shownPath = control<QLabel>(modal, "lblOutputPathAndFile")->text();
+        firstParagraph = control<QLabel>(modal, "Label3")->text();
+        QTest::mouseClick(control<QPushButton>(modal, "Command2"), Qt::LeftButton);
+        control<QCheckBox>(modal, "Check1")->click();
+        QTest::mouseClick(control<QPushButton>(modal, "Command1"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(w->compile(QStringLiteral("AutoCAD starts on its own.")));
+    EXPECT_EQ(shownPath, scriptPath);
+    EXPECT_EQ(firstParagraph, QStringLiteral("AutoCAD starts on its own."));
+    EXPECT_TRUE(events.contains(QStringLiteral("options modal")));
+    EXPECT_FALSE(w->completionWindow()->isVisible());
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("ShowSCRComplete"), {}), QStringLiteral("0"));
+    EXPECT_FALSE(w->settings().flag(Key::ShowSCRComplete));
+
+    // Not shown again: a window appearing now would be a fault (and is closed so the test ends).
+    bool shownAgain = false;
+    auto again = whenModalShown([&](QWidget* modal) {
+        shownAgain = true;
+        QTest::mouseClick(control<QPushButton>(modal, "Command1"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(w->compile());
+    EXPECT_FALSE(shownAgain);
+}
+
+TEST_F(CompileFromWindow, CompletionWindowKeepsTheSettingWhenOkLeavesTheBoxTicked)
+{
+    h.put(kStartup, QStringLiteral("ShowSCRComplete"), QStringLiteral("1"));
+    frmMain* w = start();
+    queueExample(w);
+    QString firstParagraph;
+    auto watch = whenModalShown([&](QWidget* modal) {
+        firstParagraph = control<QLabel>(modal, "Label3")->text();
+        QTest::mouseClick(control<QPushButton>(modal, "Command1"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(w->compile());
+    EXPECT_EQ(firstParagraph, frmScrComplete::designFirstParagraph());
+    EXPECT_TRUE(w->settings().flag(Key::ShowSCRComplete));
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("ShowSCRComplete"), QStringLiteral("absent")), QStringLiteral("1"));
+}
+
+TEST_F(CompileFromWindow, NoCompletionWindowWhileTheOptionsWindowIsShown)
+{
+    h.put(kStartup, QStringLiteral("ShowSCRComplete"), QStringLiteral("1"));
+    optionsVisible = true;
+    frmMain* w = start();
+    queueExample(w);
+    ASSERT_TRUE(w->compile()); // a modal window here would block the test
+    EXPECT_FALSE(w->completionWindow()->isVisible());
+}
+
+TEST_F(CompileFromWindow, AutoMinimizeMinimizesTheMainWindow)
+{
+    h.put(kStartup, QStringLiteral("AutoMinimize"), QStringLiteral("1"));
+    frmMain* w = start();
+    queueExample(w);
+    ASSERT_TRUE(w->compile());
+    EXPECT_TRUE(w->isMinimized());
+}
+
+TEST_F(CompileFromWindow, SelectorDirectoryJoinsTheFavouritesKeptBefore)
+{
+    h.put(kStartup, QStringLiteral("AutoADDFavourites"), QStringLiteral("1"));
+    writeBytes(h.dir.file(QStringLiteral("Favourites.dat")), "/aaa/first/\r\n");
+    frmMain* w = start();
+    queueExample(w);
+    ASSERT_TRUE(w->compile());
+    EXPECT_EQ(readBytes(h.dir.file(QStringLiteral("Favourites.dat"))),
+              QByteArray("/aaa/first/\r\n") + h.dir.path().toUtf8() + "/\r\n");
+}
+
+} // namespace

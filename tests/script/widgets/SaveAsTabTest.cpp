@@ -1,0 +1,80 @@
+#include "script/widgets/SaveAsTab.h"
+
+#include "app/widgets/FormBuilder.h"
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace kestrune;
+
+namespace {
+
+QStringList itemsOf(const QComboBox* combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+TEST(SaveAsTab, OutputFormatsFollowTheAutoCadGenerationAndStartAtDontChange)
+{
+    SaveAsTab tab;
+    auto* formats = control<QComboBox>(&tab, "cmbOutFormat");
+    tab.fillOutputFormats(true);
+    EXPECT_EQ(itemsOf(formats), (QStringList{"Don't Change", "R12", "R13", "R14"}));
+    tab.setOutputFormat(QStringLiteral("R13"));
+    tab.fillOutputFormats(false);
+    EXPECT_EQ(itemsOf(formats), (QStringList{"Don't Change", "R13", "R14", "2000"}));
+    EXPECT_EQ(tab.outputFormat(), QStringLiteral("Don't Change"));
+    // A format the list does not hold is kept as typed.
+    tab.setOutputFormat(QStringLiteral("LT2000"));
+    EXPECT_EQ(tab.outputFormat(), QStringLiteral("LT2000"));
+}
+
+TEST(SaveAsTab, ExampleFollowsPrefixSuffixAndTheFirstQueuedDrawing)
+{
+    SaveAsTab tab;
+    std::optional<QString> first;
+    tab.setFirstEntrySource([&] { return first; });
+    auto* prefix = control<QLineEdit>(&tab, "tbPrefix");
+    auto* suffix = control<QLineEdit>(&tab, "tbSuffix");
+
+    prefix->setText(QStringLiteral("NEW-"));
+    EXPECT_EQ(tab.exampleText(), QString()); // empty queue: nothing to show
+
+    first = QStringLiteral("/dwg/A-101.dwg");
+    suffix->setText(QStringLiteral("-R14"));
+    EXPECT_EQ(tab.exampleText(), QStringLiteral("NEW-A-101-R14.DWG"));
+
+    // A name too short for a base name leaves the example as it was.
+    first = QStringLiteral("/dwg/A1");
+    prefix->setText(QStringLiteral("OLD-"));
+    EXPECT_EQ(tab.exampleText(), QStringLiteral("NEW-A-101-R14.DWG"));
+    EXPECT_TRUE(control<QLineEdit>(&tab, "tbSAVEASExOutput")->isReadOnly());
+}
+
+TEST(SaveAsTab, LocationOptionsAreExclusiveAndBrowseTakesThePickedFolder)
+{
+    SaveAsTab tab;
+    EXPECT_TRUE(tab.originalLocation());
+    tab.setOriginalLocation(false);
+    EXPECT_TRUE(control<QRadioButton>(&tab, "optSpecFolder")->isChecked());
+    EXPECT_FALSE(control<QRadioButton>(&tab, "optOriginalLocation")->isChecked());
+
+    auto* browse = control<QPushButton>(&tab, "cmdOUTBrowse");
+    browse->click(); // no picker yet: nothing happens
+    EXPECT_EQ(tab.specificFolder(), QString());
+    std::optional<QString> answer = QStringLiteral("/out/");
+    tab.setFolderPicker([&] { return answer; });
+    browse->click();
+    EXPECT_EQ(tab.specificFolder(), QStringLiteral("/out/"));
+    answer.reset(); // cancelled
+    browse->click();
+    EXPECT_EQ(tab.specificFolder(), QStringLiteral("/out/"));
+}
+
+} // namespace
