@@ -6,6 +6,9 @@
 #include "platform/PathHelpers.h"
 #include "platform/UserInfo.h"
 
+#include <bit>
+#include <QVarLengthArray>
+
 namespace kestrune {
 
 namespace {
@@ -30,6 +33,24 @@ std::array<QString, 54> makeTagNames()
     return names;
 }
 
+// Tags are upper-case ASCII; most text near a dollar is too, so letters are compared
+// directly and only a non-ASCII character goes through Unicode case folding.
+bool isTagAt(QStringView text, qsizetype at, QStringView tag)
+{
+    if (text.size() - at < tag.size())
+        return false;
+    for (qsizetype i = 0; i < tag.size(); ++i) {
+        const char16_t c = text[at + i].unicode();
+        const char16_t t = tag[i].unicode();
+        if (c == t || (c >= u'a' && c <= u'z' && c - 32 == t))
+            continue;
+        if (c < 128)
+            return false;
+        return text.mid(at, tag.size()).compare(tag, Qt::CaseInsensitive) == 0;
+    }
+    return true;
+}
+
 // Every tag starts with '$', so the search jumps from dollar to dollar and compares there;
 // that keeps a step linear in the text however many dollars it holds.
 qsizetype findTag(QStringView text, QStringView tag, qsizetype from)
@@ -38,10 +59,38 @@ qsizetype findTag(QStringView text, QStringView tag, qsizetype from)
         const qsizetype at = text.indexOf(u'$', from);
         if (at < 0 || text.size() - at < tag.size())
             return -1;
-        if (text.mid(at, tag.size()).compare(tag, Qt::CaseInsensitive) == 0)
+        if (isTagAt(text, at, tag))
             return at;
         from = at + 1;
     }
+}
+
+const std::array<QString, 54>& names();
+
+// The steps whose tag occurs somewhere in the text, as bits. A tag is a word between two
+// dollar signs, so the word up to the next dollar decides which tag (if any) starts at a
+// dollar. Steps without an occurrence are skipped, which keeps a drawing's expansion to a
+// few passes over the text instead of one per tag.
+quint64 stepsPresent(QStringView text)
+{
+    quint64 mask = 0;
+    qsizetype at = text.indexOf(u'$');
+    while (at >= 0) {
+        const qsizetype end = text.indexOf(u'$', at + 1);
+        if (end < 0)
+            break;
+        const QStringView word = text.mid(at, end - at + 1);
+        if (word.size() >= 6 && word.size() <= 16) {
+            const auto& all = names();
+            for (std::size_t step = 0; step < all.size(); ++step)
+                if (all[step].size() == word.size() && isTagAt(word, 0, all[step])) {
+                    mask |= quint64(1) << step;
+                    break;
+                }
+        }
+        at = end;
+    }
+    return mask;
 }
 
 QString separatorIn(const QString& format, const QString& fallback)
@@ -62,11 +111,15 @@ QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 
 } // namespace
 
-const std::array<QString, 54>& tagNamesInOrder()
+namespace {
+const std::array<QString, 54>& names()
 {
-    static const std::array<QString, 54> names = makeTagNames();
-    return names;
+    static const std::array<QString, 54> all = makeTagNames();
+    return all;
 }
+} // namespace
+
+const std::array<QString, 54>& tagNamesInOrder() { return names(); }
 
 namespace datetext {
 
@@ -254,10 +307,13 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
         }
     };
 
-    const auto& names = tagNamesInOrder();
-    for (int step = 0; step < int(names.size()); ++step) {
-        const QStringView tag = names[std::size_t(step)];
+    const auto& all = names();
+    quint64 pending = stepsPresent(text);
+    while (pending) {
+        const int step = std::countr_zero(pending);
+        const QStringView tag = all[std::size_t(step)];
         qsizetype at = findTag(text, tag, 0);
+        pending &= ~(quint64(1) << step);
         if (at < 0)
             continue;
         const auto value = valueOf(step);
@@ -265,15 +321,28 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
             return result;
         QString out;
         out.reserve(text.size() + value->size());
+        // Where values went in, widened by a tag's length on both sides: only there can a
+        // later tag have appeared, inside the value or joined with the text around it.
+        constexpr qsizetype kReach = 15;
+        QVarLengthArray<std::pair<qsizetype, qsizetype>, 8> touched;
         qsizetype from = 0;
         while (at >= 0) {
             out.append(QStringView(text).mid(from, at - from));
+            const qsizetype start = std::max<qsizetype>(0, out.size() - kReach);
             out.append(*value);
+            const qsizetype end = out.size() + kReach;
+            if (!touched.isEmpty() && start <= touched.back().second)
+                touched.back().second = end;
+            else
+                touched.append({start, end});
             from = at + tag.size();
             at = findTag(text, tag, from);
         }
         out.append(QStringView(text).mid(from));
         text = std::move(out);
+        const quint64 later = ~((quint64(2) << step) - 1);
+        for (const auto& [start, end] : touched)
+            pending |= stepsPresent(QStringView(text).mid(start, std::min(end, text.size()) - start)) & later;
     }
     return result;
 }

@@ -129,6 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("C:\\DWG\\SHEET$TAG1$.dwg")},
         TagCase{"ValueNotSearchedByItsOwnStep", QStringLiteral("$USER$"), QStringLiteral("$USER$"),
                 [](TagContext& c) { c.UserName = QStringLiteral("$USER$"); }},
+        TagCase{"TagJoinedAcrossAValue", QStringLiteral("$TA$USER$1$"), QStringLiteral("value1"),
+                [](TagContext& c) { c.UserName = QStringLiteral("G"); }},
+        TagCase{"TagJoinedAcrossAnEmptyValue", QStringLiteral("x$TAG$USER$1$"), QStringLiteral("xvalue1"),
+                [](TagContext& c) { c.UserName.clear(); }},
+        TagCase{"ReplacedTagTakesItsDollarAlong", QStringLiteral("$USER$TAG1$"), QStringLiteral("pdrafterTAG1$")},
         TagCase{"UserValueFeedsFileName", QStringLiteral("$USER$"), QStringLiteral("PRJ-0012"),
                 [](TagContext& c) { c.UserName = QStringLiteral("$FILENAME$"); }}),
     [](const ::testing::TestParamInfo<TagCase>& info) { return std::string(info.param.name); });
