@@ -97,6 +97,7 @@ BatchScriptText BuildBatchScript(const CompileInputs& in)
     const bool answersDiscard = in.Mode == SaveMode::Trial || (in.Mode == SaveMode::SaveAs && in.R14Compatible);
     bool firstWritten = false;
 
+    const qsizetype startOfDrawings = out.size();
     for (qsizetype i = 0; i < in.Drawings.size(); ++i) {
         const QString& path = in.Drawings.at(i);
         const int number = int(i + 1);
@@ -130,6 +131,12 @@ BatchScriptText BuildBatchScript(const CompileInputs& in)
         out += postfix;
         if (answersDiscard)
             firstWritten = true;
+        if (i == 0) {
+            // The first drawing shows what a drawing costs; one reservation for all of them
+            // spares a long queue the copies of a growing buffer.
+            const qsizetype first = out.size() - startOfDrawings;
+            out.reserve(out.size() + first * (in.Drawings.size() - 1) * 9 / 8 + in.PostBatch.size() + 2);
+        }
     }
 
     if (!in.PostBatch.isEmpty())
