@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace kestrune {
@@ -10,19 +11,53 @@ int compareTextNoCase(const QString& a, const QString& b) { return QString::comp
 
 namespace {
 
+/// Entries as the comparison sees them. For pure ASCII text, folding case is only A-Z to
+/// a-z, so a byte comparison of the lowered bytes gives exactly compareTextNoCase's answer;
+/// other text goes through compareTextNoCase itself.
+class FoldedKeys {
+public:
+    explicit FoldedKeys(const QStringList& entries) : m_entries(entries), m_ascii(entries.size())
+    {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const QString& e = entries.at(i);
+            std::string& key = m_ascii[i];
+            key.resize(size_t(e.size()));
+            bool ascii = true;
+            for (qsizetype k = 0; k < e.size() && ascii; ++k) {
+                const char16_t c = e.at(k).unicode();
+                ascii = c < 128;
+                key[size_t(k)] = char(c >= u'A' && c <= u'Z' ? c + 32 : c);
+            }
+            m_isAscii.push_back(ascii);
+        }
+    }
+
+    int compare(int x, int y) const
+    {
+        if (m_isAscii[x] && m_isAscii[y])
+            return m_ascii[x].compare(m_ascii[y]);
+        return compareTextNoCase(m_entries.at(x), m_entries.at(y));
+    }
+
+private:
+    const QStringList& m_entries;
+    std::vector<std::string> m_ascii;
+    std::vector<bool> m_isAscii;
+};
+
 /// Rank of every entry: equal ranks for entries equal without regard to case, ranks growing
 /// with the entries.
 std::vector<int> ranksOf(const QStringList& entries)
 {
     const int n = int(entries.size());
+    const FoldedKeys keys(entries);
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](int x, int y) { return compareTextNoCase(entries.at(x), entries.at(y)) < 0; });
+    std::sort(order.begin(), order.end(), [&](int x, int y) { return keys.compare(x, y) < 0; });
     std::vector<int> rank(n);
     int r = -1;
     for (int k = 0; k < n; ++k) {
-        if (k == 0 || compareTextNoCase(entries.at(order[k]), entries.at(order[k - 1])) != 0)
+        if (k == 0 || keys.compare(order[k], order[k - 1]) != 0)
             ++r;
         rank[order[k]] = r;
     }

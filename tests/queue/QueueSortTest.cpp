@@ -67,7 +67,7 @@ TEST(SortTextArray, MatchesTheSelectionSortOnRandomQueues)
 {
     std::mt19937 rng(20261212);
     // Few distinct words in several spellings, so that case-variant duplicates abound.
-    const QStringList words = split("a,b,ab,Ab,aB,AB,b1,B1,c:\\x,C:\\X,z,Z,a b") + QStringList{QString()};
+    const QStringList words = split("a,b,ab,Ab,aB,AB,b1,B1,c:\\x,C:\\X,z,Z,a b,Äb,äB,é,É,ß,~,_") + QStringList{QString()};
     for (int round = 0; round < 400; ++round) {
         const int n = std::uniform_int_distribution<int>(0, 60)(rng);
         QStringList input;
