@@ -1,0 +1,486 @@
+#include "app/widgets/FormBuilder.h"
+#include "queue/DrawingQueue.h"
+#include "queue/widgets/QueuePanel.h"
+#include "queue/widgets/SelectorPanel.h"
+#include "queue/widgets/frmFileErrorReport.h"
+#include "support/FakeClipboard.h"
+#include "support/FakeMessageBoxes.h"
+#include "support/FakeProgramStarter.h"
+#include "support/MemorySettingsStore.h"
+#include "support/QtPrinters.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QListView>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+using namespace kestrune;
+using namespace kestrune::test;
+
+namespace {
+
+class QueuePanelTest : public ::testing::Test {
+protected:
+    QueuePanelTest() : clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), services{store, boxes, clock, prog.env()} {}
+
+    void SetUp() override
+    {
+        services.starter = &starter;
+        services.clipboard = &clipboard;
+        host.resize(800, 580);
+        selector = std::make_unique<SelectorPanel>(services, &host);
+        panel = std::make_unique<QueuePanel>(services, queue, *selector, &host);
+        panel->setUserScriptEmptyQuery([this] { return scriptEmpty; });
+        host.show();
+        for (const char* n : {"A1.DWG", "B2.DWG", "C3.dwg", "X.bak"})
+            touch(QString::fromLatin1(n));
+        selector->setPattern("*.dwg");
+        ASSERT_TRUE(selector->setCurrentDirectory(dir.path()));
+    }
+
+    QString path(const QString& name) const { return dir.path() + u'/' + name; }
+    void touch(const QString& name) { writeBytes(path(name), "AC1015"); }
+    template <class W> W* get(const char* name) { return control<W>(&host, name); }
+    void click(const char* name) { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
+    QListView* list() { return get<QListView>("List1"); }
+    bool enabled(const char* name) { return panel->action(QString::fromLatin1(name))->isEnabled(); }
+
+    void fill(const QStringList& entries)
+    {
+        queue.SetEntries(entries);
+        panel->refreshQueueControls();
+    }
+    void focusRow(int row)
+    {
+        queue.selectionModel()->setCurrentIndex(queue.index(row), QItemSelectionModel::ClearAndSelect);
+    }
+    void selectRows(const QList<int>& rows)
+    {
+        queue.selectionModel()->clearSelection();
+        for (int r : rows)
+            queue.Select(r);
+        panel->refreshQueueControls();
+    }
+
+    TempProgramDir prog;
+    MemorySettingsStore store;
+    FakeMessageBoxes boxes;
+    FixedClock clock;
+    FakeProgramStarter starter;
+    FakeClipboard clipboard;
+    AppServices services;
+    QTemporaryDir dir;
+    DrawingQueue queue;
+    QWidget host;
+    std::unique_ptr<SelectorPanel> selector;
+    std::unique_ptr<QueuePanel> panel;
+    bool scriptEmpty = true;
+};
+
+TEST_F(QueuePanelTest, ButtonsAndListSitAtTheirPlaces)
+{
+    EXPECT_EQ(list()->geometry(), twipsRect(4080, 3600, 6135, 4200));
+    EXPECT_EQ(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(list()->font().family(), "Courier New");
+    EXPECT_DOUBLE_EQ(panel->textSize(), 8.25);
+    const struct {
+        const char* name;
+        const char* caption;
+    } buttons[] = {{"cmdAddAll", "Add All"},        {"cmdAddAllSub", "+"},         {"cmdAddDwg", "Add -->"},
+                   {"cmdRemoveDwg", "<-- Remove"},  {"cmdRemoveAllDwg", "Clear All"}, {"cmdFileList", "File&Lists"}};
+    for (const auto& b : buttons)
+        EXPECT_EQ(get<QPushButton>(b.name)->text(), b.caption) << b.name;
+    EXPECT_EQ(get<QPushButton>("cmdAddAllSub")->geometry(), twipsRect(3600, 3660, 345, 315));
+    EXPECT_EQ(panel->queueMenu()->title(), "&Queue");
+    EXPECT_EQ(panel->contextMenu()->objectName(), "mnuPUForm");
+}
+
+TEST_F(QueuePanelTest, AddAllAndAddSelectedAppendInViewOrder)
+{
+    QSignalSpy changed(panel.get(), &QueuePanel::queueChanged);
+    QSignalSpy compile(panel.get(), &QueuePanel::compileButtonsEnabled);
+    click("cmdAddAll");
+    EXPECT_EQ(queue.Entries(), (QStringList{path("A1.DWG"), path("B2.DWG"), path("C3.dwg")}));
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_TRUE(compile.isEmpty()); // an empty script leaves the compile buttons as they are
+
+    scriptEmpty = false;
+    auto* files = get<QListView>("File1");
+    files->selectionModel()->select(files->model()->index(2, 0), QItemSelectionModel::Select);
+    files->selectionModel()->select(files->model()->index(0, 0), QItemSelectionModel::Select);
+    EXPECT_TRUE(get<QPushButton>("cmdAddDwg")->isEnabled());
+    click("cmdAddDwg");
+    ASSERT_EQ(queue.Count(), 5);
+    EXPECT_EQ(queue.Entry(3), path("A1.DWG"));
+    EXPECT_EQ(queue.Entry(4), path("C3.dwg")); // duplicates allowed
+    EXPECT_TRUE(compile.last().at(0).toBool());
+}
+
+TEST_F(QueuePanelTest, PatternLeavingOneFileDisablesAddAllAndDirectoryChangeEnablesIt)
+{
+    EXPECT_TRUE(get<QPushButton>("cmdAddAll")->isEnabled());
+    selector->setPattern("A*.dwg");
+    EXPECT_FALSE(get<QPushButton>("cmdAddAll")->isEnabled());
+    QDir(dir.path()).mkdir("ONE");
+    touch("ONE/Z.DWG");
+    ASSERT_TRUE(selector->setCurrentDirectory(path("ONE")));
+    selector->setPattern("*.dwg");
+    ASSERT_TRUE(selector->setCurrentDirectory(dir.path()));
+    ASSERT_TRUE(selector->setCurrentDirectory(path("ONE")));
+    EXPECT_TRUE(get<QPushButton>("cmdAddAll")->isEnabled());
+    QDir(dir.path()).mkdir("EMPTY");
+    ASSERT_TRUE(selector->setCurrentDirectory(path("EMPTY")));
+    EXPECT_FALSE(get<QPushButton>("cmdAddAll")->isEnabled());
+    EXPECT_FALSE(get<QPushButton>("cmdAddDwg")->isEnabled());
+}
+
+struct MoveCase {
+    const char* what;
+    int focus;
+    Qt::Key key;
+    QStringList after;
+    int focusAfter;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.what; }
+
+class QueueMoveKeys : public QueuePanelTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(QueueMoveKeys, ArrowKeysMoveTheFocusedEntry)
+{
+    const MoveCase& c = GetParam();
+    fill({"1", "2", "3", "4"});
+    focusRow(c.focus);
+    QTest::keyClick(list(), c.key);
+    EXPECT_EQ(queue.Entries(), c.after);
+    EXPECT_EQ(queue.Focus(), c.focusAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QueueMoveKeys,
+                         ::testing::Values(MoveCase{"left_on_middle_moves_up", 2, Qt::Key_Left, {"1", "3", "2", "4"}, 1},
+                                           MoveCase{"right_on_middle_moves_down", 1, Qt::Key_Right, {"1", "3", "2", "4"}, 2},
+                                           MoveCase{"left_on_first_changes_nothing", 0, Qt::Key_Left, {"1", "2", "3", "4"}, 0},
+                                           MoveCase{"right_on_last_changes_nothing", 3, Qt::Key_Right, {"1", "2", "3", "4"}, 3},
+                                           MoveCase{"right_on_first", 0, Qt::Key_Right, {"2", "1", "3", "4"}, 1},
+                                           MoveCase{"left_on_last", 3, Qt::Key_Left, {"1", "2", "4", "3"}, 2}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(QueuePanelTest, DeleteKeyRemovesTheSelectedEntries)
+{
+    fill({"1", "2", "3", "4"});
+    selectRows({0, 2});
+    QTest::keyClick(list(), Qt::Key_Delete);
+    EXPECT_EQ(queue.Entries(), (QStringList{"2", "4"}));
+    EXPECT_FALSE(get<QPushButton>("cmdRemoveDwg")->isEnabled());
+}
+
+TEST_F(QueuePanelTest, EnterAndDoubleClickOpenTheFocusedEntry)
+{
+    fill({path("A1.DWG"), path("B2.DWG")});
+    focusRow(1);
+    QTest::keyClick(list(), Qt::Key_Return);
+    EXPECT_EQ(starter.opened(), QStringList{path("B2.DWG")});
+    list()->doItemsLayout();
+    const QRect first = list()->visualRect(queue.index(0));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(starter.opened(), (QStringList{path("B2.DWG"), path("A1.DWG")}));
+}
+
+struct StateCase {
+    const char* what;
+    int entries;
+    QList<int> selected;
+    bool scriptEmpty;
+    std::vector<std::pair<const char*, bool>> expect;
+};
+
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.what; }
+
+class QueueMenuStates : public QueuePanelTest, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(QueueMenuStates, FollowRefreshQueueControls)
+{
+    const StateCase& c = GetParam();
+    QStringList entries;
+    for (int i = 0; i < c.entries; ++i)
+        entries.append(QStringLiteral("/p/E%1.DWG").arg(i));
+    scriptEmpty = c.scriptEmpty;
+    QSignalSpy compile(panel.get(), &QueuePanel::compileButtonsEnabled);
+    fill(entries);
+    selectRows(c.selected);
+    for (const auto& [name, on] : c.expect) {
+        if (QString::fromLatin1(name) == "Command1_Compile") {
+            ASSERT_FALSE(compile.isEmpty());
+            EXPECT_EQ(compile.last().at(0).toBool(), on) << name;
+        } else if (QAction* a = panel->action(QString::fromLatin1(name))) {
+            EXPECT_EQ(a->isEnabled(), on) << name;
+        } else {
+            EXPECT_EQ(get<QPushButton>(name)->isEnabled(), on) << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueueMenuStates,
+    ::testing::Values(
+        StateCase{"empty_queue",
+                  0,
+                  {},
+                  false,
+                  {{"cmdRemoveAllDwg", false}, {"cmdRemoveDwg", false}, {"mnuSort", false}, {"mnuSort2", false},
+                   {"mnuVerifyFiles2", false}, {"mnuVerifyFilesInQueue", false}, {"mnuRemoveDuplicates", false},
+                   {"mnuCase", false}, {"mnuFont", false}, {"mnuCopyListtoClip", false}, {"mnuGotoDir", false},
+                   {"mnuSelected", false}, {"Command1_Compile", false}}},
+        StateCase{"one_selected",
+                  3,
+                  {1},
+                  false,
+                  {{"mnuGotoDir", true}, {"mnuOpenDirInExplorer", true}, {"mnuSelected", true},
+                   {"mnuCopySelectedtoClip", true}, {"cmdRemoveAllDwg", true}, {"mnuReverseOrder", true},
+                   {"mnuQueueUpperCase", true}, {"mnuFileSystemChecks", true}, {"mnuRemoveDuplicates2", true},
+                   {"Command1_Compile", true}}},
+        StateCase{"two_selected",
+                  3,
+                  {0, 2},
+                  false,
+                  {{"mnuGotoDir", false}, {"mnuOpenDirInExplorer", false}, {"mnuSelected", true},
+                   {"mnuCopySelectedtoClip", true}}},
+        StateCase{"none_selected",
+                  2,
+                  {},
+                  true,
+                  {{"mnuGotoDir", false}, {"mnuSelected", false}, {"cmdRemoveDwg", false}, {"mnuCopyWithExt", true},
+                   {"mnuCopyWOExtension", true}, {"mnuSort2", true}}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(QueuePanelTest, StarredItemsStartDisabled)
+{
+    QueuePanel fresh(services, queue, *selector, &host);
+    for (const char* name : {"mnuReverseOrder", "mnuQueueUpperCase", "mnuQueueLowerCase", "mnuGotoDir",
+                             "mnuRemoveDuplicates2", "mnuVerifyFiles2", "mnuCopySelectedtoClip"})
+        EXPECT_FALSE(fresh.action(QString::fromLatin1(name))->isEnabled()) << name;
+}
+
+TEST_F(QueuePanelTest, TextSizeStaysBetweenFourAndTwelvePoints)
+{
+    for (int i = 0; i < 3; ++i)
+        panel->action("mnuTextLarger")->trigger();
+    EXPECT_DOUBLE_EQ(panel->textSize(), 11.25);
+    panel->textLarger(); // still below 12: one more point
+    EXPECT_DOUBLE_EQ(panel->textSize(), 12.25);
+    panel->textLarger();
+    EXPECT_DOUBLE_EQ(panel->textSize(), 12.25);
+    for (int i = 0; i < 10; ++i)
+        panel->action("mnuTextSmaller")->trigger();
+    EXPECT_DOUBLE_EQ(panel->textSize(), 3.25);
+}
+
+Qt::DropAction dropOn(QWidget* viewport, const QStringList& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& p : paths)
+        urls.append(QUrl::fromLocalFile(p));
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+TEST_F(QueuePanelTest, DropsAddFilesFoldersAndListsAndNeverMoveThem)
+{
+    QDir(dir.path()).mkpath("tree/sub");
+    touch("tree/T1.DWG");
+    touch("tree/sub/T2.dwg");
+    touch("tree/sub/T3.bak");
+    const QByteArray listBytes = "\"/p/A.DWG\"\r\n/p/B.dwg\r\nrelative/C.DWG\r\n/p/D.BAK\r\n";
+    writeBytes(path("jobs.TXT"), listBytes);
+    const QStringList dropped{path("tree"), path("A1.DWG"), path("jobs.TXT"), path("X.bak")};
+
+    EXPECT_EQ(dropOn(list()->viewport(), dropped), Qt::CopyAction);
+    QStringList expected{path("tree/T1.DWG"), path("tree/sub/T2.dwg"), path("A1.DWG"), "/p/A.DWG", "/p/B.dwg"};
+    QStringList got = queue.Entries();
+    // The walk lists entries in the order the file system gives them.
+    EXPECT_EQ(QSet<QString>(got.begin(), got.end()), QSet<QString>(expected.begin(), expected.end()));
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_EQ(got.mid(2), expected.mid(2));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    // Nothing dropped was moved, changed or deleted.
+    EXPECT_EQ(readBytes(path("jobs.TXT")), listBytes);
+    for (const char* f : {"tree/T1.DWG", "tree/sub/T2.dwg", "tree/sub/T3.bak", "A1.DWG", "X.bak"})
+        EXPECT_EQ(readBytes(path(QString::fromLatin1(f))), QByteArray("AC1015")) << f;
+    EXPECT_TRUE(get<QPushButton>("cmdRemoveAllDwg")->isEnabled());
+}
+
+TEST_F(QueuePanelTest, AllFilesPatternAddsADroppedListAsAnEntry)
+{
+    selector->setPattern("*.*");
+    writeBytes(path("jobs.TXT"), "/p/A.DWG\r\n");
+    panel->dropPaths({path("jobs.TXT")});
+    EXPECT_EQ(queue.Entries(), QStringList{path("jobs.TXT")});
+}
+
+TEST_F(QueuePanelTest, DropWithoutAFileListIsRefused)
+{
+    QMimeData data;
+    data.setText("text");
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list()->viewport(), &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(queue.Count(), 0);
+}
+
+TEST_F(QueuePanelTest, RecursiveAddReportsTheCount)
+{
+    QDir(dir.path()).mkpath("SUB/DEEP.dwg");
+    touch("SUB/S.DWG");
+    touch("SUB/DEEP.dwg/T.dwg");
+    touch("SUB/N.bak");
+    click("cmdAddAllSub");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Scan Complete");
+    EXPECT_EQ(boxes.shown()[0].text, "5 Files Added to Queue.");
+    EXPECT_EQ(queue.Count(), 5);
+    EXPECT_FALSE(queue.Entries().contains(path("SUB/DEEP.dwg")));
+    EXPECT_TRUE(get<QPushButton>("cmdAddAllSub")->isEnabled());
+}
+
+TEST_F(QueuePanelTest, CopyItemsPutTheirTextsOnTheClipboard)
+{
+    fill({"/P/A1.DWG", "/P/B2.DWG", "/Q/C3.DWG"});
+    panel->action("mnuCopyWOExtension")->trigger();
+    EXPECT_EQ(clipboard.text(), "A1\r\nB2\r\nC3");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, "3 Items Copied to the Clipboard");
+    panel->action("mnuCopyListtoClip")->trigger();
+    EXPECT_EQ(clipboard.text(), "/P/A1.DWG\r\n/P/B2.DWG\r\n/Q/C3.DWG");
+    panel->action("mnuCopyWithExt")->trigger();
+    EXPECT_EQ(clipboard.text(), "A1.DWG\r\nB2.DWG\r\nC3.DWG");
+
+    selectRows({1});
+    boxes.clear();
+    panel->action("mnuCopySelectedtoClip")->trigger();
+    EXPECT_EQ(clipboard.text(), "/P/B2.DWG\r\n");
+    EXPECT_EQ(boxes.shown().value(0).text, "1 Items Copied to the Clipboard");
+    panel->action("mnuCopySelFilewithExt")->trigger();
+    EXPECT_EQ(clipboard.text(), "B2.DWG\r\n");
+    panel->action("mnuCopySelFileWOExt")->trigger();
+    EXPECT_EQ(clipboard.text(), "B2\r\n");
+}
+
+TEST_F(QueuePanelTest, RemoveDuplicatesKeepsTheLastOfEachGroup)
+{
+    fill({"C:\\A.DWG", "c:\\a.dwg", "C:\\B.DWG", "C:\\A.DWG"});
+    panel->action("mnuRemoveDuplicates")->trigger();
+    EXPECT_EQ(queue.Entries(), (QStringList{"C:\\B.DWG", "C:\\A.DWG"}));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, "2 Duplicate Items Removed ");
+}
+
+TEST_F(QueuePanelTest, VerifyFilesWithEverythingPresentSaysSo)
+{
+    fill({path("A1.DWG"), path("B2.DWG")});
+    panel->action("mnuVerifyFiles2")->trigger();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Files Verified");
+    EXPECT_EQ(boxes.shown()[0].text, "All Files in Queue are Available.");
+}
+
+TEST_F(QueuePanelTest, ReportWindowRemovesEveryQueuedCopyOfAMissingFile)
+{
+    const QString gone = path("GONE.DWG");
+    fill({gone, path("A1.DWG"), gone, path("B2.DWG"), gone});
+    bool shown = false;
+    QStringList reported;
+    bool removeEnabledAfter = true;
+    QTimer::singleShot(0, [&] {
+        frmFileErrorReport* w = panel->reportWindow();
+        shown = w->isVisible();
+        reported = w->report();
+        QTest::mouseClick(control<QPushButton>(w, "cmdRemoveFilesfromQueue"), Qt::LeftButton);
+        removeEnabledAfter = control<QPushButton>(w, "cmdRemoveFilesfromQueue")->isEnabled();
+        QTest::mouseClick(control<QPushButton>(w, "cmdCopytoClip"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(panel->checkQueueForCompile());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(reported, (QStringList{gone, gone, gone}));
+    EXPECT_EQ(queue.Entries(), (QStringList{path("A1.DWG"), path("B2.DWG")}));
+    EXPECT_FALSE(removeEnabledAfter);
+    EXPECT_FALSE(panel->reportWindow()->isVisible());
+    EXPECT_EQ(panel->reportWindow()->windowTitle(), "  File Access Error Report");
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[0].title, " Removal Results");
+    EXPECT_EQ(boxes.shown()[0].text, "3 Files have been Removed from the Queue.");
+    EXPECT_EQ(boxes.shown()[1].text, "3 Items Copied to the Clipboard");
+    EXPECT_EQ(clipboard.text(), gone + "\r\n" + gone + "\r\n" + gone);
+}
+
+TEST_F(QueuePanelTest, GotoDirMovesTheSelectorOrReportsAMissingDirectory)
+{
+    QDir(dir.path()).mkdir("SUB");
+    fill({path("SUB/X.DWG"), "/no/such/dir/Y.DWG"});
+    selectRows({0});
+    focusRow(0);
+    panel->action("mnuGotoDir")->trigger();
+    EXPECT_EQ(selector->currentDirectory(), path("SUB"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    focusRow(1);
+    panel->gotoDir();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, "Error 76 (Path not found) in procedure mnuGotoDir_Click of Form frmMain");
+    EXPECT_EQ(selector->currentDirectory(), path("SUB"));
+}
+
+TEST_F(QueuePanelTest, OpenExplorerShowsTheEntrysFolder)
+{
+    fill({path("A1.DWG")});
+    focusRow(0);
+    panel->openDirInExplorer();
+    EXPECT_EQ(starter.opened(), QStringList{dir.path() + "/"});
+    panel->setShowInFolderHook([](const QString&) { return false; });
+    panel->openDirInExplorer();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(") in procedure mnuOpenDirInExplorer_Click of Form frmMain"));
+}
+
+TEST_F(QueuePanelTest, ClearAllDisablesCompileEvenWithAScript)
+{
+    scriptEmpty = false;
+    fill({"a", "b"});
+    QSignalSpy compile(panel.get(), &QueuePanel::compileButtonsEnabled);
+    click("cmdRemoveAllDwg");
+    EXPECT_EQ(queue.Count(), 0);
+    ASSERT_FALSE(compile.isEmpty());
+    EXPECT_FALSE(compile.last().at(0).toBool());
+    EXPECT_FALSE(get<QPushButton>("cmdRemoveAllDwg")->isEnabled());
+}
+
+TEST_F(QueuePanelTest, SortAndCaseItemsRebuildTheQueue)
+{
+    fill({"b", "A", "a"});
+    panel->action("mnuSortAscending")->trigger();
+    EXPECT_EQ(queue.Entries(), (QStringList{"a", "A", "b"}));
+    panel->action("mnuDecending2")->trigger();
+    EXPECT_EQ(queue.Entries(), (QStringList{"b", "A", "a"}));
+    panel->action("mnuReverseOrder")->trigger();
+    EXPECT_EQ(queue.Entries(), (QStringList{"a", "A", "b"}));
+    panel->action("mnuQueueUpperCase")->trigger();
+    EXPECT_EQ(queue.Entries(), (QStringList{"A", "A", "B"}));
+    EXPECT_EQ(queue.SelectedCount(), 0);
+}
+
+} // namespace
