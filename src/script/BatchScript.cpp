@@ -35,19 +35,26 @@ QStringList FillOutputFormats(bool r14)
     return {kDontChangeFormat, QStringLiteral("R13"), QStringLiteral("R14"), QStringLiteral("2000")};
 }
 
-std::optional<QString> saveAsLine(const CompileInputs& in, const QString& path)
+std::optional<QString> SaveAsTarget(const CompileInputs& in, const QString& path)
 {
     const auto base = BaseNameOf(path, in.Style);
     if (!base)
         return std::nullopt;
-    const QString format = in.SaveAsType.compare(kDontChangeFormat, Qt::CaseInsensitive) == 0 ? QString() : in.SaveAsType;
     const QString name = in.NamePrefix + *base + in.NameSuffix + path.right(4);
     // No separator is added: the folder picker always leaves one, and a typed folder
     // without it is written as typed.
     const QString folder = in.SaveAsOriginalLocation ? DirectoryOf(path, in.Style) : in.DWGOutFolder;
-    const QString target = folder + name;
-    QString line = QStringLiteral("_SAVEAS ") + format + QStringLiteral(" \"") + target + u'"';
-    if (in.OverWriteFiles && in.FileExists && in.FileExists(target))
+    return folder + name;
+}
+
+std::optional<QString> saveAsLine(const CompileInputs& in, const QString& path)
+{
+    const auto target = SaveAsTarget(in, path);
+    if (!target)
+        return std::nullopt;
+    const QString format = in.SaveAsType.compare(kDontChangeFormat, Qt::CaseInsensitive) == 0 ? QString() : in.SaveAsType;
+    QString line = QStringLiteral("_SAVEAS ") + format + QStringLiteral(" \"") + *target + u'"';
+    if (in.OverWriteFiles && in.FileExists && in.FileExists(*target))
         line += QStringLiteral(" Y");
     return line;
 }

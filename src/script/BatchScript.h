@@ -65,6 +65,11 @@ struct BatchScriptText {
 /// tags or SAVEAS name cannot be computed and says which and why.
 BatchScriptText BuildBatchScript(const CompileInputs& inputs);
 
+/// Where SAVEAS puts a drawing: the folder (the drawing's own, or DWGOutFolder as typed)
+/// followed by prefix, base name, suffix and the last four characters of the path.
+/// nullopt when the drawing's file name is too short to have a base name.
+std::optional<QString> SaveAsTarget(const CompileInputs& inputs, const QString& path);
+
 /// The SAVEAS line of one drawing, without its line end.
 /// nullopt when the drawing's file name is too short to have a base name.
 std::optional<QString> saveAsLine(const CompileInputs& inputs, const QString& path);
