@@ -253,14 +253,21 @@ bool frmOptions::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_switches && event->type() == QEvent::FocusOut && !m_leaving && isVisible()) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-            && !SwitchesTextAccepted(m_switches->text())) {
-            m_services.boxes.show({kAppTitle, optionsTexts::kSwitches, MsgIcon::Warning, MsgButtons::Ok, {}});
-            // Back to the box once the focus change that got us here has finished.
-            QTimer::singleShot(0, m_switches, [box = m_switches] { box->setFocus(Qt::OtherFocusReason); });
-        }
+        // The check waits until the focus change (often a mouse press on another control)
+        // has finished: a box in the middle of it would swallow the click. When that click
+        // was OK, the window is gone by then and OK has stored the text as typed.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            QTimer::singleShot(0, this, &frmOptions::checkSwitches);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmOptions::checkSwitches()
+{
+    if (!isVisible() || SwitchesTextAccepted(m_switches->text()))
+        return;
+    m_services.boxes.show({kAppTitle, optionsTexts::kSwitches, MsgIcon::Warning, MsgButtons::Ok, {}});
+    m_switches->setFocus(Qt::OtherFocusReason);
 }
 
 void frmOptions::onOk()

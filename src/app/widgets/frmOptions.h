@@ -75,6 +75,7 @@ private:
     void fill();
     void connectControls();
     void onCompatibility(bool r14);
+    void checkSwitches();
     void onResetRegistry();
     void onResetPreviewPosition();
     void openPicker(int kind);

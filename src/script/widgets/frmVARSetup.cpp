@@ -11,7 +11,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace kestrune {
 
@@ -123,15 +125,18 @@ bool frmVARSetup::checkCount(QLineEdit* box, const CountCheck& check)
 
 bool frmVARSetup::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut && (watched == m_firstFileChars || watched == m_sheetChars)) {
         // Only a move to another control of this window counts as leaving the box; switching
-        // to another program or opening a menu does not.
+        // to another program or opening a menu does not. The check waits until the focus
+        // change has finished, so that its box does not swallow the click that caused it.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (watched == m_firstFileChars)
-                checkCount(m_firstFileChars, FirstFileCharsCheck());
-            else if (watched == m_sheetChars)
-                checkCount(m_sheetChars, SheetCharsCheck());
+            QPointer<QLineEdit> box = static_cast<QLineEdit*>(watched);
+            QTimer::singleShot(0, this, [this, box] {
+                if (!box || !isVisible())
+                    return;
+                checkCount(box, box == m_firstFileChars ? FirstFileCharsCheck() : SheetCharsCheck());
+            });
         }
     }
     return QDialog::eventFilter(watched, event);

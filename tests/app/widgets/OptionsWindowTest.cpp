@@ -280,6 +280,7 @@ TEST_F(OptionsWindowTest, SwitchesMustBeEmptyOrStartWithSlash)
     auto leave = [switches] {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(switches, &out);
+        QApplication::processEvents();
     };
     for (const char* good : {"", "/p \"x y\""}) {
         switches->setText(QString::fromLatin1(good));
@@ -296,6 +297,19 @@ TEST_F(OptionsWindowTest, SwitchesMustBeEmptyOrStartWithSlash)
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Warning);
     click("Command2");
     EXPECT_EQ(store.read("Paths", "Switches", {}), QStringLiteral("p profile")) << "OK stores it as typed";
+}
+
+TEST_F(OptionsWindowTest, OkClickedOutOfTheSwitchesBoxStoresThemAsTypedWithoutAWarning)
+{
+    open();
+    auto* switches = find<QLineEdit>("tbSwitches");
+    switches->setText(QStringLiteral("p profile"));
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(switches, &out);
+    click("Command2");
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(store.read("Paths", "Switches", {}), QStringLiteral("p profile"));
 }
 
 TEST_F(OptionsWindowTest, RegistryResetAnsweredYesDeletesEverythingAndEnds)

@@ -219,6 +219,20 @@ TEST_F(LauncherTest, CompatibilityAnswerChangesTheBlocksAtOnce)
     EXPECT_EQ(main->settingsTab()->blockText(SettingsTab::Block::PostBatch), QStringLiteral(";<blank line>"));
 }
 
+TEST_F(LauncherTest, AppSizeResetMovesTheMainWindowAndItsMinimumWidthApplies)
+{
+    start();
+    frmOptions* options = launcher->options();
+    options->openModeless();
+    QTest::mouseClick(control<QPushButton>(options, "cmdResetAPPPos"), Qt::LeftButton);
+    const QRect frame = main->frameGeometry();
+    EXPECT_EQ(frame.topLeft(), QPoint(pixels(200), pixels(200)));
+    EXPECT_EQ(frame.height(), pixels(9225));
+    // 10455 twips is widened by the main window's own minimum-width rule (its rounding is its own).
+    EXPECT_GT(twipsOf(frame.width()), 12105);
+    EXPECT_FALSE(store.contains("Startup", "Left")) << "nothing is written until the next save";
+}
+
 TEST_F(LauncherTest, ViewPreviousBatchScriptStartsTheEditorOrAsksForOne)
 {
     store.write("Programs", "TextEditor", "gedit");

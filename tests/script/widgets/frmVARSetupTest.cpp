@@ -22,13 +22,14 @@ namespace {
 
 class frmVARSetupTest : public testing::Test {
 protected:
-    frmVARSetupTest() : settings(Settings::defaults(HostDefaults{})), window(store, boxes, settings) {}
+    frmVARSetupTest() : settings(Settings::defaults(HostDefaults{})), window(store, boxes, settings) { window.show(); }
 
     QLineEdit* box(const char* name) { return control<QLineEdit>(&window, name); }
     void leave(QLineEdit* edit)
     {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(edit, &out);
+        QApplication::processEvents();
     }
 
     test::MemorySettingsStore store;
@@ -101,6 +102,7 @@ TEST_F(frmVARSetupTest, GoodCountAndSwitchingWindowsPassSilently)
     box("tbFirstFileChars")->setText(QStringLiteral("0"));
     QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(box("tbFirstFileChars"), &away);
+    QApplication::processEvents();
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(box("tbSheetChars")->text(), QStringLiteral("9"));
 }
@@ -138,6 +140,18 @@ TEST_F(frmVARSetupTest, OkRefusesABadCountStillInItsBox)
     EXPECT_EQ(boxes.titles(), QStringList{QStringLiteral("Filename Value")});
     EXPECT_EQ(store.read("UserTags", "FirstFileChars", {}), QStringLiteral("4"));
     EXPECT_EQ(settings.text(Key::FirstFileChars), QStringLiteral("4"));
+}
+
+TEST_F(frmVARSetupTest, ClickOnOkThatTookTheFocusChecksOnce)
+{
+    box("tbSheetChars")->setText(QStringLiteral("0"));
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(box("tbSheetChars"), &out);
+    QTest::mouseClick(control<QPushButton>(&window, "cmdOK"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.titles(), QStringList{QStringLiteral("Sheet Value")});
+    EXPECT_EQ(store.read("UserTags", "SheetChars", {}), QStringLiteral("1"));
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(frmVARSetupTest, BoxesKeepTheirValuesBetweenOpenings)
