@@ -17,23 +17,22 @@ using namespace kestrune;
 namespace {
 
 // Ten lines holding six tags, as a title-block update might.
-const QString kUserScript = QStringLiteral(
-    "_AUDIT\r\n"
-    "_Y\r\n"
-    "(load \"$KES_PATH$LISP/TB_WIZ1.LSP\")\r\n"
-    "TB_WIZ1\r\n"
-    "$FILENAME$\r\n"
-    "SHEET $SHEET$ OF 999\r\n"
-    "$COUNTER$\r\n"
-    "$DATE$\r\n"
-    "$TAG1$\r\n"
-    "ZOOM E");
+const QString kUserScript = QStringLiteral("_AUDIT\r\n"
+                                           "_Y\r\n"
+                                           "(load \"$KES_PATH$LISP/TB_WIZ1.LSP\")\r\n"
+                                           "TB_WIZ1\r\n"
+                                           "$FILENAME$\r\n"
+                                           "SHEET $SHEET$ OF 999\r\n"
+                                           "$COUNTER$\r\n"
+                                           "$DATE$\r\n"
+                                           "$TAG1$\r\n"
+                                           "ZOOM E");
 
 class Clock final : public IClock {
-public:
+  public:
     QDateTime now() const override { return m_at; }
 
-private:
+  private:
     QDateTime m_at{QDate(2002, 3, 15), QTime(22, 22, 33)};
 };
 
@@ -44,8 +43,7 @@ struct Setup {
     QString scriptPath;
 };
 
-void prepare(Setup& s, SaveMode mode, int drawings)
-{
+void prepare(Setup& s, SaveMode mode, int drawings) {
     s.scriptPath = s.dir.filePath(QStringLiteral("kestrune.scr"));
     CompileInputs& in = s.inputs;
     in.Drawings.reserve(drawings);
@@ -65,7 +63,9 @@ void prepare(Setup& s, SaveMode mode, int drawings)
     in.SaveAsOriginalLocation = false;
     in.DWGOutFolder = s.dir.path() + u'/';
     in.OverWriteFiles = true;
-    in.FileExists = [](const QString& p) { return normalFileExists(p); }; // one stat per drawing, as in the program
+    in.FileExists = [](const QString& p) {
+        return normalFileExists(p);
+    }; // one stat per drawing, as in the program
     in.VersionText = QStringLiteral("6.0 Build 101");
     in.Created = s.clock.now();
     in.Style = PathStyle::Posix;
@@ -80,17 +80,15 @@ void prepare(Setup& s, SaveMode mode, int drawings)
     in.Tags.CounterStep = drawings > 65536 ? 0 : 1;
 }
 
-void perDrawing(benchmark::State& state, qint64 drawings, qint64 bytes)
-{
-    state.counters["per_drawing"] =
-        benchmark::Counter(double(drawings), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+void perDrawing(benchmark::State& state, qint64 drawings, qint64 bytes) {
+    state.counters["per_drawing"] = benchmark::Counter(
+        double(drawings), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["script_MB"] = double(bytes) / 1e6;
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
 // The whole compile: build, encode, write to a temporary file, replace the script.
-void BM_Compile(benchmark::State& state, SaveMode mode)
-{
+void BM_Compile(benchmark::State& state, SaveMode mode) {
     Setup s;
     prepare(s, mode, int(state.range(0)));
     qint64 bytes = 0;
@@ -107,8 +105,7 @@ void BM_Compile(benchmark::State& state, SaveMode mode)
 }
 
 // Building the text only, without the file.
-void BM_Build(benchmark::State& state, SaveMode mode)
-{
+void BM_Build(benchmark::State& state, SaveMode mode) {
     Setup s;
     prepare(s, mode, int(state.range(0)));
     qint64 bytes = 0;
@@ -121,8 +118,7 @@ void BM_Build(benchmark::State& state, SaveMode mode)
 }
 
 // The same number of bytes written with stdio's buffered writes, nothing built.
-void BM_PlainWrite(benchmark::State& state, SaveMode mode)
-{
+void BM_PlainWrite(benchmark::State& state, SaveMode mode) {
     Setup s;
     prepare(s, mode, int(state.range(0)));
     const QByteArray bytes = encodeText(BuildBatchScript(s.inputs).text);
@@ -138,11 +134,20 @@ void BM_PlainWrite(benchmark::State& state, SaveMode mode)
 }
 
 BENCHMARK_CAPTURE(BM_Compile, QSave, SaveMode::QSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Compile, SaveAs, SaveMode::SaveAs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Compile, SaveAs, SaveMode::SaveAs)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Build, QSave, SaveMode::QSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Build, SaveAs, SaveMode::SaveAs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlainWrite, QSave, SaveMode::QSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlainWrite, SaveAs, SaveMode::SaveAs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlainWrite, QSave, SaveMode::QSave)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlainWrite, SaveAs, SaveMode::SaveAs)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,7 @@
-#include "CliContext.h"
 #include "app/Settings.h"
 #include "app/SettingsIO.h"
 #include "app/WorkingState.h"
+#include "CliContext.h"
 #include "platform/UserInfo.h"
 #include "queue/QueueChecks.h"
 #include "script/BatchCompile.h"
@@ -22,16 +22,14 @@ const char* const kCompileUsage =
     "  --output PATH  write to PATH instead of the stored script location\n\n"
     "Exit status: 0 written, 1 not written (the reason on standard error), 2 usage error.\n";
 
-int usageError(CliContext& ctx, const QString& problem)
-{
+int usageError(CliContext& ctx, const QString& problem) {
     ctx.err << "kestrune-cli compile: " << problem << "\n" << kCompileUsage;
     return kUsage;
 }
 
 } // namespace
 
-int runCompile(CliContext& ctx, const QStringList& args)
-{
+int runCompile(CliContext& ctx, const QStringList& args) {
     std::optional<QString> output;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
@@ -72,7 +70,8 @@ int runCompile(CliContext& ctx, const QStringList& args)
 
     SystemUserInfo user;
     const TagContext tags = tagContextFromSettings(settings, ctx.env, user, ctx.clock);
-    const CompileInputs inputs = compileInputsFromSettings(settings, state.queue, state.script, tags, ctx.clock.now());
+    const CompileInputs inputs =
+        compileInputsFromSettings(settings, state.queue, state.script, tags, ctx.clock.now());
     const CompileOutcome outcome = writeBatchScript(path, inputs);
     if (!outcome.written()) {
         reportCompileOutcome(outcome, ctx.boxes);
@@ -89,9 +88,8 @@ int runCompile(CliContext& ctx, const QStringList& args)
         if (after != before + qint64(outcome.drawingsWritten))
             ctx.err << "kestrune-cli compile: warning: the Totals counter cannot go past 32767 and stays at "
                     << before << "\n";
-        else if (after != before
-                 && !ctx.store.write(sectionName(definition(Key::Counter).section), nameOf(Key::Counter),
-                                     QString::number(after)))
+        else if (after != before && !ctx.store.write(sectionName(definition(Key::Counter).section),
+                                                     nameOf(Key::Counter), QString::number(after)))
             ctx.err << "kestrune-cli compile: warning: the Totals counter could not be stored: "
                     << ctx.store.lastError() << "\n";
     }

@@ -1,30 +1,27 @@
-#include "CliContext.h"
 #include "app/WorkingState.h"
+#include "CliContext.h"
 #include "platform/TextFile.h"
 
 namespace kestrune::cli {
 
 namespace {
 
-const char* const kScriptUsage =
-    "Usage: kestrune-cli script show\n"
-    "       kestrune-cli script set FILE\n"
-    "       kestrune-cli script set -\n"
-    "Shows or replaces the user script that Kestrune keeps for this user.\n\n"
-    "  show      prints the stored user script (lines end with CR LF)\n"
-    "  set FILE  stores the content of FILE as the user script\n"
-    "  set -     stores standard input as the user script\n\n"
-    "One final line end is dropped and every line end is stored as CR LF.\n";
+const char* const kScriptUsage = "Usage: kestrune-cli script show\n"
+                                 "       kestrune-cli script set FILE\n"
+                                 "       kestrune-cli script set -\n"
+                                 "Shows or replaces the user script that Kestrune keeps for this user.\n\n"
+                                 "  show      prints the stored user script (lines end with CR LF)\n"
+                                 "  set FILE  stores the content of FILE as the user script\n"
+                                 "  set -     stores standard input as the user script\n\n"
+                                 "One final line end is dropped and every line end is stored as CR LF.\n";
 
-int usageError(CliContext& ctx, const QString& problem)
-{
+int usageError(CliContext& ctx, const QString& problem) {
     ctx.err << "kestrune-cli script: " << problem << "\n" << kScriptUsage;
     return kUsage;
 }
 
 // The user script box holds CR LF between lines and none after the last one.
-QString userScriptFromText(QString text)
-{
+QString userScriptFromText(QString text) {
     if (text.endsWith(QStringLiteral("\r\n")))
         text.chop(2);
     else if (text.endsWith(u'\n') || text.endsWith(u'\r'))
@@ -46,9 +43,9 @@ QString userScriptFromText(QString text)
 
 } // namespace
 
-int runScript(CliContext& ctx, const QStringList& args)
-{
-    if (!args.isEmpty() && (args.first() == QStringLiteral("--help") || args.first() == QStringLiteral("-h"))) {
+int runScript(CliContext& ctx, const QStringList& args) {
+    if (!args.isEmpty() &&
+        (args.first() == QStringLiteral("--help") || args.first() == QStringLiteral("-h"))) {
         ctx.out << kScriptUsage;
         return kOk;
     }
@@ -84,8 +81,8 @@ int runScript(CliContext& ctx, const QStringList& args)
     }
     const FileResult written = writeFileAtomically(files.script, textBoxFileBytes(userScriptFromText(text)));
     if (!written.ok()) {
-        ctx.err << "kestrune-cli script: cannot store the user script in " << files.script << ": " << written.detail
-                << "\n";
+        ctx.err << "kestrune-cli script: cannot store the user script in " << files.script << ": "
+                << written.detail << "\n";
         return kFailed;
     }
     return kOk;

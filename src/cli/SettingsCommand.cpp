@@ -1,6 +1,6 @@
-#include "CliContext.h"
 #include "app/Settings.h"
 #include "app/SettingsSchema.h"
+#include "CliContext.h"
 
 namespace kestrune::cli {
 
@@ -25,30 +25,29 @@ struct KnownKey {
     std::optional<Key> key; // unset for the keys other windows keep on their own
 };
 
-std::optional<KnownKey> lookUp(const QString& section, const QString& name, const HostDefaults& host)
-{
+std::optional<KnownKey> lookUp(const QString& section, const QString& name, const HostDefaults& host) {
     if (const auto key = keyByName(section, name)) {
         const SettingDef& def = definition(*key);
         return KnownKey{sectionName(def.section), nameOf(*key), defaultText(*key, host), *key};
     }
     if (const auto other = otherKeyByName(section, name)) {
         const SettingDef& def = definition(*other);
-        return KnownKey{sectionName(def.section), QString::fromUtf16(def.name), QString::fromUtf16(def.defaultText), {}};
+        return KnownKey{
+            sectionName(def.section), QString::fromUtf16(def.name), QString::fromUtf16(def.defaultText), {}};
     }
     return std::nullopt;
 }
 
-int usageError(CliContext& ctx, const QString& problem)
-{
+int usageError(CliContext& ctx, const QString& problem) {
     ctx.err << "kestrune-cli settings: " << problem << "\n" << kSettingsUsage;
     return kUsage;
 }
 
 } // namespace
 
-int runSettings(CliContext& ctx, const QStringList& args)
-{
-    if (!args.isEmpty() && (args.first() == QStringLiteral("--help") || args.first() == QStringLiteral("-h"))) {
+int runSettings(CliContext& ctx, const QStringList& args) {
+    if (!args.isEmpty() &&
+        (args.first() == QStringLiteral("--help") || args.first() == QStringLiteral("-h"))) {
         ctx.out << kSettingsUsage;
         return kOk;
     }
@@ -78,7 +77,8 @@ int runSettings(CliContext& ctx, const QStringList& args)
                                    : QStringLiteral("set takes SECTION, KEY and VALUE"));
     const auto known = lookUp(args.at(1), args.at(2), ctx.env.host);
     if (!known)
-        return usageError(ctx, QStringLiteral("Kestrune keeps no setting %1 in section %2").arg(args.at(2), args.at(1)));
+        return usageError(
+            ctx, QStringLiteral("Kestrune keeps no setting %1 in section %2").arg(args.at(2), args.at(1)));
 
     if (get) {
         ctx.out << ctx.store.read(known->section, known->name, known->defaultValue) << "\n";
@@ -86,7 +86,8 @@ int runSettings(CliContext& ctx, const QStringList& args)
     }
     const QString& value = args.at(3);
     if (!ctx.store.write(known->section, known->name, value)) {
-        ctx.err << "kestrune-cli settings: could not store " << known->name << ": " << ctx.store.lastError() << "\n";
+        ctx.err << "kestrune-cli settings: could not store " << known->name << ": " << ctx.store.lastError()
+                << "\n";
         return kFailed;
     }
     // Stored as asked; say so when Kestrune will report the value as bad on reading it.

@@ -13,19 +13,20 @@ using namespace compiletexts;
 
 namespace {
 
-MessageBoxRequest alert(const QString& title, const QString& text)
-{
+MessageBoxRequest alert(const QString& title, const QString& text) {
     return {title, text, MsgIcon::None, MsgButtons::Ok, {}};
 }
 
-CompileOutcome failed(const QString& path, CompileStatus status, const QString& detail = {})
-{
+CompileOutcome failed(const QString& path, CompileStatus status, const QString& detail = {}) {
     CompileOutcome o;
     o.status = status;
     o.path = path;
     switch (status) {
-    case CompileStatus::Written: break;
-    case CompileStatus::ReadOnly: o.box = alert(kAlertTitle, kReadOnly); break;
+    case CompileStatus::Written:
+        break;
+    case CompileStatus::ReadOnly:
+        o.box = alert(kAlertTitle, kReadOnly);
+        break;
     case CompileStatus::FolderMissing:
         o.openOptionsWindow = true;
         o.box = alert(kSetupAlertTitle, kFolderMissing);
@@ -35,23 +36,23 @@ CompileOutcome failed(const QString& path, CompileStatus status, const QString& 
         o.box = alert(kAlertTitle, kBadPath);
         break;
     case CompileStatus::DrawingFailed:
-    case CompileStatus::WriteFailed: o.box = alert(kAlertTitle, detail); break;
+    case CompileStatus::WriteFailed:
+        o.box = alert(kAlertTitle, detail);
+        break;
     }
     return o;
 }
 
 // A file the user marked read-only stays read-only even for an administrator, as the
 // read-only attribute does on Windows.
-bool writeProtected(const QFileInfo& file)
-{
+bool writeProtected(const QFileInfo& file) {
     const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return !file.isWritable() || !(file.permissions() & anyWrite);
 }
 
 // Last resort for a folder that takes no new files while the script in it may be written:
 // the whole text is ready, so only the disk itself can still fail half way.
-FileResult writeInPlace(const QString& path, const QByteArray& bytes)
-{
+FileResult writeInPlace(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return {FileError::AccessDenied, file.errorString()};
@@ -65,8 +66,7 @@ FileResult writeInPlace(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-CompileStatus checkScriptTarget(const QString& path)
-{
+CompileStatus checkScriptTarget(const QString& path) {
     if (path.isEmpty())
         return CompileStatus::BadPath;
     const QFileInfo target(path);
@@ -86,38 +86,42 @@ CompileStatus checkScriptTarget(const QString& path)
     return CompileStatus::Written;
 }
 
-CompileOutcome writeBatchScript(const QString& path, const CompileInputs& inputs, const AtomicWriteHooks* hooks)
-{
+CompileOutcome writeBatchScript(const QString& path, const CompileInputs& inputs,
+                                const AtomicWriteHooks* hooks) {
     if (const CompileStatus status = checkScriptTarget(path); status != CompileStatus::Written)
         return failed(path, status);
 
     const BatchScriptText script = BuildBatchScript(inputs);
     if (!script.ok()) {
         const DrawingFailure& f = *script.failure;
-        return failed(path, CompileStatus::DrawingFailed,
-                      QStringLiteral("The batch script was not written.\r\nDrawing %1 of the queue, %2:\r\n%3\r\n%4")
-                          .arg(QString::number(f.number), f.path, f.reason, kPreviousKept));
+        return failed(
+            path, CompileStatus::DrawingFailed,
+            QStringLiteral("The batch script was not written.\r\nDrawing %1 of the queue, %2:\r\n%3\r\n%4")
+                .arg(QString::number(f.number), f.path, f.reason, kPreviousKept));
     }
 
     const QByteArray bytes = encodeText(script.text);
     FileResult written = writeFileAtomically(path, bytes, hooks);
     if (!written.ok() && written.error == FileError::AccessDenied) {
         const QFileInfo target(path);
-        if (target.exists() && target.isFile() && !writeProtected(target)
-            && !QFileInfo(target.absolutePath()).isWritable()) {
+        if (target.exists() && target.isFile() && !writeProtected(target) &&
+            !QFileInfo(target.absolutePath()).isWritable()) {
             written = writeInPlace(path, bytes);
             if (!written.ok())
-                return failed(path, CompileStatus::WriteFailed,
-                              QStringLiteral("Kestrune could not finish writing the batch script\r\n%1\r\n%2\r\n"
-                                             "The batch script is incomplete: do not run it.")
-                                  .arg(path, written.detail));
+                return failed(
+                    path, CompileStatus::WriteFailed,
+                    QStringLiteral("Kestrune could not finish writing the batch script\r\n%1\r\n%2\r\n"
+                                   "The batch script is incomplete: do not run it.")
+                        .arg(path, written.detail));
         }
     }
     if (!written.ok()) {
         switch (written.error) {
-        case FileError::PathNotFound: return failed(path, CompileStatus::FolderMissing);
+        case FileError::PathNotFound:
+            return failed(path, CompileStatus::FolderMissing);
         case FileError::NotFound:
-        case FileError::IsDirectory: return failed(path, CompileStatus::BadPath);
+        case FileError::IsDirectory:
+            return failed(path, CompileStatus::BadPath);
         case FileError::AccessDenied:
             return failed(path, QFileInfo::exists(path) ? CompileStatus::ReadOnly : CompileStatus::BadPath);
         default:
@@ -134,8 +138,7 @@ CompileOutcome writeBatchScript(const QString& path, const CompileInputs& inputs
 }
 
 void reportCompileOutcome(const CompileOutcome& outcome, IMessageBoxes& boxes,
-                          const std::function<void()>& openOptionsWindow)
-{
+                          const std::function<void()>& openOptionsWindow) {
     if (outcome.written() || !outcome.box)
         return;
     if (outcome.openOptionsWindow && openOptionsWindow)
@@ -143,20 +146,19 @@ void reportCompileOutcome(const CompileOutcome& outcome, IMessageBoxes& boxes,
     boxes.show(*outcome.box);
 }
 
-QString scrOutputPath(const Settings& settings)
-{
-    return settings.flag(Key::OutputToDefaultPath) ? settings.text(Key::OutputNorm) : settings.text(Key::OutputAlt);
+QString scrOutputPath(const Settings& settings) {
+    return settings.flag(Key::OutputToDefaultPath) ? settings.text(Key::OutputNorm)
+                                                   : settings.text(Key::OutputAlt);
 }
 
-SaveMode saveModeOf(const Settings& settings)
-{
-    return saveModeFrom(settings.flag(Key::SAVEAS), settings.flag(Key::TrialRun), settings.flag(Key::NoQSAVE));
+SaveMode saveModeOf(const Settings& settings) {
+    return saveModeFrom(settings.flag(Key::SAVEAS), settings.flag(Key::TrialRun),
+                        settings.flag(Key::NoQSAVE));
 }
 
 CompileInputs compileInputsFromSettings(const Settings& settings, const QStringList& drawings,
                                         const QString& userScript, const TagContext& tags,
-                                        const QDateTime& created)
-{
+                                        const QDateTime& created) {
     CompileInputs in;
     in.Drawings = drawings;
     in.UserScript = userScript;
@@ -183,14 +185,12 @@ CompileInputs compileInputsFromSettings(const Settings& settings, const QStringL
     return in;
 }
 
-QString totalsCaptionAfter(const QString& caption, qint64 drawings)
-{
+QString totalsCaptionAfter(const QString& caption, qint64 drawings) {
     const qint64 shown = parseWholeNumber(caption).value_or(0);
     return QString::number(shown + drawings);
 }
 
-qint16 counterAfter(qint16 counter, qint64 drawings)
-{
+qint16 counterAfter(qint16 counter, qint64 drawings) {
     const qint64 sum = qint64(counter) + drawings;
     return fitsInt16(sum) ? qint16(sum) : counter;
 }

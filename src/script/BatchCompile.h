@@ -63,7 +63,9 @@ CompileInputs compileInputsFromSettings(const Settings& settings, const QStringL
                                         const QDateTime& created);
 
 /// True when a compile in `mode` adds its drawings to the Totals (every mode but Trial).
-constexpr bool countsTowardTotals(SaveMode mode) { return mode != SaveMode::Trial; }
+constexpr bool countsTowardTotals(SaveMode mode) {
+    return mode != SaveMode::Trial;
+}
 
 /// The Totals caption after a compile of `drawings`: the caption read as a number (text that
 /// is none counts as 0), plus the count, as decimal text. The caption may outgrow 16 bits.
@@ -79,9 +81,11 @@ inline const QString kSetupAlertTitle = QStringLiteral("Kestrune Setup Alert");
 inline const QString kReadOnly = QStringLiteral(
     "The Output SCRipt file is Read-Only.\rPlease wait for AutoCAD to finish using the Script,\r"
     "before you try overwriting it with anoth another.");
-inline const QString kFolderMissing = QStringLiteral(
-    "Kestrune script output path not found, please confirm this location.\r\n(Please use AutoCAD SUPPORT directory)");
-inline const QString kBadPath = QStringLiteral("Please confirm your Kestrune Script Location (path and filename).\r");
+inline const QString kFolderMissing =
+    QStringLiteral("Kestrune script output path not found, please confirm this location.\r\n(Please use "
+                   "AutoCAD SUPPORT directory)");
+inline const QString kBadPath =
+    QStringLiteral("Please confirm your Kestrune Script Location (path and filename).\r");
 /// The last line of every failure that happens after the checks of the open.
 inline const QString kPreviousKept = QStringLiteral("The previous batch script, if any, was left as it was.");
 } // namespace compiletexts

@@ -9,16 +9,14 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kStarLine = QStringLiteral("; ") + QString(63, u'*');
 
-void appendLine(QString& out, QStringView line)
-{
+void appendLine(QString& out, QStringView line) {
     out += line;
     out += kCrLf;
 }
 
 } // namespace
 
-SaveMode saveModeFrom(bool saveAs, bool trialRun, bool noSave)
-{
+SaveMode saveModeFrom(bool saveAs, bool trialRun, bool noSave) {
     if (saveAs)
         return SaveMode::SaveAs;
     if (trialRun)
@@ -28,15 +26,13 @@ SaveMode saveModeFrom(bool saveAs, bool trialRun, bool noSave)
     return SaveMode::QSave;
 }
 
-QStringList FillOutputFormats(bool r14)
-{
+QStringList FillOutputFormats(bool r14) {
     if (r14)
         return {kDontChangeFormat, QStringLiteral("R12"), QStringLiteral("R13"), QStringLiteral("R14")};
     return {kDontChangeFormat, QStringLiteral("R13"), QStringLiteral("R14"), QStringLiteral("2000")};
 }
 
-std::optional<QString> SaveAsTarget(const CompileInputs& in, const QString& path)
-{
+std::optional<QString> SaveAsTarget(const CompileInputs& in, const QString& path) {
     const auto base = BaseNameOf(path, in.Style);
     if (!base)
         return std::nullopt;
@@ -47,30 +43,30 @@ std::optional<QString> SaveAsTarget(const CompileInputs& in, const QString& path
     return folder + name;
 }
 
-std::optional<QString> saveAsLine(const CompileInputs& in, const QString& path)
-{
+std::optional<QString> saveAsLine(const CompileInputs& in, const QString& path) {
     const auto target = SaveAsTarget(in, path);
     if (!target)
         return std::nullopt;
-    const QString format = in.SaveAsType.compare(kDontChangeFormat, Qt::CaseInsensitive) == 0 ? QString() : in.SaveAsType;
+    const QString format =
+        in.SaveAsType.compare(kDontChangeFormat, Qt::CaseInsensitive) == 0 ? QString() : in.SaveAsType;
     QString line = QStringLiteral("_SAVEAS ") + format + QStringLiteral(" \"") + *target + u'"';
     if (in.OverWriteFiles && in.FileExists && in.FileExists(*target))
         line += QStringLiteral(" Y");
     return line;
 }
 
-BatchScriptText BuildBatchScript(const CompileInputs& in)
-{
+BatchScriptText BuildBatchScript(const CompileInputs& in) {
     BatchScriptText result;
     QString& out = result.text;
     // A rough size keeps the appends from re-growing the buffer many times on long queues.
-    const qsizetype perDrawing = in.UserScript.size() + in.PreUserScript.size() + in.PostUserScript.size() + 160;
+    const qsizetype perDrawing =
+        in.UserScript.size() + in.PreUserScript.size() + in.PostUserScript.size() + 160;
     out.reserve(256 + in.PreBatch.size() + in.PostBatch.size() + perDrawing * in.Drawings.size());
 
     appendLine(out, kStarLine);
-    appendLine(out, QStringLiteral(";  KESTRUNE ") + in.VersionText + QStringLiteral(" - SCRIPT CREATED ")
-                        + datetext::shortDate(in.Created.date(), in.Locale) + QStringLiteral(" : ")
-                        + datetext::longTime(in.Created.time(), in.Locale));
+    appendLine(out, QStringLiteral(";  KESTRUNE ") + in.VersionText + QStringLiteral(" - SCRIPT CREATED ") +
+                        datetext::shortDate(in.Created.date(), in.Locale) + QStringLiteral(" : ") +
+                        datetext::longTime(in.Created.time(), in.Locale));
     appendLine(out, kStarLine);
 
     if (!in.PreBatch.isEmpty()) {
@@ -101,7 +97,8 @@ BatchScriptText BuildBatchScript(const CompileInputs& in)
 
     // Trial runs and R14 SAVEAS keep the drawing open while the next one is opened, so
     // every open after the first must answer AutoCAD's "discard changes?" with Y.
-    const bool answersDiscard = in.Mode == SaveMode::Trial || (in.Mode == SaveMode::SaveAs && in.R14Compatible);
+    const bool answersDiscard =
+        in.Mode == SaveMode::Trial || (in.Mode == SaveMode::SaveAs && in.R14Compatible);
     bool firstWritten = false;
 
     const qsizetype startOfDrawings = out.size();
@@ -120,7 +117,8 @@ BatchScriptText BuildBatchScript(const CompileInputs& in)
         if (in.Mode == SaveMode::SaveAs) {
             saveLine = saveAsLine(in, path);
             if (!saveLine)
-                return failAt(TagFailure{TagFailureKind::FileNameTooShort, FileNameOf(path, in.Style)}.describe());
+                return failAt(
+                    TagFailure{TagFailureKind::FileNameTooShort, FileNameOf(path, in.Style)}.describe());
         }
 
         out += answersDiscard && firstWritten ? QStringLiteral("_OPEN Y \"") : QStringLiteral("_OPEN \"");
@@ -130,10 +128,17 @@ BatchScriptText BuildBatchScript(const CompileInputs& in)
         out += prefix;
         appendLine(out, body.text);
         switch (in.Mode) {
-        case SaveMode::QSave: appendLine(out, u"_QSAVE"); break;
-        case SaveMode::NoSave: break;
-        case SaveMode::Trial: appendLine(out, delayLine); break;
-        case SaveMode::SaveAs: appendLine(out, *saveLine); break;
+        case SaveMode::QSave:
+            appendLine(out, u"_QSAVE");
+            break;
+        case SaveMode::NoSave:
+            break;
+        case SaveMode::Trial:
+            appendLine(out, delayLine);
+            break;
+        case SaveMode::SaveAs:
+            appendLine(out, *saveLine);
+            break;
         }
         out += postfix;
         if (answersDiscard)

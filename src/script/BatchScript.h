@@ -36,19 +36,19 @@ struct CompileInputs {
     QString DWGOutFolder;               ///< glued to the output name as typed
     bool OverWriteFiles = true;
     TagContext Tags;
-    QString VersionText;  ///< "6.0 Build 101"
-    QDateTime Created;    ///< the header's date and time
+    QString VersionText; ///< "6.0 Build 101"
+    QDateTime Created;   ///< the header's date and time
     /// Asked once per drawing in SaveAs mode with overwrite on; unset means "never exists".
     std::function<bool(const QString& fullPath)> FileExists;
-    PathStyle Style = hostPathStyle(); ///< separator of the queued paths
+    PathStyle Style = hostPathStyle();  ///< separator of the queued paths
     QLocale Locale = QLocale::system(); ///< the header's date and time forms
 };
 
 /// Why a drawing could not be written into the batch script.
 struct DrawingFailure {
-    int number = 0;     ///< position in the queue, from 1
-    QString path;       ///< the queued path
-    QString reason;     ///< one sentence for the user
+    int number = 0; ///< position in the queue, from 1
+    QString path;   ///< the queued path
+    QString reason; ///< one sentence for the user
 };
 
 struct BatchScriptText {

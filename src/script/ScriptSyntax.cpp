@@ -8,8 +8,7 @@ using namespace syntaxtexts;
 
 SyntaxCheckInputs syntaxInputsFromSettings(const Settings& settings, const QString& userScript,
                                            const QString& preBatch, const QString& preUserScript,
-                                           const QString& postUserScript, const QString& postBatch)
-{
+                                           const QString& postUserScript, const QString& postBatch) {
     SyntaxCheckInputs in;
     in.UserScript = userScript;
     in.PreBatch = preBatch;
@@ -25,15 +24,13 @@ SyntaxCheckInputs syntaxInputsFromSettings(const Settings& settings, const QStri
     return in;
 }
 
-SyntaxCheckInputs syntaxInputsFromSettings(const Settings& settings, const QString& userScript)
-{
+SyntaxCheckInputs syntaxInputsFromSettings(const Settings& settings, const QString& userScript) {
     return syntaxInputsFromSettings(settings, userScript, settings.text(Key::Initialize),
                                     settings.text(Key::PreUserScript), settings.text(Key::PostUserScript),
                                     settings.text(Key::Uninitialize));
 }
 
-QList<MessageBoxRequest> CheckScriptSyntax(const SyntaxCheckInputs& in)
-{
+QList<MessageBoxRequest> CheckScriptSyntax(const SyntaxCheckInputs& in) {
     QList<MessageBoxRequest> boxes;
     auto warn = [&boxes](const QString& title, const QString& text) {
         boxes.append({title, text, MsgIcon::Warning, MsgButtons::Ok, {}});
@@ -75,8 +72,7 @@ QList<MessageBoxRequest> CheckScriptSyntax(const SyntaxCheckInputs& in)
     return boxes;
 }
 
-void showScriptSyntaxWarnings(const SyntaxCheckInputs& inputs, IMessageBoxes& boxes)
-{
+void showScriptSyntaxWarnings(const SyntaxCheckInputs& inputs, IMessageBoxes& boxes) {
     for (const MessageBoxRequest& box : CheckScriptSyntax(inputs))
         boxes.show(box);
 }

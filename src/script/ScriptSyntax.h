@@ -44,25 +44,31 @@ void showScriptSyntaxWarnings(const SyntaxCheckInputs& inputs, IMessageBoxes& bo
 namespace syntaxtexts {
 inline const QString kWarningTitle = QStringLiteral("(Only a Warning - Script will still be created)");
 inline const QString kHintTitle = QStringLiteral("Kestrune");
-inline const QString kSpaceInBlank = QStringLiteral(
-    "\r\nYou have a SPACE on a blank line.\r\nIf this is intentional, no problem...");
+inline const QString kSpaceInBlank =
+    QStringLiteral("\r\nYou have a SPACE on a blank line.\r\nIf this is intentional, no problem...");
 inline const QString kLineEndsWithSpace = QStringLiteral(
     "\r\nOne of the lines in your script ends with a SPACE.\r\nIf this is intentional, no problem...");
 inline const QString kDoubleSpace = QStringLiteral(
     "\r\nOne of the lines of your script contains a DOUBLE SPACE.\r\nIf this is intentional, no problem...");
-inline const QString kBlankLine = QStringLiteral(
-    "\r\nOne of the lines of your script is simply a Carriage Return (blank line).\r\n"
-    "If this is intentional, no problem...");
-inline const QString kLispWithLT = QStringLiteral(
-    "\r\nOne of the lines of your script may contain LISP commands,\r\nyet you have the LT option enabled.\r\n\r\n"
-    "(AutoCAD LT doesn't support lisp).\r\n\r\nIf this is intentional, no problem...");
+inline const QString kBlankLine =
+    QStringLiteral("\r\nOne of the lines of your script is simply a Carriage Return (blank line).\r\n"
+                   "If this is intentional, no problem...");
+inline const QString kLispWithLT =
+    QStringLiteral("\r\nOne of the lines of your script may contain LISP commands,\r\nyet you have the LT "
+                   "option enabled.\r\n\r\n"
+                   "(AutoCAD LT doesn't support lisp).\r\n\r\nIf this is intentional, no problem...");
 inline const QString kBlockEndPrefix[4] = {
-    QStringLiteral("\r\nYour PREBATCH command (on the SETTINGS TAB) seems to end with a SPACE or a CARRIAGE RETURN."),
-    QStringLiteral("\r\nYour PREUSERSCRIPT command (on the SETTINGS TAB) seems to end with a SPACE or a CARRIAGE RETURN."),
-    QStringLiteral("\r\nYour POSTUSERSCRIPT command (on the SETTINGS TAB) seems to end with a SPACE or a CARRIAGE RETURN."),
-    QStringLiteral("\r\nYour POSTBATCH command (on the SETTINGS TAB) seems to end with a SPACE or a CARRIAGE RETURN."),
+    QStringLiteral(
+        "\r\nYour PREBATCH command (on the SETTINGS TAB) seems to end with a SPACE or a CARRIAGE RETURN."),
+    QStringLiteral("\r\nYour PREUSERSCRIPT command (on the SETTINGS TAB) seems to end with a SPACE or a "
+                   "CARRIAGE RETURN."),
+    QStringLiteral("\r\nYour POSTUSERSCRIPT command (on the SETTINGS TAB) seems to end with a SPACE or a "
+                   "CARRIAGE RETURN."),
+    QStringLiteral(
+        "\r\nYour POSTBATCH command (on the SETTINGS TAB) seems to end with a SPACE or a CARRIAGE RETURN."),
 };
-inline const QString kPleaseCorrect = QStringLiteral("\r\nPlease correct this and recreate your Batch Script.");
+inline const QString kPleaseCorrect =
+    QStringLiteral("\r\nPlease correct this and recreate your Batch Script.");
 inline const QString kSdiPreBatch = QStringLiteral(
     "\r\nYour PREBATCH command (on the SETTINGS TAB) has the SDI system variable in it.\r\n"
     "This system variable is not compatible with AutoCAD r14 (as you have selected in the OPTIONS).\r\n"
@@ -71,8 +77,9 @@ inline const QString kSdiPostBatch = QStringLiteral(
     "\r\nYour POSTBATCH command (on the SETTINGS TAB) has the SDI system variable in it.\r\n"
     "This system variable is not compatible with AutoCAD r14 (as you have selected in the OPTIONS).\r\n"
     "Please correct this and recreate your Batch Script.");
-inline const QString kClosingHint = QStringLiteral(
-    "\r\nYou can disable 'Script Syntax Warnings' in the 'Tools -> Options' menu,\r\n(found under the 'Prefs' Tab).");
+inline const QString kClosingHint =
+    QStringLiteral("\r\nYou can disable 'Script Syntax Warnings' in the 'Tools -> Options' menu,\r\n(found "
+                   "under the 'Prefs' Tab).");
 } // namespace syntaxtexts
 
 } // namespace kestrune

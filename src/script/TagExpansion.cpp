@@ -16,17 +16,29 @@ namespace {
 // The replacement order is part of the behaviour: a value inserted by one step is searched
 // by every later step only.
 enum Step : int {
-    MonthDayYear, DayMonthYear, YearMonthDay, LongDate, Time12, Time24, Counter, KesPath, User,
-    Computer, FileName, FilePath, FirstFileChars, Sheet, Tag1
+    MonthDayYear,
+    DayMonthYear,
+    YearMonthDay,
+    LongDate,
+    Time12,
+    Time24,
+    Counter,
+    KesPath,
+    User,
+    Computer,
+    FileName,
+    FilePath,
+    FirstFileChars,
+    Sheet,
+    Tag1
 };
 
-std::array<QString, 54> makeTagNames()
-{
+std::array<QString, 54> makeTagNames() {
     std::array<QString, 54> names = {
-        QStringLiteral("$MM/DD/YY$"), QStringLiteral("$DD/MM/YY$"), QStringLiteral("$YY/MM/DD$"),
-        QStringLiteral("$DATE$"),     QStringLiteral("$TIME_12$"),  QStringLiteral("$TIME_24$"),
-        QStringLiteral("$COUNTER$"),  QStringLiteral("$KES_PATH$"), QStringLiteral("$USER$"),
-        QStringLiteral("$COMPUTER$"), QStringLiteral("$FILENAME$"), QStringLiteral("$FILEPATH$"),
+        QStringLiteral("$MM/DD/YY$"),       QStringLiteral("$DD/MM/YY$"), QStringLiteral("$YY/MM/DD$"),
+        QStringLiteral("$DATE$"),           QStringLiteral("$TIME_12$"),  QStringLiteral("$TIME_24$"),
+        QStringLiteral("$COUNTER$"),        QStringLiteral("$KES_PATH$"), QStringLiteral("$USER$"),
+        QStringLiteral("$COMPUTER$"),       QStringLiteral("$FILENAME$"), QStringLiteral("$FILEPATH$"),
         QStringLiteral("$FIRSTFILECHARS$"), QStringLiteral("$SHEET$")};
     for (int n = 1; n <= 40; ++n)
         names[Tag1 + n - 1] = QStringLiteral("$TAG%1$").arg(n);
@@ -35,8 +47,7 @@ std::array<QString, 54> makeTagNames()
 
 // Tags are upper-case ASCII; most text near a dollar is too, so letters are compared
 // directly and only a non-ASCII character goes through Unicode case folding.
-bool isTagAt(QStringView text, qsizetype at, QStringView tag)
-{
+bool isTagAt(QStringView text, qsizetype at, QStringView tag) {
     if (text.size() - at < tag.size())
         return false;
     for (qsizetype i = 0; i < tag.size(); ++i) {
@@ -53,8 +64,7 @@ bool isTagAt(QStringView text, qsizetype at, QStringView tag)
 
 // Every tag starts with '$', so the search jumps from dollar to dollar and compares there;
 // that keeps a step linear in the text however many dollars it holds.
-qsizetype findTag(QStringView text, QStringView tag, qsizetype from)
-{
+qsizetype findTag(QStringView text, QStringView tag, qsizetype from) {
     while (true) {
         const qsizetype at = text.indexOf(u'$', from);
         if (at < 0 || text.size() - at < tag.size())
@@ -71,8 +81,7 @@ const std::array<QString, 54>& names();
 // dollar signs, so the word up to the next dollar decides which tag (if any) starts at a
 // dollar. Steps without an occurrence are skipped, which keeps a drawing's expansion to a
 // few passes over the text instead of one per tag.
-quint64 stepsPresent(QStringView text)
-{
+quint64 stepsPresent(QStringView text) {
     quint64 mask = 0;
     qsizetype at = text.indexOf(u'$');
     while (at >= 0) {
@@ -93,8 +102,7 @@ quint64 stepsPresent(QStringView text)
     return mask;
 }
 
-QString separatorIn(const QString& format, const QString& fallback)
-{
+QString separatorIn(const QString& format, const QString& fallback) {
     bool quoted = false;
     for (const QChar c : format) {
         if (c == u'\'') {
@@ -107,73 +115,67 @@ QString separatorIn(const QString& format, const QString& fallback)
     return fallback;
 }
 
-QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
 namespace {
-const std::array<QString, 54>& names()
-{
+const std::array<QString, 54>& names() {
     static const std::array<QString, 54> all = makeTagNames();
     return all;
 }
 } // namespace
 
-const std::array<QString, 54>& tagNamesInOrder() { return names(); }
+const std::array<QString, 54>& tagNamesInOrder() {
+    return names();
+}
 
 namespace datetext {
 
-QString dateSeparator(const QLocale& locale)
-{
+QString dateSeparator(const QLocale& locale) {
     return separatorIn(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("/"));
 }
 
-QString timeSeparator(const QLocale& locale)
-{
+QString timeSeparator(const QLocale& locale) {
     return separatorIn(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":"));
 }
 
-QString monthDayYear(const QDate& date, const QLocale& locale)
-{
+QString monthDayYear(const QDate& date, const QLocale& locale) {
     const QString sep = dateSeparator(locale);
     return twoDigits(date.month()) + sep + twoDigits(date.day()) + sep + twoDigits(date.year() % 100);
 }
 
-QString dayMonthYear(const QDate& date, const QLocale& locale)
-{
+QString dayMonthYear(const QDate& date, const QLocale& locale) {
     const QString sep = dateSeparator(locale);
     return twoDigits(date.day()) + sep + twoDigits(date.month()) + sep + twoDigits(date.year() % 100);
 }
 
-QString yearMonthDay(const QDate& date, const QLocale& locale)
-{
+QString yearMonthDay(const QDate& date, const QLocale& locale) {
     const QString sep = dateSeparator(locale);
     return twoDigits(date.year() % 100) + sep + twoDigits(date.month()) + sep + twoDigits(date.day());
 }
 
-QString longDate(const QDate& date, const QLocale& locale)
-{
-    return locale.dayName(date.dayOfWeek(), QLocale::LongFormat) + QStringLiteral(", ")
-        + locale.monthName(date.month(), QLocale::ShortFormat) + u' ' + QString::number(date.day())
-        + QStringLiteral(", ") + QString::number(date.year());
+QString longDate(const QDate& date, const QLocale& locale) {
+    return locale.dayName(date.dayOfWeek(), QLocale::LongFormat) + QStringLiteral(", ") +
+           locale.monthName(date.month(), QLocale::ShortFormat) + u' ' + QString::number(date.day()) +
+           QStringLiteral(", ") + QString::number(date.year());
 }
 
-QString time12(const QTime& time, const QLocale& locale)
-{
+QString time12(const QTime& time, const QLocale& locale) {
     const QString sep = timeSeparator(locale);
     const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    return twoDigits(hour) + sep + twoDigits(time.minute()) + sep + twoDigits(time.second()) + u' '
-        + (time.hour() < 12 ? locale.amText() : locale.pmText());
+    return twoDigits(hour) + sep + twoDigits(time.minute()) + sep + twoDigits(time.second()) + u' ' +
+           (time.hour() < 12 ? locale.amText() : locale.pmText());
 }
 
-QString time24(const QTime& time, const QLocale& locale)
-{
+QString time24(const QTime& time, const QLocale& locale) {
     const QString sep = timeSeparator(locale);
     return QString::number(time.hour()) + sep + twoDigits(time.minute()) + sep + twoDigits(time.second());
 }
 
-QString shortDate(const QDate& date, const QLocale& locale)
-{
+QString shortDate(const QDate& date, const QLocale& locale) {
     // The desktop's short date keeps all four digits of the year; CLDR's often drops two.
     QString format = locale.dateFormat(QLocale::ShortFormat);
     const qsizetype y = format.indexOf(QStringLiteral("yy"));
@@ -182,8 +184,7 @@ QString shortDate(const QDate& date, const QLocale& locale)
     return locale.toString(date, format);
 }
 
-QString longTime(const QTime& time, const QLocale& locale)
-{
+QString longTime(const QTime& time, const QLocale& locale) {
     // A script header has no use for the time zone that the long form may carry.
     const QString format = locale.timeFormat(QLocale::LongFormat);
     QString kept;
@@ -199,35 +200,38 @@ QString longTime(const QTime& time, const QLocale& locale)
 
 } // namespace datetext
 
-QString TagFailure::describe() const
-{
+QString TagFailure::describe() const {
     switch (kind) {
     case TagFailureKind::FirstFileCharsNotNumber:
         return QStringLiteral("The $FIRSTFILECHARS$ tag cannot be filled: its number of characters \"%1\" "
-                              "is not a whole number.").arg(detail);
+                              "is not a whole number.")
+            .arg(detail);
     case TagFailureKind::SheetCharsNotNumber:
         return QStringLiteral("The $SHEET$ tag cannot be filled: its number of characters \"%1\" "
-                              "is not a whole number.").arg(detail);
+                              "is not a whole number.")
+            .arg(detail);
     case TagFailureKind::PathTooShortForSheet:
         return QStringLiteral("The $SHEET$ tag cannot be filled: the path is too short for its %1 characters "
-                              "before the extension.").arg(detail);
+                              "before the extension.")
+            .arg(detail);
     case TagFailureKind::FileNameTooShort:
         return QStringLiteral("The file name \"%1\" is too short to have a name before a three-letter "
-                              "extension.").arg(detail);
+                              "extension.")
+            .arg(detail);
     case TagFailureKind::CounterOutOfRange:
         return QStringLiteral("The $COUNTER$ tag cannot be filled: the counter value %1 is outside "
-                              "-32768 to 32767.").arg(detail);
+                              "-32768 to 32767.")
+            .arg(detail);
     }
     return {};
 }
 
-qint64 counterValueFor(const TagContext& context, qint64 number)
-{
+qint64 counterValueFor(const TagContext& context, qint64 number) {
     return qint64(context.CounterStart) + (number - 1) * qint64(context.CounterStep);
 }
 
-TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 counter, const TagContext& context)
-{
+TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 counter,
+                        const TagContext& context) {
     TagExpansion result{userScript, std::nullopt};
     QString& text = result.text;
     if (!text.contains(u'$'))
@@ -260,12 +264,18 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
     auto valueOf = [&](int step) -> std::optional<QString> {
         const QLocale& locale = context.Locale;
         switch (step) {
-        case MonthDayYear: return datetext::monthDayYear(clockNow().date(), locale);
-        case DayMonthYear: return datetext::dayMonthYear(clockNow().date(), locale);
-        case YearMonthDay: return datetext::yearMonthDay(clockNow().date(), locale);
-        case LongDate: return datetext::longDate(clockNow().date(), locale);
-        case Time12: return datetext::time12(clockNow().time(), locale);
-        case Time24: return datetext::time24(clockNow().time(), locale);
+        case MonthDayYear:
+            return datetext::monthDayYear(clockNow().date(), locale);
+        case DayMonthYear:
+            return datetext::dayMonthYear(clockNow().date(), locale);
+        case YearMonthDay:
+            return datetext::yearMonthDay(clockNow().date(), locale);
+        case LongDate:
+            return datetext::longDate(clockNow().date(), locale);
+        case Time12:
+            return datetext::time12(clockNow().time(), locale);
+        case Time24:
+            return datetext::time24(clockNow().time(), locale);
         case Counter:
             if (!fitsInt16(counter))
                 return fail(TagFailureKind::CounterOutOfRange, QString::number(counter));
@@ -276,10 +286,14 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
                 folder.replace(u'\\', u'/');
             return folder + u'/';
         }
-        case User: return context.UserName;
-        case Computer: return context.ComputerName;
-        case FileName: return baseName();
-        case FilePath: return DirectoryOf(path, context.Style);
+        case User:
+            return context.UserName;
+        case Computer:
+            return context.ComputerName;
+        case FileName:
+            return baseName();
+        case FilePath:
+            return DirectoryOf(path, context.Style);
         case FirstFileChars: {
             const auto n = characterCount(context.FirstFileChars, TagFailureKind::FirstFileCharsNotNumber);
             if (!n)
@@ -303,7 +317,8 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
                     sheet = sheet.mid(1);
             return sheet.toString();
         }
-        default: return context.TAG[std::size_t(step - Tag1)];
+        default:
+            return context.TAG[std::size_t(step - Tag1)];
         }
     };
 
@@ -348,8 +363,7 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
 }
 
 TagContext tagContextFromSettings(const Settings& settings, const AppEnvironment& env, const IUserInfo& user,
-                                  const IClock& clock, const QLocale& locale)
-{
+                                  const IClock& clock, const QLocale& locale) {
     TagContext c;
     c.CounterStart = settings.number(Key::CounterStart);
     c.CounterStep = settings.number(Key::CounterStep);

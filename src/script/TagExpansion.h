@@ -16,17 +16,17 @@ struct AppEnvironment;
 
 /// Everything the tags of a user script stand for, gathered once per compile.
 struct TagContext {
-    qint16 CounterStart = 1;        ///< $COUNTER$ of the first drawing
-    qint16 CounterStep = 1;         ///< added after every drawing; may be zero or negative
+    qint16 CounterStart = 1;                      ///< $COUNTER$ of the first drawing
+    qint16 CounterStep = 1;                       ///< added after every drawing; may be zero or negative
     QString FirstFileChars = QStringLiteral("4"); ///< text holding a whole number
     QString SheetChars = QStringLiteral("3");     ///< text holding a whole number
-    bool TrimZeros = true;          ///< strip leading "0" from $SHEET$
-    std::array<QString, 40> TAG;    ///< $TAG1$ .. $TAG40$, used unchanged (TAG[0] is $TAG1$)
-    QString ProgramFolder;          ///< without a trailing separator
-    const IClock* Clock = nullptr;  ///< read again for every drawing that holds a date or time tag
+    bool TrimZeros = true;                        ///< strip leading "0" from $SHEET$
+    std::array<QString, 40> TAG;                  ///< $TAG1$ .. $TAG40$, used unchanged (TAG[0] is $TAG1$)
+    QString ProgramFolder;                        ///< without a trailing separator
+    const IClock* Clock = nullptr; ///< read again for every drawing that holds a date or time tag
     QString UserName;
     QString ComputerName;
-    PathStyle Style = hostPathStyle(); ///< separator of the queued paths and of ProgramFolder
+    PathStyle Style = hostPathStyle();  ///< separator of the queued paths and of ProgramFolder
     QLocale Locale = QLocale::system(); ///< date and time separators, names, AM/PM
 };
 
@@ -68,7 +68,8 @@ struct TagExpansion {
 /// Values are computed only for tags that occur, so a bad FirstFileChars, SheetChars or
 /// counter only fails a script that uses it. `counter` is wider than 16 bits so that the
 /// caller can hand over a value that left the range; it fails only where $COUNTER$ occurs.
-TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 counter, const TagContext& context);
+TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 counter,
+                        const TagContext& context);
 
 /// The value of $COUNTER$ for drawing `number` (counted from 1): start + (number - 1) x step.
 qint64 counterValueFor(const TagContext& context, qint64 number);

@@ -21,9 +21,8 @@ struct CliRun {
 /// A copy of the built kestrune-cli in a temporary program directory, with its own settings
 /// store (XDG_CONFIG_HOME) and US English as the locale.
 class CliSandbox {
-public:
-    CliSandbox() : m_program(SystemUserInfo().userName())
-    {
+  public:
+    CliSandbox() : m_program(SystemUserInfo().userName()) {
         m_cli = m_program.path() + QStringLiteral("/kestrune-cli");
         QFile::copy(QStringLiteral(KESTRUNE_CLI), m_cli);
         QFile::setPermissions(m_cli, QFile::permissions(QStringLiteral(KESTRUNE_CLI)));
@@ -31,8 +30,7 @@ public:
 
     bool isValid() const { return m_program.isValid() && m_config.isValid() && QFile::exists(m_cli); }
 
-    CliRun run(const QStringList& args, const QByteArray& input = {}, const QString& workingDir = {}) const
-    {
+    CliRun run(const QStringList& args, const QByteArray& input = {}, const QString& workingDir = {}) const {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
@@ -51,8 +49,7 @@ public:
     }
 
     /// The environment the copied program sees.
-    AppEnvironment env() const
-    {
+    AppEnvironment env() const {
         AppEnvironment e = m_program.env();
         e.userName = SystemUserInfo().userName();
         e.host = HostDefaults::detect();
@@ -60,11 +57,13 @@ public:
     }
     WorkingStateFiles files() const { return WorkingStateFiles::of(env()); }
     /// The same store the copied program works on.
-    IniSettingsStore store() const { return IniSettingsStore(m_config.path(), IniSettingsStore::kApplication); }
+    IniSettingsStore store() const {
+        return IniSettingsStore(m_config.path(), IniSettingsStore::kApplication);
+    }
     const TempProgramDir& program() const { return m_program; }
     QString tempPath(const QString& name) const { return m_program.path() + u'/' + name; }
 
-private:
+  private:
     TempProgramDir m_program;
     QTemporaryDir m_config;
     QString m_cli;

@@ -1,7 +1,6 @@
-#include "CliSandbox.h"
-
 #include "app/Settings.h"
 #include "app/SettingsIO.h"
+#include "CliSandbox.h"
 #include "platform/TextFile.h"
 #include "script/BatchCompile.h"
 #include "support/FakeMessageBoxes.h"
@@ -16,30 +15,30 @@ using namespace kestrune::test;
 namespace {
 
 class CompileCliTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ASSERT_TRUE(cli.isValid());
         scriptPath = cli.tempPath(QStringLiteral("SUPPORT/kestrune.scr"));
         QDir().mkpath(cli.tempPath(QStringLiteral("SUPPORT")));
         QDir().mkpath(cli.tempPath(QStringLiteral("DWG")));
-        drawings = {cli.tempPath(QStringLiteral("DWG/A-101.dwg")), cli.tempPath(QStringLiteral("DWG/A-102.dwg"))};
+        drawings = {cli.tempPath(QStringLiteral("DWG/A-101.dwg")),
+                    cli.tempPath(QStringLiteral("DWG/A-102.dwg"))};
         for (const QString& d : drawings)
             writeBytes(d, "AC1015");
         ASSERT_EQ(set("Paths", "OutputNorm", scriptPath).exitCode, 0);
     }
 
-    CliRun set(const char* section, const char* key, const QString& value) const
-    {
+    CliRun set(const char* section, const char* key, const QString& value) const {
         return cli.run({QStringLiteral("settings"), QStringLiteral("set"), QString::fromUtf8(section),
                         QString::fromUtf8(key), value});
     }
-    CliRun compile(const QStringList& extra = {}) const { return cli.run(QStringList{QStringLiteral("compile")} + extra); }
+    CliRun compile(const QStringList& extra = {}) const {
+        return cli.run(QStringList{QStringLiteral("compile")} + extra);
+    }
     void storeQueue(const QStringList& queue) const { writeBytes(cli.files().queue, queueFileBytes(queue)); }
 
     /// What the program's own compile writes for the stored settings, queue and script at `created`.
-    QByteArray programBytes(const QDateTime& created) const
-    {
+    QByteArray programBytes(const QDateTime& created) const {
         const IniSettingsStore store = cli.store();
         FakeMessageBoxes boxes;
         Settings settings;
@@ -49,14 +48,16 @@ protected:
         FixedClock clock(created);
         const TagContext tags = tagContextFromSettings(settings, cli.env(), SystemUserInfo(), clock,
                                                        QLocale(QLocale::English, QLocale::UnitedStates));
-        return encodeText(BuildBatchScript(compileInputsFromSettings(settings, state.queue, state.script, tags, created)).text);
+        return encodeText(
+            BuildBatchScript(compileInputsFromSettings(settings, state.queue, state.script, tags, created))
+                .text);
     }
 
     /// The script's creation time as its header gives it, US English forms.
-    static QDateTime headerTime(const QByteArray& script)
-    {
-        static const QRegularExpression header(QStringLiteral(
-            "^;  KESTRUNE 6\\.0 Build 101 - SCRIPT CREATED (\\d{1,2}/\\d{1,2}/\\d{4}) : (\\d{1,2}:\\d\\d:\\d\\d [AP]M)\r$"));
+    static QDateTime headerTime(const QByteArray& script) {
+        static const QRegularExpression header(
+            QStringLiteral("^;  KESTRUNE 6\\.0 Build 101 - SCRIPT CREATED (\\d{1,2}/\\d{1,2}/\\d{4}) : "
+                           "(\\d{1,2}:\\d\\d:\\d\\d [AP]M)\r$"));
         const QString second = QString::fromUtf8(script).section(u'\n', 1, 1);
         const auto m = header.match(second);
         if (!m.hasMatch())
@@ -65,9 +66,10 @@ protected:
                          QTime::fromString(m.captured(2), QStringLiteral("h:mm:ss AP")));
     }
 
-    qint16 storedCounter() const
-    {
-        return qint16(cli.store().read(QStringLiteral("Startup"), QStringLiteral("Counter"), QStringLiteral("0")).toInt());
+    qint16 storedCounter() const {
+        return qint16(cli.store()
+                          .read(QStringLiteral("Startup"), QStringLiteral("Counter"), QStringLiteral("0"))
+                          .toInt());
     }
 
     CliSandbox cli;
@@ -77,8 +79,7 @@ protected:
 
 // The must-show: settings, queue and user script stored from outside, then the same bytes
 // as the program's compile.
-TEST_F(CompileCliTest, WritesTheSameBytesAsTheProgram)
-{
+TEST_F(CompileCliTest, WritesTheSameBytesAsTheProgram) {
     ASSERT_EQ(set("Startup", "Initialize", QStringLiteral("SDI 1")).exitCode, 0);
     ASSERT_EQ(set("Startup", "DebugComments", QStringLiteral("0")).exitCode, 0);
     ASSERT_EQ(set("UserTags", "CounterStart", QStringLiteral("10")).exitCode, 0);
@@ -98,13 +99,13 @@ TEST_F(CompileCliTest, WritesTheSameBytesAsTheProgram)
     ASSERT_TRUE(created.isValid()) << written.left(200).constData();
     EXPECT_EQ(written, programBytes(created));
     const QString user = SystemUserInfo().userName();
-    EXPECT_TRUE(written.contains(("\r\n; A-101 10 GADGETS && CO. " + cli.program().path() + "/ " + user + "\r\n").toUtf8()));
+    EXPECT_TRUE(written.contains(
+        ("\r\n; A-101 10 GADGETS && CO. " + cli.program().path() + "/ " + user + "\r\n").toUtf8()));
     EXPECT_TRUE(written.contains("\r\n_OPEN \"" + drawings.at(1).toUtf8() + "\"\r\n"));
     EXPECT_EQ(storedCounter(), 2);
 }
 
-TEST_F(CompileCliTest, TrialRunLeavesTheTotalsAndSaveAsFollowsTheStoredFields)
-{
+TEST_F(CompileCliTest, TrialRunLeavesTheTotalsAndSaveAsFollowsTheStoredFields) {
     storeQueue(drawings);
     writeBytes(cli.files().script, "_AUDIT\r\n");
     ASSERT_EQ(set("Startup", "Counter", QStringLiteral("40")).exitCode, 0);
@@ -125,8 +126,7 @@ TEST_F(CompileCliTest, TrialRunLeavesTheTotalsAndSaveAsFollowsTheStoredFields)
     EXPECT_EQ(storedCounter(), 42);
 }
 
-TEST_F(CompileCliTest, WarningsAndQueueProblemsGoToStandardErrorAndTheCompileGoesOn)
-{
+TEST_F(CompileCliTest, WarningsAndQueueProblemsGoToStandardErrorAndTheCompileGoesOn) {
     const QString missing = cli.tempPath(QStringLiteral("DWG/GONE.dwg"));
     storeQueue({drawings.at(0), missing});
     const QByteArray queueBefore = readBytes(cli.files().queue);
@@ -149,8 +149,7 @@ TEST_F(CompileCliTest, WarningsAndQueueProblemsGoToStandardErrorAndTheCompileGoe
     EXPECT_FALSE(compile().err.contains(missing.toUtf8()));
 }
 
-TEST_F(CompileCliTest, NotWrittenGivesStatusOneAndKeepsTheOldScript)
-{
+TEST_F(CompileCliTest, NotWrittenGivesStatusOneAndKeepsTheOldScript) {
     struct Row {
         const char* name;
         std::function<void()> setup;
@@ -158,7 +157,8 @@ TEST_F(CompileCliTest, NotWrittenGivesStatusOneAndKeepsTheOldScript)
     } rows[] = {
         {"no script location", [&] { set("Paths", "OutputNorm", QString()); },
          "Kestrune Alert: Please confirm your Kestrune Script Location (path and filename)."},
-        {"folder missing", [&] { set("Paths", "OutputNorm", cli.tempPath(QStringLiteral("NONE/kestrune.scr"))); },
+        {"folder missing",
+         [&] { set("Paths", "OutputNorm", cli.tempPath(QStringLiteral("NONE/kestrune.scr"))); },
          "Kestrune Setup Alert: Kestrune script output path not found, please confirm this location.\n"
          "(Please use AutoCAD SUPPORT directory)"},
         {"sheet count not a number",
@@ -184,8 +184,7 @@ TEST_F(CompileCliTest, NotWrittenGivesStatusOneAndKeepsTheOldScript)
     }
 }
 
-TEST_F(CompileCliTest, OutputOptionReplacesTheStoredLocation)
-{
+TEST_F(CompileCliTest, OutputOptionReplacesTheStoredLocation) {
     storeQueue(drawings);
     writeBytes(cli.files().script, "_AUDIT\r\n");
     const CliRun r = compile({QStringLiteral("--output"), QStringLiteral("elsewhere.scr")});

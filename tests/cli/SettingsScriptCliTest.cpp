@@ -1,5 +1,4 @@
 #include "CliSandbox.h"
-
 #include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +8,7 @@ using namespace kestrune::test;
 
 namespace {
 
-QStringList args(std::initializer_list<const char*> list)
-{
+QStringList args(std::initializer_list<const char*> list) {
     QStringList out;
     for (const char* a : list)
         out.append(QString::fromUtf8(a));
@@ -18,13 +16,12 @@ QStringList args(std::initializer_list<const char*> list)
 }
 
 class SettingsCliTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(cli.isValid()); }
     CliSandbox cli;
 };
 
-TEST_F(SettingsCliTest, GetGivesTheDefaultUntilAValueIsStored)
-{
+TEST_F(SettingsCliTest, GetGivesTheDefaultUntilAValueIsStored) {
     struct Row {
         QStringList get;
         QByteArray out;
@@ -42,8 +39,7 @@ TEST_F(SettingsCliTest, GetGivesTheDefaultUntilAValueIsStored)
     }
 }
 
-TEST_F(SettingsCliTest, SetStoresTheValueExactly)
-{
+TEST_F(SettingsCliTest, SetStoresTheValueExactly) {
     const QString value = QStringLiteral(" _SDI 1 \r\n; a=b && \"c\" ü ");
     const CliRun set = cli.run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("startup"),
                                 QStringLiteral("initialize"), value});
@@ -54,16 +50,15 @@ TEST_F(SettingsCliTest, SetStoresTheValueExactly)
     EXPECT_EQ(get.out, (value + u'\n').toUtf8());
 }
 
-TEST_F(SettingsCliTest, SetWarnsAboutAValueTheProgramWillRefuseButStoresIt)
-{
+TEST_F(SettingsCliTest, SetWarnsAboutAValueTheProgramWillRefuseButStoresIt) {
     const CliRun set = cli.run(args({"settings", "set", "Startup", "Counter", "abc"}));
     EXPECT_EQ(set.exitCode, 0);
     EXPECT_TRUE(set.err.contains("will not accept \"abc\" for Counter"));
-    EXPECT_EQ(cli.store().read(QStringLiteral("Startup"), QStringLiteral("Counter"), {}), QStringLiteral("abc"));
+    EXPECT_EQ(cli.store().read(QStringLiteral("Startup"), QStringLiteral("Counter"), {}),
+              QStringLiteral("abc"));
 }
 
-TEST_F(SettingsCliTest, ResetDeletesTheFiveSections)
-{
+TEST_F(SettingsCliTest, ResetDeletesTheFiveSections) {
     for (const char* section : {"Startup", "Paths", "Programs", "Compatible", "UserTags"})
         cli.store().write(QString::fromUtf8(section), QStringLiteral("Marker"), QStringLiteral("x"));
     ASSERT_EQ(cli.run(args({"settings", "set", "UserTags", "TAG2", "MINE"})).exitCode, 0);
@@ -73,15 +68,19 @@ TEST_F(SettingsCliTest, ResetDeletesTheFiveSections)
     EXPECT_EQ(cli.run(args({"settings", "get", "UserTags", "TAG2"})).out, QByteArray("DOODAD DIVISION\n"));
 }
 
-TEST_F(SettingsCliTest, UsageErrorsAndHelp)
-{
-    const QStringList wrong[] = {args({"settings"}), args({"settings", "get", "Startup"}),
+TEST_F(SettingsCliTest, UsageErrorsAndHelp) {
+    const QStringList wrong[] = {args({"settings"}),
+                                 args({"settings", "get", "Startup"}),
                                  args({"settings", "get", "Startup", "NoSuchKey"}),
                                  args({"settings", "get", "Paths", "Initialize"}),
                                  args({"settings", "set", "Startup", "Initialize"}),
-                                 args({"settings", "reset", "now"}), args({"settings", "frob"}),
-                                 args({"script"}), args({"script", "set"}), args({"script", "show", "x"}),
-                                 args({"compile", "--output"}), args({"compile", "extra"})};
+                                 args({"settings", "reset", "now"}),
+                                 args({"settings", "frob"}),
+                                 args({"script"}),
+                                 args({"script", "set"}),
+                                 args({"script", "show", "x"}),
+                                 args({"compile", "--output"}),
+                                 args({"compile", "extra"})};
     for (const QStringList& a : wrong) {
         const CliRun r = cli.run(a);
         EXPECT_EQ(r.exitCode, 2) << qPrintable(a.join(u' '));
@@ -96,8 +95,7 @@ TEST_F(SettingsCliTest, UsageErrorsAndHelp)
 
 class ScriptCliTest : public SettingsCliTest {};
 
-TEST_F(ScriptCliTest, SetStoresCrLfLinesLessOneFinalLineEnd)
-{
+TEST_F(ScriptCliTest, SetStoresCrLfLinesLessOneFinalLineEnd) {
     struct Row {
         const char* name;
         QByteArray file;
@@ -125,8 +123,7 @@ TEST_F(ScriptCliTest, SetStoresCrLfLinesLessOneFinalLineEnd)
     }
 }
 
-TEST_F(ScriptCliTest, ShowPrintsTheStoredScriptAndRoundTrips)
-{
+TEST_F(ScriptCliTest, ShowPrintsTheStoredScriptAndRoundTrips) {
     writeBytes(cli.files().script, "ZOOM E\r\n\r\n_Y \r\n");
     const CliRun shown = cli.run(args({"script", "show"}));
     EXPECT_EQ(shown.exitCode, 0);
@@ -135,10 +132,10 @@ TEST_F(ScriptCliTest, ShowPrintsTheStoredScriptAndRoundTrips)
     EXPECT_EQ(readBytes(cli.files().script), QByteArray("ZOOM E\r\n\r\n_Y \r\n"));
 }
 
-TEST_F(ScriptCliTest, UnreadableSourceFailsAndKeepsTheStoredScript)
-{
+TEST_F(ScriptCliTest, UnreadableSourceFailsAndKeepsTheStoredScript) {
     writeBytes(cli.files().script, "KEEP\r\n");
-    const CliRun r = cli.run({QStringLiteral("script"), QStringLiteral("set"), cli.tempPath(QStringLiteral("none.scr"))});
+    const CliRun r =
+        cli.run({QStringLiteral("script"), QStringLiteral("set"), cli.tempPath(QStringLiteral("none.scr"))});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("cannot read"));
     EXPECT_EQ(readBytes(cli.files().script), QByteArray("KEEP\r\n"));

@@ -2,9 +2,8 @@
 
 #include "app/Settings.h"
 #include "platform/TextFile.h"
-#include "support/FakeMessageBoxes.h"
-
 #include "ScriptTestSupport.h"
+#include "support/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -21,9 +20,8 @@ namespace {
 const QByteArray kOldScript = "; the previous batch script\r\n_QSAVE\r\n";
 
 class BatchCompileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         scriptPath = dir.filePath(QStringLiteral("kestrune.scr"));
         inputs = exampleInputs(PathStyle::Posix, clock);
@@ -36,8 +34,7 @@ protected:
     CompileInputs inputs;
 };
 
-TEST_F(BatchCompileTest, WritesTheBuiltScriptOverThePreviousOne)
-{
+TEST_F(BatchCompileTest, WritesTheBuiltScriptOverThePreviousOne) {
     writeBytes(scriptPath, kOldScript);
     const CompileOutcome outcome = writeBatchScript(scriptPath, inputs);
     ASSERT_TRUE(outcome.written());
@@ -48,8 +45,7 @@ TEST_F(BatchCompileTest, WritesTheBuiltScriptOverThePreviousOne)
     EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("kestrune.scr")}); // no temporary file left behind
 }
 
-TEST_F(BatchCompileTest, ExampleOneFromTheStoredSettings)
-{
+TEST_F(BatchCompileTest, ExampleOneFromTheStoredSettings) {
     Settings s = Settings::defaults(HostDefaults{});
     s.setFlag(Key::DebugComments, false);
     TagContext tags = inputs.Tags;
@@ -60,8 +56,7 @@ TEST_F(BatchCompileTest, ExampleOneFromTheStoredSettings)
     EXPECT_EQ(BuildBatchScript(fromSettings).text, BuildBatchScript(inputs).text);
 }
 
-TEST_F(BatchCompileTest, SettingsPickTheSaveAsFields)
-{
+TEST_F(BatchCompileTest, SettingsPickTheSaveAsFields) {
     Settings s = Settings::defaults(HostDefaults{});
     s.setFlag(Key::SAVEAS, true);
     s.setFlag(Key::TrialRun, true);
@@ -82,8 +77,7 @@ TEST_F(BatchCompileTest, SettingsPickTheSaveAsFields)
     EXPECT_TRUE(in.DebugComments);
 }
 
-TEST(ScriptOutputPath, NormalOrAlternate)
-{
+TEST(ScriptOutputPath, NormalOrAlternate) {
     Settings s = Settings::defaults(HostDefaults{});
     s.setText(Key::OutputNorm, QStringLiteral("/a/kestrune.scr"));
     s.setText(Key::OutputAlt, QStringLiteral("/b/kestrune.scr"));
@@ -101,12 +95,13 @@ struct OpenFailureCase {
     bool opensOptions;
 };
 
-void PrintTo(const OpenFailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OpenFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OpenFailureTest : public ::testing::TestWithParam<OpenFailureCase> {};
 
-TEST_P(OpenFailureTest, ReportsAndLeavesEveryFileAlone)
-{
+TEST_P(OpenFailureTest, ReportsAndLeavesEveryFileAlone) {
     const OpenFailureCase& c = GetParam();
     QTemporaryDir dir;
     const QString existing = dir.filePath(QStringLiteral("kestrune.scr"));
@@ -124,48 +119,54 @@ TEST_P(OpenFailureTest, ReportsAndLeavesEveryFileAlone)
     EXPECT_EQ(outcome.openOptionsWindow, c.opensOptions);
     EXPECT_EQ(outcome.drawingsWritten, 0);
     EXPECT_EQ(readBytes(existing), kOldScript);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kestrune.scr")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("kestrune.scr")});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Open, OpenFailureTest,
     ::testing::Values(
-        OpenFailureCase{"ReadOnlyScript",
-                        [](const QTemporaryDir& d) {
-                            const QString p = d.filePath(QStringLiteral("kestrune.scr"));
-                            QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-                            return p;
-                        },
-                        CompileStatus::ReadOnly, QStringLiteral("Kestrune Alert"),
-                        QStringLiteral("The Output SCRipt file is Read-Only.\rPlease wait for AutoCAD to finish using "
-                                       "the Script,\rbefore you try overwriting it with anoth another."),
-                        false},
-        OpenFailureCase{"FolderMissing",
-                        [](const QTemporaryDir& d) { return d.filePath(QStringLiteral("SUPPORT/kestrune.scr")); },
-                        CompileStatus::FolderMissing, QStringLiteral("Kestrune Setup Alert"),
-                        QStringLiteral("Kestrune script output path not found, please confirm this location.\r\n"
-                                       "(Please use AutoCAD SUPPORT directory)"),
-                        true},
-        OpenFailureCase{"FolderIsAFile",
-                        [](const QTemporaryDir& d) { return d.filePath(QStringLiteral("kestrune.scr/kestrune.scr")); },
-                        CompileStatus::FolderMissing, QStringLiteral("Kestrune Setup Alert"),
-                        QStringLiteral("Kestrune script output path not found, please confirm this location.\r\n"
-                                       "(Please use AutoCAD SUPPORT directory)"),
-                        true},
+        OpenFailureCase{
+            "ReadOnlyScript",
+            [](const QTemporaryDir& d) {
+                const QString p = d.filePath(QStringLiteral("kestrune.scr"));
+                QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+                return p;
+            },
+            CompileStatus::ReadOnly, QStringLiteral("Kestrune Alert"),
+            QStringLiteral("The Output SCRipt file is Read-Only.\rPlease wait for AutoCAD to finish using "
+                           "the Script,\rbefore you try overwriting it with anoth another."),
+            false},
+        OpenFailureCase{
+            "FolderMissing",
+            [](const QTemporaryDir& d) { return d.filePath(QStringLiteral("SUPPORT/kestrune.scr")); },
+            CompileStatus::FolderMissing, QStringLiteral("Kestrune Setup Alert"),
+            QStringLiteral("Kestrune script output path not found, please confirm this location.\r\n"
+                           "(Please use AutoCAD SUPPORT directory)"),
+            true},
+        OpenFailureCase{
+            "FolderIsAFile",
+            [](const QTemporaryDir& d) { return d.filePath(QStringLiteral("kestrune.scr/kestrune.scr")); },
+            CompileStatus::FolderMissing, QStringLiteral("Kestrune Setup Alert"),
+            QStringLiteral("Kestrune script output path not found, please confirm this location.\r\n"
+                           "(Please use AutoCAD SUPPORT directory)"),
+            true},
         OpenFailureCase{"EmptyPath", [](const QTemporaryDir&) { return QString(); }, CompileStatus::BadPath,
                         QStringLiteral("Kestrune Alert"),
-                        QStringLiteral("Please confirm your Kestrune Script Location (path and filename).\r"), true},
-        OpenFailureCase{"PathNamesAFolder", [](const QTemporaryDir& d) { return d.path(); }, CompileStatus::BadPath,
-                        QStringLiteral("Kestrune Alert"),
-                        QStringLiteral("Please confirm your Kestrune Script Location (path and filename).\r"), true},
+                        QStringLiteral("Please confirm your Kestrune Script Location (path and filename).\r"),
+                        true},
+        OpenFailureCase{"PathNamesAFolder", [](const QTemporaryDir& d) { return d.path(); },
+                        CompileStatus::BadPath, QStringLiteral("Kestrune Alert"),
+                        QStringLiteral("Please confirm your Kestrune Script Location (path and filename).\r"),
+                        true},
         OpenFailureCase{"PathEndsWithASeparator", [](const QTemporaryDir& d) { return d.path() + u'/'; },
                         CompileStatus::BadPath, QStringLiteral("Kestrune Alert"),
-                        QStringLiteral("Please confirm your Kestrune Script Location (path and filename).\r"), true}),
+                        QStringLiteral("Please confirm your Kestrune Script Location (path and filename).\r"),
+                        true}),
     [](const ::testing::TestParamInfo<OpenFailureCase>& info) { return std::string(info.param.name); });
 
 // The mended fault: a drawing that cannot be written no longer leaves half a script behind.
-TEST_F(BatchCompileTest, DrawingFailureKeepsThePreviousScriptAndNamesTheDrawing)
-{
+TEST_F(BatchCompileTest, DrawingFailureKeepsThePreviousScriptAndNamesTheDrawing) {
     writeBytes(scriptPath, kOldScript);
     inputs.UserScript = QStringLiteral("_AUDIT $SHEET$");
     inputs.Tags.SheetChars = QStringLiteral("three");
@@ -174,16 +175,16 @@ TEST_F(BatchCompileTest, DrawingFailureKeepsThePreviousScriptAndNamesTheDrawing)
     EXPECT_FALSE(outcome.openOptionsWindow);
     ASSERT_TRUE(outcome.box.has_value());
     EXPECT_EQ(outcome.box->title, QStringLiteral("Kestrune Alert"));
-    EXPECT_EQ(outcome.box->text,
-              QStringLiteral("The batch script was not written.\r\nDrawing 1 of the queue, /DWG/A-101.dwg:\r\n"
-                             "The $SHEET$ tag cannot be filled: its number of characters \"three\" is not a whole "
-                             "number.\r\nThe previous batch script, if any, was left as it was."));
+    EXPECT_EQ(
+        outcome.box->text,
+        QStringLiteral("The batch script was not written.\r\nDrawing 1 of the queue, /DWG/A-101.dwg:\r\n"
+                       "The $SHEET$ tag cannot be filled: its number of characters \"three\" is not a whole "
+                       "number.\r\nThe previous batch script, if any, was left as it was."));
     EXPECT_EQ(readBytes(scriptPath), kOldScript);
     EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("kestrune.scr")});
 }
 
-TEST_F(BatchCompileTest, FailureWhileWritingKeepsThePreviousScript)
-{
+TEST_F(BatchCompileTest, FailureWhileWritingKeepsThePreviousScript) {
     writeBytes(scriptPath, kOldScript);
     AtomicWriteHooks interrupt;
     interrupt.beforeReplace = [](const QString&) { return false; };
@@ -191,27 +192,27 @@ TEST_F(BatchCompileTest, FailureWhileWritingKeepsThePreviousScript)
     EXPECT_EQ(outcome.status, CompileStatus::WriteFailed);
     ASSERT_TRUE(outcome.box.has_value());
     EXPECT_EQ(outcome.box->title, QStringLiteral("Kestrune Alert"));
-    EXPECT_TRUE(outcome.box->text.startsWith(QStringLiteral("Kestrune could not write the batch script\r\n") + scriptPath));
+    EXPECT_TRUE(outcome.box->text.startsWith(QStringLiteral("Kestrune could not write the batch script\r\n") +
+                                             scriptPath));
     EXPECT_TRUE(outcome.box->text.endsWith(kPreviousKept));
     EXPECT_EQ(readBytes(scriptPath), kOldScript);
 }
 
 // A folder that takes no new files while the script itself may be written: the script is
 // rewritten in place, as an ordinary open would. Root may write anywhere, so only as a user.
-TEST_F(BatchCompileTest, FolderWithoutNewFilesRewritesTheScriptInPlace)
-{
+TEST_F(BatchCompileTest, FolderWithoutNewFilesRewritesTheScriptInPlace) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may create files in any folder";
     writeBytes(scriptPath, kOldScript);
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const CompileOutcome outcome = writeBatchScript(scriptPath, inputs);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(outcome.written());
     EXPECT_EQ(readBytes(scriptPath), encodeText(BuildBatchScript(inputs).text));
 }
 
-TEST(CompileReport, OptionsWindowOpensBeforeTheBox)
-{
+TEST(CompileReport, OptionsWindowOpensBeforeTheBox) {
     FakeMessageBoxes boxes;
     CompileOutcome outcome;
     outcome.status = CompileStatus::FolderMissing;
@@ -227,15 +228,15 @@ TEST(CompileReport, OptionsWindowOpensBeforeTheBox)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST(Totals, CaptionAndStoredCounter)
-{
+TEST(Totals, CaptionAndStoredCounter) {
     struct Row {
         const char* caption;
         qint64 drawings;
         const char* after;
     } rows[] = {{"0", 2, "2"}, {"40", 0, "40"}, {"abc", 3, "3"}, {"32767", 1, "32768"}, {"", 5, "5"}};
     for (const Row& row : rows)
-        EXPECT_EQ(totalsCaptionAfter(QString::fromUtf8(row.caption), row.drawings), QString::fromUtf8(row.after))
+        EXPECT_EQ(totalsCaptionAfter(QString::fromUtf8(row.caption), row.drawings),
+                  QString::fromUtf8(row.after))
             << row.caption;
     EXPECT_EQ(counterAfter(5, 2), 7);
     EXPECT_EQ(counterAfter(32766, 1), 32767);

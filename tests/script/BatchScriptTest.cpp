@@ -1,6 +1,6 @@
 #include "script/BatchScript.h"
-#include "platform/TextFile.h"
 
+#include "platform/TextFile.h"
 #include "ScriptTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,32 +12,27 @@ namespace {
 
 const PathStyle kStyles[] = {PathStyle::Windows, PathStyle::Posix};
 
-const char* styleName(PathStyle s) { return s == PathStyle::Windows ? "Windows" : "Posix"; }
-
-QStringList headerLines() { return {kExampleStarLine, kExampleHeaderLine, kExampleStarLine}; }
-
-// Example 1: QSave, no debug comments, default blocks.
-QStringList example1Lines()
-{
-    return headerLines()
-        + QStringList{QStringLiteral("SDI 1"),
-                      QStringLiteral("_OPEN \"C:\\DWG\\A-101.dwg\""),
-                      QStringLiteral("ZOOM E"),
-                      QStringLiteral("BLIPMODE OFF"),
-                      QStringLiteral("_AUDIT"),
-                      QStringLiteral("_Y"),
-                      QStringLiteral("_QSAVE"),
-                      QStringLiteral("_OPEN \"C:\\DWG\\A-102.dwg\""),
-                      QStringLiteral("ZOOM E"),
-                      QStringLiteral("BLIPMODE OFF"),
-                      QStringLiteral("_AUDIT"),
-                      QStringLiteral("_Y"),
-                      QStringLiteral("_QSAVE"),
-                      QStringLiteral("SDI 0")};
+const char* styleName(PathStyle s) {
+    return s == PathStyle::Windows ? "Windows" : "Posix";
 }
 
-void makeExample2(CompileInputs& in, FakeFiles& files)
-{
+QStringList headerLines() {
+    return {kExampleStarLine, kExampleHeaderLine, kExampleStarLine};
+}
+
+// Example 1: QSave, no debug comments, default blocks.
+QStringList example1Lines() {
+    return headerLines() +
+           QStringList{QStringLiteral("SDI 1"),  QStringLiteral("_OPEN \"C:\\DWG\\A-101.dwg\""),
+                       QStringLiteral("ZOOM E"), QStringLiteral("BLIPMODE OFF"),
+                       QStringLiteral("_AUDIT"), QStringLiteral("_Y"),
+                       QStringLiteral("_QSAVE"), QStringLiteral("_OPEN \"C:\\DWG\\A-102.dwg\""),
+                       QStringLiteral("ZOOM E"), QStringLiteral("BLIPMODE OFF"),
+                       QStringLiteral("_AUDIT"), QStringLiteral("_Y"),
+                       QStringLiteral("_QSAVE"), QStringLiteral("SDI 0")};
+}
+
+void makeExample2(CompileInputs& in, FakeFiles& files) {
     in.Mode = SaveMode::SaveAs;
     in.DebugComments = true;
     in.R14Compatible = false;
@@ -56,8 +51,7 @@ void makeExample2(CompileInputs& in, FakeFiles& files)
 }
 
 // Example 2 as listed, lines 1 to 23 (index 0 is line 1).
-QStringList example2Lines()
-{
+QStringList example2Lines() {
     const QStringList drawing1 = {
         QStringLiteral("_OPEN \"C:\\DWG\\A-101.dwg\""),
         QStringLiteral("; << START OF PRE-USERSCRIPT COMMANDS >>"),
@@ -83,12 +77,13 @@ struct ExampleCase {
     std::function<void(QStringList&)> expect; // edits the listed lines (index = line - 1)
 };
 
-void PrintTo(const ExampleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExampleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExampleTest : public ::testing::TestWithParam<ExampleCase> {};
 
-TEST_P(ExampleTest, WritesTheListedLinesByteForByte)
-{
+TEST_P(ExampleTest, WritesTheListedLinesByteForByte) {
     const ExampleCase& c = GetParam();
     for (const PathStyle style : kStyles) {
         SCOPED_TRACE(styleName(style));
@@ -113,8 +108,7 @@ TEST_P(ExampleTest, WritesTheListedLinesByteForByte)
 INSTANTIATE_TEST_SUITE_P(
     Examples, ExampleTest,
     ::testing::Values(
-        ExampleCase{"Example1", 1, {}, {}},
-        ExampleCase{"Example2", 2, {}, {}},
+        ExampleCase{"Example1", 1, {}, {}}, ExampleCase{"Example2", 2, {}, {}},
         ExampleCase{"Example2_R14OpensSecondWithY", 2, [](CompileInputs& in) { in.R14Compatible = true; },
                     [](QStringList& l) { l[13] = QStringLiteral("_OPEN Y \"C:\\DWG\\A-102.dwg\""); }},
         ExampleCase{"Example2_DontChangeGivesTwoBlanks", 2,
@@ -136,13 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
                         l[19] = QStringLiteral("_SAVEAS r2004 dxf \"D:\\OUT\\NEW-A-102-R14.dwg\" Y");
                     }},
         // Only D:\OUT\NEW-A-102-R14.dwg exists, so the original folder gets no " Y".
-        ExampleCase{"Example2_OriginalLocation", 2, [](CompileInputs& in) { in.SaveAsOriginalLocation = true; },
+        ExampleCase{"Example2_OriginalLocation", 2,
+                    [](CompileInputs& in) { in.SaveAsOriginalLocation = true; },
                     [](QStringList& l) {
                         l[9] = QStringLiteral("_SAVEAS R14 \"C:\\DWG\\NEW-A-101-R14.dwg\"");
                         l[19] = QStringLiteral("_SAVEAS R14 \"C:\\DWG\\NEW-A-102-R14.dwg\"");
                     }},
-        ExampleCase{"Example2_OverwriteOffNeverAnswersY", 2, [](CompileInputs& in) { in.OverWriteFiles = false; },
-                    [](QStringList& l) { l[19] = QStringLiteral("_SAVEAS R14 \"D:\\OUT\\NEW-A-102-R14.dwg\""); }},
+        ExampleCase{
+            "Example2_OverwriteOffNeverAnswersY", 2, [](CompileInputs& in) { in.OverWriteFiles = false; },
+            [](QStringList& l) { l[19] = QStringLiteral("_SAVEAS R14 \"D:\\OUT\\NEW-A-102-R14.dwg\""); }},
         ExampleCase{"Example2_FolderWithoutSeparatorIsGlued", 2,
                     [](CompileInputs& in) { in.DWGOutFolder = inStyle(QStringLiteral("D:\\OUT"), in.Style); },
                     [](QStringList& l) {
@@ -218,12 +214,13 @@ struct EdgeCase {
     QStringList body; // the lines after the three header lines
 };
 
-void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EdgeTest : public ::testing::TestWithParam<EdgeCase> {};
 
-TEST_P(EdgeTest, WritesExactly)
-{
+TEST_P(EdgeTest, WritesExactly) {
     const EdgeCase& c = GetParam();
     for (const PathStyle style : kStyles) {
         SCOPED_TRACE(styleName(style));
@@ -238,96 +235,97 @@ TEST_P(EdgeTest, WritesExactly)
 
 INSTANTIATE_TEST_SUITE_P(
     Layout, EdgeTest,
-    ::testing::Values(
-        EdgeCase{"EmptyQueueGivesBlocksOnly", [](CompileInputs& in) { in.Drawings.clear(); },
-                 {QStringLiteral("SDI 1"), QStringLiteral("SDI 0")}},
-        EdgeCase{"DebugWithEmptyBlocksAddsNoComments",
-                 [](CompileInputs& in) {
-                     in.DebugComments = true;
-                     in.PreBatch.clear();
-                     in.PreUserScript.clear();
-                     in.PostBatch.clear();
-                     in.Drawings.removeLast();
-                 },
-                 {QStringLiteral("_OPEN \"C:\\DWG\\A-101.dwg\""), QStringLiteral("_AUDIT"), QStringLiteral("_Y"),
-                  QStringLiteral("_QSAVE")}},
-        EdgeCase{"PostBatchNeverGetsComments",
-                 [](CompileInputs& in) {
-                     in.DebugComments = true;
-                     in.PreBatch.clear();
-                     in.PreUserScript.clear();
-                     in.Drawings.clear();
-                 },
-                 {QStringLiteral("SDI 0")}},
-        EdgeCase{"BlockEndingInCrLfLeavesAnEmptyLine",
-                 [](CompileInputs& in) {
-                     in.PreBatch = QStringLiteral("SDI 1\r\n");
-                     in.Drawings.clear();
-                 },
-                 {QStringLiteral("SDI 1"), QString(), QStringLiteral("SDI 0")}},
-        EdgeCase{"EmptyUserScriptLeavesAnEmptyLine",
-                 [](CompileInputs& in) {
-                     in.UserScript.clear();
-                     in.PreUserScript = QStringLiteral("ZOOM E");
-                     in.PreBatch.clear();
-                     in.PostBatch.clear();
-                     in.Drawings.removeLast();
-                 },
-                 {QStringLiteral("_OPEN \"C:\\DWG\\A-101.dwg\""), QStringLiteral("ZOOM E"), QString(),
-                  QStringLiteral("_QSAVE")}},
-        EdgeCase{"PostUserScriptFollowsTheSaveLine",
-                 [](CompileInputs& in) {
-                     in.PreBatch.clear();
-                     in.PreUserScript.clear();
-                     in.PostUserScript = QStringLiteral("_CLOSE");
-                     in.PostBatch.clear();
-                     in.Drawings.removeLast();
-                 },
-                 {QStringLiteral("_OPEN \"C:\\DWG\\A-101.dwg\""), QStringLiteral("_AUDIT"), QStringLiteral("_Y"),
-                  QStringLiteral("_QSAVE"), QStringLiteral("_CLOSE")}},
-        EdgeCase{"CounterAdvancesPerDrawing",
-                 [](CompileInputs& in) {
-                     in.PreBatch.clear();
-                     in.PreUserScript.clear();
-                     in.PostBatch.clear();
-                     in.Mode = SaveMode::NoSave;
-                     in.UserScript = QStringLiteral("N $COUNTER$");
-                     in.Tags.CounterStart = 10;
-                     in.Tags.CounterStep = 5;
-                     in.Drawings.append(in.Drawings.first());
-                 },
-                 {QStringLiteral("_OPEN \"C:\\DWG\\A-101.dwg\""), QStringLiteral("N 10"),
-                  QStringLiteral("_OPEN \"C:\\DWG\\A-102.dwg\""), QStringLiteral("N 15"),
-                  QStringLiteral("_OPEN \"C:\\DWG\\A-101.dwg\""), QStringLiteral("N 20")}},
-        // Two drawings of the same name go to one folder: the second target does not exist
-        // yet when the script is built, so it gets no " Y" either.
-        EdgeCase{"OverwriteAsksTheFileSystemNowOnly",
-                 [](CompileInputs& in) {
-                     in.PreBatch.clear();
-                     in.PreUserScript.clear();
-                     in.PostBatch.clear();
-                     in.UserScript = QStringLiteral("_AUDIT");
-                     in.Mode = SaveMode::SaveAs;
-                     in.SaveAsOriginalLocation = false;
-                     in.DWGOutFolder = inStyle(QStringLiteral("D:\\OUT\\"), in.Style);
-                     in.Drawings = {inStyle(QStringLiteral("C:\\A\\X-1.dwg"), in.Style),
-                                    inStyle(QStringLiteral("C:\\B\\X-1.dwg"), in.Style)};
-                     in.FileExists = [](const QString&) { return false; };
-                 },
-                 {QStringLiteral("_OPEN \"C:\\A\\X-1.dwg\""), QStringLiteral("_AUDIT"),
-                  QStringLiteral("_SAVEAS  \"D:\\OUT\\X-1.dwg\""), QStringLiteral("_OPEN \"C:\\B\\X-1.dwg\""),
-                  QStringLiteral("_AUDIT"), QStringLiteral("_SAVEAS  \"D:\\OUT\\X-1.dwg\"")}}),
+    ::testing::Values(EdgeCase{"EmptyQueueGivesBlocksOnly",
+                               [](CompileInputs& in) { in.Drawings.clear(); },
+                               {QStringLiteral("SDI 1"), QStringLiteral("SDI 0")}},
+                      EdgeCase{"DebugWithEmptyBlocksAddsNoComments",
+                               [](CompileInputs& in) {
+                                   in.DebugComments = true;
+                                   in.PreBatch.clear();
+                                   in.PreUserScript.clear();
+                                   in.PostBatch.clear();
+                                   in.Drawings.removeLast();
+                               },
+                               {QStringLiteral("_OPEN \"C:\\DWG\\A-101.dwg\""), QStringLiteral("_AUDIT"),
+                                QStringLiteral("_Y"), QStringLiteral("_QSAVE")}},
+                      EdgeCase{"PostBatchNeverGetsComments",
+                               [](CompileInputs& in) {
+                                   in.DebugComments = true;
+                                   in.PreBatch.clear();
+                                   in.PreUserScript.clear();
+                                   in.Drawings.clear();
+                               },
+                               {QStringLiteral("SDI 0")}},
+                      EdgeCase{"BlockEndingInCrLfLeavesAnEmptyLine",
+                               [](CompileInputs& in) {
+                                   in.PreBatch = QStringLiteral("SDI 1\r\n");
+                                   in.Drawings.clear();
+                               },
+                               {QStringLiteral("SDI 1"), QString(), QStringLiteral("SDI 0")}},
+                      EdgeCase{"EmptyUserScriptLeavesAnEmptyLine",
+                               [](CompileInputs& in) {
+                                   in.UserScript.clear();
+                                   in.PreUserScript = QStringLiteral("ZOOM E");
+                                   in.PreBatch.clear();
+                                   in.PostBatch.clear();
+                                   in.Drawings.removeLast();
+                               },
+                               {QStringLiteral("_OPEN \"C:\\DWG\\A-101.dwg\""), QStringLiteral("ZOOM E"),
+                                QString(), QStringLiteral("_QSAVE")}},
+                      EdgeCase{"PostUserScriptFollowsTheSaveLine",
+                               [](CompileInputs& in) {
+                                   in.PreBatch.clear();
+                                   in.PreUserScript.clear();
+                                   in.PostUserScript = QStringLiteral("_CLOSE");
+                                   in.PostBatch.clear();
+                                   in.Drawings.removeLast();
+                               },
+                               {QStringLiteral("_OPEN \"C:\\DWG\\A-101.dwg\""), QStringLiteral("_AUDIT"),
+                                QStringLiteral("_Y"), QStringLiteral("_QSAVE"), QStringLiteral("_CLOSE")}},
+                      EdgeCase{"CounterAdvancesPerDrawing",
+                               [](CompileInputs& in) {
+                                   in.PreBatch.clear();
+                                   in.PreUserScript.clear();
+                                   in.PostBatch.clear();
+                                   in.Mode = SaveMode::NoSave;
+                                   in.UserScript = QStringLiteral("N $COUNTER$");
+                                   in.Tags.CounterStart = 10;
+                                   in.Tags.CounterStep = 5;
+                                   in.Drawings.append(in.Drawings.first());
+                               },
+                               {QStringLiteral("_OPEN \"C:\\DWG\\A-101.dwg\""), QStringLiteral("N 10"),
+                                QStringLiteral("_OPEN \"C:\\DWG\\A-102.dwg\""), QStringLiteral("N 15"),
+                                QStringLiteral("_OPEN \"C:\\DWG\\A-101.dwg\""), QStringLiteral("N 20")}},
+                      // Two drawings of the same name go to one folder: the second target does not exist
+                      // yet when the script is built, so it gets no " Y" either.
+                      EdgeCase{"OverwriteAsksTheFileSystemNowOnly",
+                               [](CompileInputs& in) {
+                                   in.PreBatch.clear();
+                                   in.PreUserScript.clear();
+                                   in.PostBatch.clear();
+                                   in.UserScript = QStringLiteral("_AUDIT");
+                                   in.Mode = SaveMode::SaveAs;
+                                   in.SaveAsOriginalLocation = false;
+                                   in.DWGOutFolder = inStyle(QStringLiteral("D:\\OUT\\"), in.Style);
+                                   in.Drawings = {inStyle(QStringLiteral("C:\\A\\X-1.dwg"), in.Style),
+                                                  inStyle(QStringLiteral("C:\\B\\X-1.dwg"), in.Style)};
+                                   in.FileExists = [](const QString&) { return false; };
+                               },
+                               {QStringLiteral("_OPEN \"C:\\A\\X-1.dwg\""), QStringLiteral("_AUDIT"),
+                                QStringLiteral("_SAVEAS  \"D:\\OUT\\X-1.dwg\""),
+                                QStringLiteral("_OPEN \"C:\\B\\X-1.dwg\""), QStringLiteral("_AUDIT"),
+                                QStringLiteral("_SAVEAS  \"D:\\OUT\\X-1.dwg\"")}}),
     [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
 // Which drawings open with "_OPEN Y ": only later drawings in Trial, and in SaveAs with R14.
-TEST(BatchScriptOpenLines, FirstDrawingRulePerMode)
-{
+TEST(BatchScriptOpenLines, FirstDrawingRulePerMode) {
     struct Row {
         SaveMode mode;
         bool r14;
         bool laterAnswerY;
-    } rows[] = {{SaveMode::QSave, false, false}, {SaveMode::QSave, true, false},  {SaveMode::NoSave, true, false},
-                {SaveMode::Trial, false, true},  {SaveMode::SaveAs, false, false}, {SaveMode::SaveAs, true, true}};
+    } rows[] = {{SaveMode::QSave, false, false},  {SaveMode::QSave, true, false},
+                {SaveMode::NoSave, true, false},  {SaveMode::Trial, false, true},
+                {SaveMode::SaveAs, false, false}, {SaveMode::SaveAs, true, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(int(row.mode) * 10 + int(row.r14));
         FixedClock clock(exampleTime());
@@ -345,8 +343,7 @@ TEST(BatchScriptOpenLines, FirstDrawingRulePerMode)
     }
 }
 
-TEST(BatchScriptSaveAs, AsksForExistenceOncePerDrawingOnlyWithOverwriteOn)
-{
+TEST(BatchScriptSaveAs, AsksForExistenceOncePerDrawingOnlyWithOverwriteOn) {
     for (const bool overwrite : {true, false}) {
         FixedClock clock(exampleTime());
         FakeFiles files;
@@ -359,8 +356,7 @@ TEST(BatchScriptSaveAs, AsksForExistenceOncePerDrawingOnlyWithOverwriteOn)
     }
 }
 
-TEST(BatchScriptFailures, NamesTheDrawingThatCannotBeWritten)
-{
+TEST(BatchScriptFailures, NamesTheDrawingThatCannotBeWritten) {
     struct Row {
         const char* name;
         std::function<void(CompileInputs&)> setup;
@@ -401,12 +397,12 @@ TEST(BatchScriptFailures, NamesTheDrawingThatCannotBeWritten)
         ASSERT_FALSE(script.ok());
         EXPECT_EQ(script.failure->number, row.number);
         EXPECT_EQ(script.failure->path, in.Drawings.at(row.number - 1));
-        EXPECT_TRUE(script.failure->reason.contains(QString::fromUtf8(row.reasonPart))) << qPrintable(script.failure->reason);
+        EXPECT_TRUE(script.failure->reason.contains(QString::fromUtf8(row.reasonPart)))
+            << qPrintable(script.failure->reason);
     }
 }
 
-TEST(BatchScriptFailures, UnusedValuesDoNotStopTheCompile)
-{
+TEST(BatchScriptFailures, UnusedValuesDoNotStopTheCompile) {
     FixedClock clock(exampleTime());
     CompileInputs in = exampleInputs(PathStyle::Windows, clock);
     in.Tags.SheetChars = QStringLiteral("A");
@@ -415,16 +411,14 @@ TEST(BatchScriptFailures, UnusedValuesDoNotStopTheCompile)
     EXPECT_TRUE(BuildBatchScript(in).ok());
 }
 
-TEST(OutputFormats, ListPerRelease)
-{
+TEST(OutputFormats, ListPerRelease) {
     EXPECT_EQ(FillOutputFormats(true), (QStringList{QStringLiteral("Don't Change"), QStringLiteral("R12"),
                                                     QStringLiteral("R13"), QStringLiteral("R14")}));
     EXPECT_EQ(FillOutputFormats(false), (QStringList{QStringLiteral("Don't Change"), QStringLiteral("R13"),
                                                      QStringLiteral("R14"), QStringLiteral("2000")}));
 }
 
-TEST(SaveModes, PrecedenceOfTheThreeBoxes)
-{
+TEST(SaveModes, PrecedenceOfTheThreeBoxes) {
     EXPECT_EQ(saveModeFrom(false, false, false), SaveMode::QSave);
     EXPECT_EQ(saveModeFrom(false, false, true), SaveMode::NoSave);
     EXPECT_EQ(saveModeFrom(false, true, true), SaveMode::Trial);

@@ -11,20 +11,38 @@ using namespace kestrune::syntaxtexts;
 namespace {
 
 // Short names for the boxes, in the order the check shows them.
-enum Box { SpaceInBlank, LineEndsWithSpace, DoubleSpace, BlankLine, Lisp, PreEnd, PreUserEnd, PostUserEnd,
-           PostEnd, SdiPre, SdiPost, Hint };
+enum Box {
+    SpaceInBlank,
+    LineEndsWithSpace,
+    DoubleSpace,
+    BlankLine,
+    Lisp,
+    PreEnd,
+    PreUserEnd,
+    PostUserEnd,
+    PostEnd,
+    SdiPre,
+    SdiPost,
+    Hint
+};
 
-MessageBoxRequest expectedBox(Box box)
-{
-    const QString texts[] = {kSpaceInBlank, kLineEndsWithSpace, kDoubleSpace, kBlankLine, kLispWithLT,
-                             kBlockEndPrefix[0] + kPleaseCorrect, kBlockEndPrefix[1] + kPleaseCorrect,
-                             kBlockEndPrefix[2] + kPleaseCorrect, kBlockEndPrefix[3] + kPleaseCorrect,
-                             kSdiPreBatch, kSdiPostBatch, kClosingHint};
+MessageBoxRequest expectedBox(Box box) {
+    const QString texts[] = {kSpaceInBlank,
+                             kLineEndsWithSpace,
+                             kDoubleSpace,
+                             kBlankLine,
+                             kLispWithLT,
+                             kBlockEndPrefix[0] + kPleaseCorrect,
+                             kBlockEndPrefix[1] + kPleaseCorrect,
+                             kBlockEndPrefix[2] + kPleaseCorrect,
+                             kBlockEndPrefix[3] + kPleaseCorrect,
+                             kSdiPreBatch,
+                             kSdiPostBatch,
+                             kClosingHint};
     return {box == Hint ? kHintTitle : kWarningTitle, texts[box], MsgIcon::Warning, MsgButtons::Ok, {}};
 }
 
-SyntaxCheckInputs quiet()
-{
+SyntaxCheckInputs quiet() {
     SyntaxCheckInputs in;
     in.UserScript = QStringLiteral("_AUDIT\r\n_Y");
     in.PreBatch = QStringLiteral("SDI 1");
@@ -39,12 +57,13 @@ struct SyntaxCase {
     std::vector<Box> boxes;
 };
 
-void PrintTo(const SyntaxCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SyntaxCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SyntaxTest : public ::testing::TestWithParam<SyntaxCase> {};
 
-TEST_P(SyntaxTest, ShowsTheseBoxesInOrder)
-{
+TEST_P(SyntaxTest, ShowsTheseBoxesInOrder) {
     const SyntaxCase& c = GetParam();
     SyntaxCheckInputs in = quiet();
     c.setup(in);
@@ -60,37 +79,47 @@ TEST_P(SyntaxTest, ShowsTheseBoxesInOrder)
     }
 }
 
-void set(QString& field, const char* text) { field = QString::fromUtf8(text); }
+void set(QString& field, const char* text) {
+    field = QString::fromUtf8(text);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SyntaxTest,
     ::testing::Values(
         SyntaxCase{"CleanScriptShowsNothing", [](SyntaxCheckInputs&) {}, {}},
-        SyntaxCase{"SpaceOnABlankLine", [](SyntaxCheckInputs& in) { set(in.UserScript, "A\r\n \r\nB"); },
+        SyntaxCase{"SpaceOnABlankLine",
+                   [](SyntaxCheckInputs& in) { set(in.UserScript, "A\r\n \r\nB"); },
                    {SpaceInBlank, LineEndsWithSpace, Hint}},
-        SyntaxCase{"FirstLineOfOneBlankIsNotABlankLine", [](SyntaxCheckInputs& in) { set(in.UserScript, " \r\nB"); },
+        SyntaxCase{"FirstLineOfOneBlankIsNotABlankLine",
+                   [](SyntaxCheckInputs& in) { set(in.UserScript, " \r\nB"); },
                    {LineEndsWithSpace, Hint}},
-        SyntaxCase{"LastLineEndingInABlankIsFine", [](SyntaxCheckInputs& in) { set(in.UserScript, "A\r\nB "); }, {}},
-        SyntaxCase{"LineEndsWithSpace", [](SyntaxCheckInputs& in) { set(in.UserScript, "ZOOM \r\nE"); },
+        SyntaxCase{
+            "LastLineEndingInABlankIsFine", [](SyntaxCheckInputs& in) { set(in.UserScript, "A\r\nB "); }, {}},
+        SyntaxCase{"LineEndsWithSpace",
+                   [](SyntaxCheckInputs& in) { set(in.UserScript, "ZOOM \r\nE"); },
                    {LineEndsWithSpace, Hint}},
         SyntaxCase{"DoubleSpaceFiresOnceHoweverOften",
-                   [](SyntaxCheckInputs& in) { set(in.UserScript, "ZOOM  E\r\nPAN  0,0    1,1"); }, {DoubleSpace, Hint}},
+                   [](SyntaxCheckInputs& in) { set(in.UserScript, "ZOOM  E\r\nPAN  0,0    1,1"); },
+                   {DoubleSpace, Hint}},
         SyntaxCase{"DoubleSpaceSwitchedOffShowsNoHint",
                    [](SyntaxCheckInputs& in) {
                        set(in.UserScript, "ZOOM  E");
                        in.WarnDoubleSpace = false;
                    },
                    {}},
-        SyntaxCase{"ScriptEndingInTwoLineEnds", [](SyntaxCheckInputs& in) { set(in.UserScript, "A\r\n\r\n"); },
+        SyntaxCase{"ScriptEndingInTwoLineEnds",
+                   [](SyntaxCheckInputs& in) { set(in.UserScript, "A\r\n\r\n"); },
                    {BlankLine, Hint}},
-        SyntaxCase{"ScriptStartingWithOneLineEnd", [](SyntaxCheckInputs& in) { set(in.UserScript, "\r\nA"); }, {}},
+        SyntaxCase{
+            "ScriptStartingWithOneLineEnd", [](SyntaxCheckInputs& in) { set(in.UserScript, "\r\nA"); }, {}},
         SyntaxCase{"LispWithLT",
                    [](SyntaxCheckInputs& in) {
                        set(in.UserScript, "(load \"x.lsp\")");
                        in.LT = true;
                    },
                    {Lisp, Hint}},
-        SyntaxCase{"LispWithoutLT", [](SyntaxCheckInputs& in) { set(in.UserScript, "(load \"x.lsp\")"); }, {}},
+        SyntaxCase{
+            "LispWithoutLT", [](SyntaxCheckInputs& in) { set(in.UserScript, "(load \"x.lsp\")"); }, {}},
         SyntaxCase{"ClosingBeforeTheOnlyOpening",
                    [](SyntaxCheckInputs& in) {
                        set(in.UserScript, "a) b (c");
@@ -110,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                        in.R14 = true;
                    },
                    {SdiPre}},
-        SyntaxCase{"BlockEndingInCrLf", [](SyntaxCheckInputs& in) { set(in.PostUserScript, "_CLOSE\r\n"); },
+        SyntaxCase{"BlockEndingInCrLf",
+                   [](SyntaxCheckInputs& in) { set(in.PostUserScript, "_CLOSE\r\n"); },
                    {PostUserEnd}},
         SyntaxCase{"BlockEndingInBlank", [](SyntaxCheckInputs& in) { set(in.PreBatch, "SDI 1 "); }, {PreEnd}},
         SyntaxCase{"EveryRuleBrokenGivesTwelveBoxes",
@@ -123,28 +153,28 @@ INSTANTIATE_TEST_SUITE_P(
                        in.LT = true;
                        in.R14 = true;
                    },
-                   {SpaceInBlank, LineEndsWithSpace, DoubleSpace, BlankLine, Lisp, PreEnd, PreUserEnd, PostUserEnd,
-                    PostEnd, SdiPre, SdiPost, Hint}},
+                   {SpaceInBlank, LineEndsWithSpace, DoubleSpace, BlankLine, Lisp, PreEnd, PreUserEnd,
+                    PostUserEnd, PostEnd, SdiPre, SdiPost, Hint}},
         SyntaxCase{"SwitchesOffLeaveOnlyBlockTests",
                    [](SyntaxCheckInputs& in) {
                        set(in.UserScript, "A\r\n \r\n\r\nZOOM  E \r\n(load)");
                        set(in.PostBatch, "SDI 0 ");
-                       in.WarnSpaceInBlank = in.WarnLineEndsWithSpace = in.WarnDoubleSpace = in.WarnBlankLine = false;
+                       in.WarnSpaceInBlank = in.WarnLineEndsWithSpace = in.WarnDoubleSpace =
+                           in.WarnBlankLine = false;
                    },
                    {PostEnd}}),
     [](const ::testing::TestParamInfo<SyntaxCase>& info) { return std::string(info.param.name); });
 
-TEST(SyntaxTexts, EveryMessageStartsWithALineEnd)
-{
+TEST(SyntaxTexts, EveryMessageStartsWithALineEnd) {
     for (int b = SpaceInBlank; b <= Hint; ++b)
         EXPECT_TRUE(expectedBox(Box(b)).text.startsWith(QStringLiteral("\r\n"))) << b;
     EXPECT_EQ(kBlockEndPrefix[0] + kPleaseCorrect,
-              QStringLiteral("\r\nYour PREBATCH command (on the SETTINGS TAB) seems to end with a SPACE or a CARRIAGE "
-                             "RETURN.\r\nPlease correct this and recreate your Batch Script."));
+              QStringLiteral(
+                  "\r\nYour PREBATCH command (on the SETTINGS TAB) seems to end with a SPACE or a CARRIAGE "
+                  "RETURN.\r\nPlease correct this and recreate your Batch Script."));
 }
 
-TEST(SyntaxInputs, SwitchesComeFromTheSettings)
-{
+TEST(SyntaxInputs, SwitchesComeFromTheSettings) {
     Settings s = Settings::defaults(HostDefaults{});
     s.setFlag(Key::WarnDoubleSpace, false);
     s.setFlag(Key::LT, true);
@@ -158,8 +188,7 @@ TEST(SyntaxInputs, SwitchesComeFromTheSettings)
     EXPECT_EQ(in.PostBatch, QStringLiteral("SDI 0"));
 }
 
-TEST(SyntaxBoxes, ShownOneAfterTheOther)
-{
+TEST(SyntaxBoxes, ShownOneAfterTheOther) {
     test::FakeMessageBoxes boxes;
     SyntaxCheckInputs in = quiet();
     in.UserScript = QStringLiteral("ZOOM  E");

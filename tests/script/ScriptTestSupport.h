@@ -9,27 +9,28 @@
 
 namespace kestrune::test {
 
-inline QLocale usEnglish() { return QLocale(QLocale::English, QLocale::UnitedStates); }
+inline QLocale usEnglish() {
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
 
 /// 3/15/2002 at 10:22:33 PM, a Friday.
-inline QDateTime exampleTime() { return QDateTime(QDate(2002, 3, 15), QTime(22, 22, 33)); }
+inline QDateTime exampleTime() {
+    return QDateTime(QDate(2002, 3, 15), QTime(22, 22, 33));
+}
 
 /// The POSIX form of a Windows path in a script line: the drive letter goes, "\" becomes "/".
-inline QString posixForm(QString text)
-{
+inline QString posixForm(QString text) {
     static const QRegularExpression drive(QStringLiteral("\\b[A-Z]:\\\\"));
     text.replace(drive, QStringLiteral("\\"));
     text.replace(u'\\', u'/');
     return text;
 }
 
-inline QString inStyle(const QString& windowsText, PathStyle style)
-{
+inline QString inStyle(const QString& windowsText, PathStyle style) {
     return style == PathStyle::Windows ? windowsText : posixForm(windowsText);
 }
 
-inline QStringList inStyle(const QStringList& windowsLines, PathStyle style)
-{
+inline QStringList inStyle(const QStringList& windowsLines, PathStyle style) {
     QStringList out;
     for (const QString& line : windowsLines)
         out.append(inStyle(line, style));
@@ -41,8 +42,7 @@ struct FakeFiles {
     QSet<QString> present;
     int asked = 0;
 
-    std::function<bool(const QString&)> predicate()
-    {
+    std::function<bool(const QString&)> predicate() {
         return [this](const QString& path) {
             ++asked;
             return present.contains(path);
@@ -52,8 +52,7 @@ struct FakeFiles {
 
 /// The settings of the examples: the default blocks, the user script _AUDIT / _Y, the
 /// queue C:\DWG\A-101.dwg and C:\DWG\A-102.dwg, version 6.0 Build 101, US English.
-inline CompileInputs exampleInputs(PathStyle style, const IClock& clock)
-{
+inline CompileInputs exampleInputs(PathStyle style, const IClock& clock) {
     CompileInputs in;
     in.Drawings = {inStyle(QStringLiteral("C:\\DWG\\A-101.dwg"), style),
                    inStyle(QStringLiteral("C:\\DWG\\A-102.dwg"), style)};
@@ -73,15 +72,15 @@ inline CompileInputs exampleInputs(PathStyle style, const IClock& clock)
 }
 
 /// The file text of lines, each ended by CR LF.
-inline QString crlfLines(const QStringList& lines)
-{
+inline QString crlfLines(const QStringList& lines) {
     QString out;
     for (const QString& line : lines)
         out += line + QStringLiteral("\r\n");
     return out;
 }
 
-inline const QString kExampleStarLine = QStringLiteral("; ***************************************************************");
+inline const QString kExampleStarLine =
+    QStringLiteral("; ***************************************************************");
 inline const QString kExampleHeaderLine =
     QStringLiteral(";  KESTRUNE 6.0 Build 101 - SCRIPT CREATED 3/15/2002 : 10:22:33 PM");
 

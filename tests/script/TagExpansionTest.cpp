@@ -11,8 +11,7 @@ namespace {
 
 const QString kPath = QStringLiteral("C:\\DWG\\PRJ-0012.dwg");
 
-TagContext windowsContext(const IClock& clock)
-{
+TagContext windowsContext(const IClock& clock) {
     TagContext c;
     c.CounterStart = 1;
     c.CounterStep = 1;
@@ -40,12 +39,13 @@ struct TagCase {
     QDateTime at = exampleTime();
 };
 
-void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TagCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TagTest : public ::testing::TestWithParam<TagCase> {};
 
-TEST_P(TagTest, Expands)
-{
+TEST_P(TagTest, Expands) {
     const TagCase& c = GetParam();
     FixedClock clock(c.at);
     TagContext context = windowsContext(clock);
@@ -65,16 +65,38 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"DayMonthYear", QStringLiteral("$DD/MM/YY$"), QStringLiteral("15/03/02")},
         TagCase{"YearMonthDay", QStringLiteral("$YY/MM/DD$"), QStringLiteral("02/03/15")},
         TagCase{"LongDate", QStringLiteral("$DATE$"), QStringLiteral("Friday, Mar 15, 2002")},
-        TagCase{"LongDateDayWithoutZero", QStringLiteral("$DATE$"), QStringLiteral("Tuesday, Mar 5, 2002"), {},
-                kPath, 7, kMorning},
-        TagCase{"Time12Evening", QStringLiteral("$TIME_12$"), QStringLiteral("10:22:33 PM")},
-        TagCase{"Time12MorningTwoDigitHour", QStringLiteral("$TIME_12$"), QStringLiteral("09:05:07 AM"), {}, kPath, 7,
+        TagCase{"LongDateDayWithoutZero",
+                QStringLiteral("$DATE$"),
+                QStringLiteral("Tuesday, Mar 5, 2002"),
+                {},
+                kPath,
+                7,
                 kMorning},
-        TagCase{"Time12Midnight", QStringLiteral("$TIME_12$"), QStringLiteral("12:00:00 AM"), {}, kPath, 7,
+        TagCase{"Time12Evening", QStringLiteral("$TIME_12$"), QStringLiteral("10:22:33 PM")},
+        TagCase{"Time12MorningTwoDigitHour",
+                QStringLiteral("$TIME_12$"),
+                QStringLiteral("09:05:07 AM"),
+                {},
+                kPath,
+                7,
+                kMorning},
+        TagCase{"Time12Midnight",
+                QStringLiteral("$TIME_12$"),
+                QStringLiteral("12:00:00 AM"),
+                {},
+                kPath,
+                7,
                 QDateTime(QDate(2002, 3, 5), QTime(0, 0))},
         TagCase{"Time24", QStringLiteral("$TIME_24$"), QStringLiteral("22:22:33")},
-        TagCase{"Time24HourWithoutZero", QStringLiteral("$TIME_24$"), QStringLiteral("9:05:07"), {}, kPath, 7, kMorning},
-        TagCase{"GermanSeparators", QStringLiteral("$MM/DD/YY$ $TIME_24$"), QStringLiteral("03.15.02 22:22:33"),
+        TagCase{"Time24HourWithoutZero",
+                QStringLiteral("$TIME_24$"),
+                QStringLiteral("9:05:07"),
+                {},
+                kPath,
+                7,
+                kMorning},
+        TagCase{"GermanSeparators", QStringLiteral("$MM/DD/YY$ $TIME_24$"),
+                QStringLiteral("03.15.02 22:22:33"),
                 [](TagContext& c) { c.Locale = QLocale(QLocale::German, QLocale::Germany); }},
         TagCase{"Counter", QStringLiteral("$COUNTER$"), QStringLiteral("7")},
         TagCase{"NegativeCounter", QStringLiteral("$COUNTER$"), QStringLiteral("-32768"), {}, kPath, -32768},
@@ -90,14 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"FileName", QStringLiteral("$FILENAME$"), QStringLiteral("PRJ-0012")},
         TagCase{"FilePath", QStringLiteral("$FILEPATH$"), QStringLiteral("C:\\DWG\\")},
         TagCase{"FirstFileChars", QStringLiteral("$FIRSTFILECHARS$"), QStringLiteral("PRJ-")},
-        TagCase{"FirstFileCharsLongerThanName", QStringLiteral("$FIRSTFILECHARS$"), QStringLiteral("PRJ-0012"),
-                [](TagContext& c) { c.FirstFileChars = QStringLiteral("9"); }},
+        TagCase{"FirstFileCharsLongerThanName", QStringLiteral("$FIRSTFILECHARS$"),
+                QStringLiteral("PRJ-0012"), [](TagContext& c) { c.FirstFileChars = QStringLiteral("9"); }},
         TagCase{"Sheet", QStringLiteral("$SHEET$"), QStringLiteral("12")},
         TagCase{"SheetUntrimmed", QStringLiteral("$SHEET$"), QStringLiteral("012"),
                 [](TagContext& c) { c.TrimZeros = false; }},
-        TagCase{"SheetOfZerosTrimsToNothing", QStringLiteral("[$SHEET$]"), QStringLiteral("[]"), {},
+        TagCase{"SheetOfZerosTrimsToNothing",
+                QStringLiteral("[$SHEET$]"),
+                QStringLiteral("[]"),
+                {},
                 QStringLiteral("C:\\DWG\\A-000.dwg")},
-        TagCase{"SheetTrimsLeadingZerosOnly", QStringLiteral("$SHEET$"), QStringLiteral("10"), {},
+        TagCase{"SheetTrimsLeadingZerosOnly",
+                QStringLiteral("$SHEET$"),
+                QStringLiteral("10"),
+                {},
                 QStringLiteral("C:\\DWG\\A-010.dwg")},
         TagCase{"SheetReachesIntoTheFolder", QStringLiteral("$SHEET$"), QStringLiteral("\\7"),
                 [](TagContext& c) { c.SheetChars = QStringLiteral("2"); }, QStringLiteral("C:\\DWG\\7.dwg")},
@@ -107,25 +135,31 @@ INSTANTIATE_TEST_SUITE_P(
                     c.Style = PathStyle::Posix;
                 },
                 QStringLiteral("/dwg/7.dwg")},
-        TagCase{"FileNameAndPathPosix", QStringLiteral("$FILEPATH$|$FILENAME$"), QStringLiteral("/DWG/|PRJ-0012"),
-                [](TagContext& c) { c.Style = PathStyle::Posix; }, QStringLiteral("/DWG/PRJ-0012.dwg")},
+        TagCase{"FileNameAndPathPosix", QStringLiteral("$FILEPATH$|$FILENAME$"),
+                QStringLiteral("/DWG/|PRJ-0012"), [](TagContext& c) { c.Style = PathStyle::Posix; },
+                QStringLiteral("/DWG/PRJ-0012.dwg")},
         TagCase{"Tag1", QStringLiteral("$TAG1$"), QStringLiteral("value1")},
         TagCase{"Tag40", QStringLiteral("$TAG40$"), QStringLiteral("value40")},
         TagCase{"AnyLetterCaseValueInItsOwnCase", QStringLiteral("$filename$ $FileName$ $tag2$"),
                 QStringLiteral("PRJ-0012 PRJ-0012 value2")},
         TagCase{"WordsThatAreNoTagsStay", QStringLiteral("$TAG41$ $NAME$ $TAG0$ $ $$"),
                 QStringLiteral("$TAG41$ $NAME$ $TAG0$ $ $$")},
-        TagCase{"Tag1DoesNotMatchInsideTag10", QStringLiteral("$TAG10$/$TAG1$"), QStringLiteral("value10/value1")},
+        TagCase{"Tag1DoesNotMatchInsideTag10", QStringLiteral("$TAG10$/$TAG1$"),
+                QStringLiteral("value10/value1")},
         TagCase{"EveryOccurrence", QStringLiteral("$USER$\r\n$USER$ $user$"),
                 QStringLiteral("pdrafter\r\npdrafter pdrafter")},
         TagCase{"DollarBeforeATag", QStringLiteral("$$USER$$"), QStringLiteral("$pdrafter$")},
-        TagCase{"LineBreaksAndBlanksPass", QStringLiteral(" _ZOOM  E \r\n\r\n_Y "), QStringLiteral(" _ZOOM  E \r\n\r\n_Y ")},
+        TagCase{"LineBreaksAndBlanksPass", QStringLiteral(" _ZOOM  E \r\n\r\n_Y "),
+                QStringLiteral(" _ZOOM  E \r\n\r\n_Y ")},
         // Cascade: values feed later steps only.
         TagCase{"EarlierValueFeedsLaterTag", QStringLiteral("$TAG3$"), QStringLiteral("value7"),
                 [](TagContext& c) { c.TAG[2] = QStringLiteral("$TAG7$"); }},
         TagCase{"LaterValueNeverFeedsEarlierTag", QStringLiteral("$TAG7$"), QStringLiteral("$TAG3$"),
                 [](TagContext& c) { c.TAG[6] = QStringLiteral("$TAG3$"); }},
-        TagCase{"FileNameFeedsTag1", QStringLiteral("$FILENAME$"), QStringLiteral("SHEETvalue1"), {},
+        TagCase{"FileNameFeedsTag1",
+                QStringLiteral("$FILENAME$"),
+                QStringLiteral("SHEETvalue1"),
+                {},
                 QStringLiteral("C:\\DWG\\SHEET$TAG1$.dwg")},
         TagCase{"ValueNotSearchedByItsOwnStep", QStringLiteral("$USER$"), QStringLiteral("$USER$"),
                 [](TagContext& c) { c.UserName = QStringLiteral("$USER$"); }},
@@ -133,19 +167,19 @@ INSTANTIATE_TEST_SUITE_P(
                 [](TagContext& c) { c.UserName = QStringLiteral("G"); }},
         TagCase{"TagJoinedAcrossAnEmptyValue", QStringLiteral("x$TAG$USER$1$"), QStringLiteral("xvalue1"),
                 [](TagContext& c) { c.UserName.clear(); }},
-        TagCase{"ReplacedTagTakesItsDollarAlong", QStringLiteral("$USER$TAG1$"), QStringLiteral("pdrafterTAG1$")},
+        TagCase{"ReplacedTagTakesItsDollarAlong", QStringLiteral("$USER$TAG1$"),
+                QStringLiteral("pdrafterTAG1$")},
         TagCase{"UserValueFeedsFileName", QStringLiteral("$USER$"), QStringLiteral("PRJ-0012"),
                 [](TagContext& c) { c.UserName = QStringLiteral("$FILENAME$"); }}),
     [](const ::testing::TestParamInfo<TagCase>& info) { return std::string(info.param.name); });
 
-TEST(TagOrder, FiftyFourTagsInTableOrder)
-{
+TEST(TagOrder, FiftyFourTagsInTableOrder) {
     const auto& names = tagNamesInOrder();
     const QStringList first = {
-        QStringLiteral("$MM/DD/YY$"), QStringLiteral("$DD/MM/YY$"), QStringLiteral("$YY/MM/DD$"),
-        QStringLiteral("$DATE$"),     QStringLiteral("$TIME_12$"),  QStringLiteral("$TIME_24$"),
-        QStringLiteral("$COUNTER$"),  QStringLiteral("$KES_PATH$"), QStringLiteral("$USER$"),
-        QStringLiteral("$COMPUTER$"), QStringLiteral("$FILENAME$"), QStringLiteral("$FILEPATH$"),
+        QStringLiteral("$MM/DD/YY$"),       QStringLiteral("$DD/MM/YY$"), QStringLiteral("$YY/MM/DD$"),
+        QStringLiteral("$DATE$"),           QStringLiteral("$TIME_12$"),  QStringLiteral("$TIME_24$"),
+        QStringLiteral("$COUNTER$"),        QStringLiteral("$KES_PATH$"), QStringLiteral("$USER$"),
+        QStringLiteral("$COMPUTER$"),       QStringLiteral("$FILENAME$"), QStringLiteral("$FILEPATH$"),
         QStringLiteral("$FIRSTFILECHARS$"), QStringLiteral("$SHEET$")};
     for (int i = 0; i < first.size(); ++i)
         EXPECT_EQ(names[std::size_t(i)], first[i]);
@@ -154,8 +188,7 @@ TEST(TagOrder, FiftyFourTagsInTableOrder)
 }
 
 // Each tag's value holds the next tag, so the chain resolves only if the steps run in order.
-TEST(TagOrder, ChainThroughEveryTagFollowsTheOrder)
-{
+TEST(TagOrder, ChainThroughEveryTagFollowsTheOrder) {
     FixedClock clock(exampleTime());
     TagContext c = windowsContext(clock);
     for (int n = 1; n < 40; ++n)
@@ -163,18 +196,19 @@ TEST(TagOrder, ChainThroughEveryTagFollowsTheOrder)
     c.TAG[39] = QStringLiteral("end");
     c.UserName = QStringLiteral("$COMPUTER$");
     c.ComputerName = QStringLiteral("$FILENAME$");
-    const TagExpansion r = ExpandTags(QStringLiteral("$USER$ $TAG1$"), QStringLiteral("C:\\D\\$TAG20$.dwg"), 1, c);
+    const TagExpansion r =
+        ExpandTags(QStringLiteral("$USER$ $TAG1$"), QStringLiteral("C:\\D\\$TAG20$.dwg"), 1, c);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.text, QStringLiteral("end end"));
 }
 
-TEST(Counter, ValuePerDrawing)
-{
+TEST(Counter, ValuePerDrawing) {
     TagContext c;
     struct Row {
         qint16 start, step;
         qint64 number, value;
-    } rows[] = {{10, 5, 3, 20}, {1, 0, 500, 1}, {100, -3, 4, 91}, {32767, 1, 2, 32768}, {-32768, -1, 2, -32769}};
+    } rows[] = {
+        {10, 5, 3, 20}, {1, 0, 500, 1}, {100, -3, 4, 91}, {32767, 1, 2, 32768}, {-32768, -1, 2, -32769}};
     for (const Row& row : rows) {
         c.CounterStart = row.start;
         c.CounterStep = row.step;
@@ -191,12 +225,13 @@ struct FailureCase {
     TagFailureKind kind;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TagFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(TagFailureTest, FailsOnlyWhereTheTagIsUsed)
-{
+TEST_P(TagFailureTest, FailsOnlyWhereTheTagIsUsed) {
     const FailureCase& c = GetParam();
     FixedClock clock(exampleTime());
     TagContext context = windowsContext(clock);
@@ -210,30 +245,30 @@ TEST_P(TagFailureTest, FailsOnlyWhereTheTagIsUsed)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, TagFailureTest,
-    ::testing::Values(
-        FailureCase{"FirstFileCharsText", QStringLiteral("$FIRSTFILECHARS$"),
-                    [](TagContext& c) { c.FirstFileChars = QStringLiteral("A"); }, kPath, 1,
-                    TagFailureKind::FirstFileCharsNotNumber},
-        FailureCase{"FirstFileCharsEmpty", QStringLiteral("$FIRSTFILECHARS$"),
-                    [](TagContext& c) { c.FirstFileChars.clear(); }, kPath, 1, TagFailureKind::FirstFileCharsNotNumber},
-        FailureCase{"FirstFileCharsNegative", QStringLiteral("$FIRSTFILECHARS$"),
-                    [](TagContext& c) { c.FirstFileChars = QStringLiteral("-1"); }, kPath, 1,
-                    TagFailureKind::FirstFileCharsNotNumber},
-        FailureCase{"SheetCharsText", QStringLiteral("$SHEET$"), [](TagContext& c) { c.SheetChars = QStringLiteral("x3"); },
-                    kPath, 1, TagFailureKind::SheetCharsNotNumber},
-        FailureCase{"PathTooShortForSheet", QStringLiteral("$SHEET$"),
-                    [](TagContext& c) { c.SheetChars = QStringLiteral("9"); }, QStringLiteral("C:\\A.dwg"), 1,
-                    TagFailureKind::PathTooShortForSheet},
-        FailureCase{"FileNameTooShort", QStringLiteral("$FILENAME$"), [](TagContext&) {}, QStringLiteral("C:\\D\\a.b"),
-                    1, TagFailureKind::FileNameTooShort},
-        FailureCase{"CounterAbove16Bits", QStringLiteral("$counter$"), [](TagContext&) {}, kPath, 32768,
-                    TagFailureKind::CounterOutOfRange},
-        FailureCase{"CounterBelow16Bits", QStringLiteral("$COUNTER$"), [](TagContext&) {}, kPath, -32769,
-                    TagFailureKind::CounterOutOfRange}),
+    ::testing::Values(FailureCase{"FirstFileCharsText", QStringLiteral("$FIRSTFILECHARS$"),
+                                  [](TagContext& c) { c.FirstFileChars = QStringLiteral("A"); }, kPath, 1,
+                                  TagFailureKind::FirstFileCharsNotNumber},
+                      FailureCase{"FirstFileCharsEmpty", QStringLiteral("$FIRSTFILECHARS$"),
+                                  [](TagContext& c) { c.FirstFileChars.clear(); }, kPath, 1,
+                                  TagFailureKind::FirstFileCharsNotNumber},
+                      FailureCase{"FirstFileCharsNegative", QStringLiteral("$FIRSTFILECHARS$"),
+                                  [](TagContext& c) { c.FirstFileChars = QStringLiteral("-1"); }, kPath, 1,
+                                  TagFailureKind::FirstFileCharsNotNumber},
+                      FailureCase{"SheetCharsText", QStringLiteral("$SHEET$"),
+                                  [](TagContext& c) { c.SheetChars = QStringLiteral("x3"); }, kPath, 1,
+                                  TagFailureKind::SheetCharsNotNumber},
+                      FailureCase{"PathTooShortForSheet", QStringLiteral("$SHEET$"),
+                                  [](TagContext& c) { c.SheetChars = QStringLiteral("9"); },
+                                  QStringLiteral("C:\\A.dwg"), 1, TagFailureKind::PathTooShortForSheet},
+                      FailureCase{"FileNameTooShort", QStringLiteral("$FILENAME$"), [](TagContext&) {},
+                                  QStringLiteral("C:\\D\\a.b"), 1, TagFailureKind::FileNameTooShort},
+                      FailureCase{"CounterAbove16Bits", QStringLiteral("$counter$"), [](TagContext&) {},
+                                  kPath, 32768, TagFailureKind::CounterOutOfRange},
+                      FailureCase{"CounterBelow16Bits", QStringLiteral("$COUNTER$"), [](TagContext&) {},
+                                  kPath, -32769, TagFailureKind::CounterOutOfRange}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
-TEST(TagFailure, PathExactlyLongEnoughForTheSheet)
-{
+TEST(TagFailure, PathExactlyLongEnoughForTheSheet) {
     FixedClock clock(exampleTime());
     TagContext c = windowsContext(clock);
     c.SheetChars = QStringLiteral("3");
@@ -245,10 +280,9 @@ TEST(TagFailure, PathExactlyLongEnoughForTheSheet)
 
 // A clock that moves on by a given step every time it is read.
 class SteppingClock final : public IClock {
-public:
+  public:
     SteppingClock(QDateTime start, qint64 stepSeconds) : m_next(std::move(start)), m_step(stepSeconds) {}
-    QDateTime now() const override
-    {
+    QDateTime now() const override {
         ++reads;
         const QDateTime at = m_next;
         m_next = m_next.addSecs(m_step);
@@ -256,18 +290,18 @@ public:
     }
     mutable int reads = 0;
 
-private:
+  private:
     mutable QDateTime m_next;
     qint64 m_step;
 };
 
-TEST(TagClock, ReadOncePerDrawingAndOnlyForDateOrTimeTags)
-{
+TEST(TagClock, ReadOncePerDrawingAndOnlyForDateOrTimeTags) {
     SteppingClock clock(QDateTime(QDate(2002, 3, 15), QTime(23, 59, 59)), 1);
     TagContext c = windowsContext(clock);
     const QString script = QStringLiteral("$DATE$ $TIME_24$ $MM/DD/YY$");
     EXPECT_EQ(ExpandTags(script, kPath, 1, c).text, QStringLiteral("Friday, Mar 15, 2002 23:59:59 03/15/02"));
-    EXPECT_EQ(ExpandTags(script, kPath, 2, c).text, QStringLiteral("Saturday, Mar 16, 2002 0:00:00 03/16/02"));
+    EXPECT_EQ(ExpandTags(script, kPath, 2, c).text,
+              QStringLiteral("Saturday, Mar 16, 2002 0:00:00 03/16/02"));
     EXPECT_EQ(clock.reads, 2);
     ExpandTags(QStringLiteral("$FILENAME$ $COUNTER$"), kPath, 1, c);
     EXPECT_EQ(clock.reads, 2);
