@@ -12,6 +12,8 @@ std::unique_ptr<frmMain> startKestrune(AppServices& services, const StartupHooks
         hooks.wire(*window);
     if (window->loadSettings() == LoadOutcome::RefusedRootDirectory)
         return nullptr;
+    if (hooks.afterLoad)
+        hooks.afterLoad(*window);
     window->setWindowTitle(MainWindowCaption());
     window->show();
     if (window->settings().flag(Key::TipsShow) && hooks.showTipOfTheDay)

@@ -14,6 +14,9 @@ struct StartupHooks {
     /// Runs on the new main window before its settings are loaded: the place to set its
     /// hooks and connect menu items.
     std::function<void(frmMain&)> wire;
+    /// Runs once the settings are loaded, before the window is shown: the place to create the
+    /// windows that start hidden and take their fields from the loaded settings.
+    std::function<void(frmMain&)> afterLoad;
     /// Shows the tip of the day modally when TipsShow is 1; start-up waits until it closes.
     std::function<void(frmMain&)> showTipOfTheDay;
 };

@@ -2,6 +2,7 @@
 
 #include "app/NumberText.h"
 #include "app/widgets/FormBuilder.h"
+#include "app/widgets/MainMenus.h"
 #include "app/widgets/frmMain.h"
 #include "library/widgets/ScriptPanel.h"
 #include "queue/widgets/QueuePanel.h"
@@ -45,6 +46,8 @@ LoadOutcome MainWindowSettings::load()
     if (s.flag(Key::DWGPreviewShow) && m_w.m_hooks.showPreviewWindow)
         m_w.m_hooks.showPreviewWindow();
     applyBlocksAndModes();
+    // The Lisp wizards stay out of reach while AutoCAD LT is the target.
+    m_w.m_menus->setLispItemsEnabled(!s.flag(Key::LT));
     m_w.refreshQueueControls();
     m_w.applyCompileButtonRule();
     return outcome;

@@ -6,6 +6,7 @@
 #include "app/widgets/MainMenus.h"
 #include "app/widgets/MainWindowSettings.h"
 #include "library/widgets/ScriptPanel.h"
+#include "queue/Favourites.h"
 #include "queue/QueueControls.h"
 #include "queue/widgets/QueuePanel.h"
 #include "queue/widgets/SelectorPanel.h"
@@ -108,6 +109,11 @@ void frmMain::buildClient()
     connect(m_selector, &SelectorPanel::patternChanged, this,
             [this](const QString& pattern) { m_settings.setText(Key::DWGPattern, pattern); });
     connect(m_selector, &SelectorPanel::directoryChanged, m_scriptPanel, &ScriptPanel::setDrawingDirectory);
+    connect(m_queuePanel, &QueuePanel::filesAddedFrom, this, [this] {
+        if (m_settings.flag(Key::AutoADDFavourites))
+            addCurrentDirToFavourites();
+    });
+    connect(m_selector, &SelectorPanel::addFavouriteRequested, this, &frmMain::addCurrentDirToFavourites);
     connect(m_scriptPanel, &ScriptPanel::selectorDirectoryRequested, this,
             [this](const QString& dir) { m_selector->setCurrentDirectory(dir); });
 }
@@ -155,6 +161,14 @@ frmScrComplete* frmMain::completionWindow()
         });
     }
     return m_complete;
+}
+
+void frmMain::addCurrentDirToFavourites()
+{
+    // The list is read first so that adding never drops the favourites already kept.
+    Favourites favourites(m_services.env);
+    favourites.LoadRecentDir();
+    favourites.AddCurrentDirToFavourites(m_selector->currentDirectory());
 }
 
 QString frmMain::totalsCaption() const { return m_totals->text(); }

@@ -97,6 +97,8 @@ public:
     /// The compile-button rule: both compile buttons are enabled exactly when the queue has
     /// an entry and the user script is not empty.
     void applyCompileButtonRule();
+    /// `AddCurrentDirToFavourites`: the selector's directory joins "Favourites.dat".
+    void addCurrentDirToFavourites();
     /// `RefreshQueueControls`.
     void refreshQueueControls();
 

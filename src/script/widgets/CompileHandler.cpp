@@ -4,7 +4,6 @@
 #include "app/widgets/frmMain.h"
 #include "library/widgets/ScriptPanel.h"
 #include "platform/UserInfo.h"
-#include "queue/Favourites.h"
 #include "queue/widgets/QueuePanel.h"
 #include "queue/widgets/SelectorPanel.h"
 #include "script/BatchCompile.h"
@@ -81,12 +80,8 @@ bool CompileHandler::run(const QString& completionNote)
         return false;
     }
 
-    if (settings.flag(Key::AutoADDFavourites)) {
-        // The list is read first so that adding never drops the favourites already kept.
-        Favourites favourites(services.env);
-        favourites.LoadRecentDir();
-        favourites.AddCurrentDirToFavourites(m_w.selector()->currentDirectory());
-    }
+    if (settings.flag(Key::AutoADDFavourites))
+        m_w.addCurrentDirToFavourites();
     if (!m_w.saveOptions()->trialRun())
         m_w.setTotalsCaption(totalsCaptionAfter(m_w.totalsCaption(), outcome.drawingsWritten));
     if (auto* remove = m_w.centralWidget()->findChild<QPushButton*>(QStringLiteral("cmdRemoveDwg")))
