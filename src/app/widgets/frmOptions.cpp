@@ -57,12 +57,12 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, OptionsWindowH
 
     // Config
     FormBuilder config(page(m_tabs, "pageConfig", QStringLiteral("Config")));
-    FormBuilder compat(config.frame("Frame4", QRect(120, 120, 6255, 735), QStringLiteral("Compatibility")));
-    m_a2k = compat.option("OptA2K", QRect(240, 300, 2775, 300), QStringLiteral("AutoCAD &2000 (or higher)"));
-    m_r14 = compat.option("OptR14", QRect(3120, 300, 1815, 300), QStringLiteral("AutoCAD r1&4/13"));
-    m_lt = compat.checkBox("chkLT", QRect(4980, 300, 1215, 300), QStringLiteral("AutoCAD LT"));
+    FormBuilder compat(config.frame("Frame4", QRect(120, 120, 6255, 975), QStringLiteral("Compatibility")));
+    m_a2k = compat.option("OptA2K", QRect(240, 270, 2895, 300), QStringLiteral("AutoCAD &2000 (or higher)"));
+    m_r14 = compat.option("OptR14", QRect(3240, 270, 2175, 300), QStringLiteral("AutoCAD r1&4/13"));
+    m_lt = compat.checkBox("chkLT", QRect(240, 600, 2175, 300), QStringLiteral("AutoCAD LT"));
 
-    FormBuilder exe(config.frame("Frame1", QRect(120, 960, 6255, 1575), QStringLiteral("AutoCAD Executable Location")));
+    FormBuilder exe(config.frame("Frame1", QRect(120, 1200, 6255, 1575), QStringLiteral("AutoCAD Executable Location")));
     m_acadExe = exe.textBox("tbAutoCadEXE", QRect(240, 300, 4695, 315), {},
                             QStringLiteral("The path to your AutoCAD executable"));
     auto* browseExe = exe.button("cmdBrowseAcadEXE", QRect(5040, 300, 1095, 315), QStringLiteral("&Browse"));
@@ -70,7 +70,7 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, OptionsWindowH
               QStringLiteral("Switches/Parameters (eg. /p \"f:\\extra\\acad_set\\ed-map.arg\")"));
     m_switches = exe.textBox("tbSwitches", QRect(240, 1020, 5895, 315));
 
-    FormBuilder out(config.frame("Frame2", QRect(120, 2640, 6255, 1935),
+    FormBuilder out(config.frame("Frame2", QRect(120, 2880, 6255, 1935),
                                  QStringLiteral("Kestrune Script Output (...AutoCAD\\SUPPORT\\ recommended)")));
     m_normal = out.option("optNormalOutputPath", QRect(240, 300, 5895, 255), QStringLiteral("Normal Output Path"),
                           QStringLiteral("Normal output path select"));
@@ -83,7 +83,7 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, OptionsWindowH
     m_outputAlt = out.textBox("tbAltOutput", QRect(240, 1320, 5895, 315), {},
                               QStringLiteral("Alternate output path (Possibly a Network drive)"));
 
-    FormBuilder editor(config.frame("Frame3", QRect(120, 4680, 6255, 795), QStringLiteral("Text Editor (Example: NOTEPAD.EXE)")));
+    FormBuilder editor(config.frame("Frame3", QRect(120, 4920, 6255, 795), QStringLiteral("Text Editor (Example: NOTEPAD.EXE)")));
     m_textEditor = editor.textBox("Text2", QRect(240, 300, 4695, 315), {},
                                   QStringLiteral("NOTEPAD.EXE (Recomended as it is in the path)"));
     auto* browseEditor = editor.button("Command1", QRect(5040, 300, 1095, 315), QStringLiteral("Bro&wse"));
@@ -98,9 +98,9 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, OptionsWindowH
                                        QStringLiteral("Minimize Kestrune after creating batch script."));
     m_launchEditor = advanced.checkBox("Check1", QRect(240, 570, 5895, 255),
                                        QStringLiteral("Launch Script in Text Editor when Created."));
-    advanced.label("Label1", QRect(240, 900, 2175, 255), QStringLiteral("\"Trial Run\" Delay Value ="));
-    m_trialRunDelay = advanced.textBox("tbTrialRunDelay", QRect(2460, 870, 855, 315), {}, QStringLiteral("(milliseconds)"));
-    advanced.label("Label2", QRect(3420, 900, 1335, 255), QStringLiteral("(milliseconds)"));
+    advanced.label("Label1", QRect(240, 900, 2535, 255), QStringLiteral("\"Trial Run\" Delay Value ="));
+    m_trialRunDelay = advanced.textBox("tbTrialRunDelay", QRect(2820, 870, 855, 315), {}, QStringLiteral("(milliseconds)"));
+    advanced.label("Label2", QRect(3780, 900, 1335, 255), QStringLiteral("(milliseconds)"));
     m_verifyFiles = advanced.checkBox("chkVerifyFilesInQueue", QRect(240, 1260, 5895, 255),
                                       QStringLiteral("Always Verify files in queue before creating batch script."));
     auto* userTags = advanced.button("cmdEditUserVars", QRect(240, 1620, 2175, 375), QStringLiteral("&Configure User Tags"));

@@ -48,18 +48,18 @@ void frmVARSetup::buildDynamicFrame()
     counter.label("lblCounterStep", QRect(120, 690, 1095, 255), QStringLiteral("Step"));
     m_counterStep = counter.textBox("tbCounterStep", QRect(1320, 660, 1335, 315));
 
-    FormBuilder sheet(d.frame("fraSheet", QRect(120, 1440, 2775, 1215), QStringLiteral("$SHEET$")));
+    FormBuilder sheet(d.frame("fraSheet", QRect(120, 1440, 2775, 1335), QStringLiteral("$SHEET$")));
     sheet.label("lblSheetLast", QRect(120, 300, 495, 255), QStringLiteral("Last"));
     m_sheetChars = sheet.textBox("tbSheetChars", QRect(600, 270, 375, 315));
-    sheet.label("lblSheetCharacters", QRect(1080, 300, 855, 255), QStringLiteral("characters"));
-    sheet.label("lblSheetInFilename", QRect(1920, 300, 795, 255), QStringLiteral("in filename"));
-    m_trimZeros = sheet.checkBox("chkTrimZeros", QRect(120, 780, 2535, 255), QStringLiteral("Trim Leading Zeros"));
+    sheet.label("lblSheetCharacters", QRect(1080, 300, 1575, 255), QStringLiteral("characters"));
+    sheet.label("lblSheetInFilename", QRect(120, 630, 2535, 255), QStringLiteral("in filename"));
+    m_trimZeros = sheet.checkBox("chkTrimZeros", QRect(120, 960, 2535, 255), QStringLiteral("Trim Leading Zeros"));
 
-    FormBuilder first(d.frame("fraFirstFileChars", QRect(120, 2760, 2775, 735), QStringLiteral("$FIRSTFILECHARS$")));
+    FormBuilder first(d.frame("fraFirstFileChars", QRect(120, 2880, 2775, 1035), QStringLiteral("$FIRSTFILECHARS$")));
     first.label("lblFirst", QRect(120, 300, 495, 255), QStringLiteral("First"));
     m_firstFileChars = first.textBox("tbFirstFileChars", QRect(600, 270, 375, 315));
-    first.label("lblFirstCharacters", QRect(1080, 300, 855, 255), QStringLiteral("characters"));
-    first.label("lblFirstInFilename", QRect(1920, 300, 795, 255), QStringLiteral("in filename"));
+    first.label("lblFirstCharacters", QRect(1080, 300, 1575, 255), QStringLiteral("characters"));
+    first.label("lblFirstInFilename", QRect(120, 630, 2535, 255), QStringLiteral("in filename"));
 
     m_sheetChars->installEventFilter(this);
     m_firstFileChars->installEventFilter(this);
