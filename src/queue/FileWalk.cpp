@@ -22,6 +22,8 @@ qint64& RecursiveAddCount()
     return count;
 }
 
+QString scanCompleteText(qint64 count) { return QString::number(count) + QStringLiteral(" Files Added to Queue."); }
+
 namespace {
 
 struct DirEntry {

@@ -14,6 +14,11 @@ class DrawingQueue;
 /// DWG version scan share it.
 qint64& RecursiveAddCount();
 
+/// The "+" add's report: title "Scan Complete", text the count followed by
+/// " Files Added to Queue.".
+inline const QString kScanCompleteTitle = QStringLiteral("Scan Complete");
+QString scanCompleteText(qint64 count);
+
 /// What a walk hands back to the window while it runs.
 struct WalkCallbacks {
     /// Called at the start of every directory, before it is listed; the window lets pending

@@ -4,9 +4,23 @@
 #include "queue/DrawingQueue.h"
 #include "queue/Wildcard.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 
 namespace kestrune {
+
+QStringList droppedFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            files.append(QDir::toNativeSeparators(url.toLocalFile()));
+    return files;
+}
 
 QStringList listLinesToQueue(const QString& fileText, const QString& dwgPattern, PathStyle style)
 {

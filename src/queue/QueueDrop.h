@@ -5,9 +5,15 @@
 
 #include <QStringList>
 
+class QMimeData;
+
 namespace kestrune {
 
 class DrawingQueue;
+
+/// The local files a drag carries, in the order the data lists them; empty when the data
+/// holds no list of files (then a drag over shows no drop effect and a drop does nothing).
+QStringList droppedFiles(const QMimeData* data);
 
 /// What a drop on the queue was, so that the window knows whether to refresh its controls.
 enum class DropOutcome {

@@ -16,7 +16,7 @@ namespace kestrune {
 /// bit-parallel scan, so patterns such as *a*a*a*a*b never backtrack.
 ///
 /// Patterns the rules leave open: "[" without a closing "]" is an ordinary character; "[]"
-/// matches nothing (no text at that place), "[!]" any one character; a range whose ends are
+/// stands for no character at all (a[]b matches ab), "[!]" for any one character; a range whose ends are
 /// reversed (Z-A) matches no character.
 class WildcardPattern {
 public:

@@ -70,6 +70,7 @@ TEST_P(AddFilesRecursiveTest, AppendsMatchingFilesOfTheWholeTree)
     EXPECT_EQ(sorted(list.mid(1)), sorted(expected));
     EXPECT_EQ(added, expected.size());
     EXPECT_EQ(RecursiveAddCount(), expected.size());
+    EXPECT_EQ(scanCompleteText(added), QString::number(expected.size()) + QStringLiteral(" Files Added to Queue."));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,8 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QMimeData>
+#include <QUrl>
 #include <QTemporaryDir>
 #include "QueuePrinters.h"
 
@@ -101,6 +103,18 @@ TEST_F(QueueDropTest, OtherFilesAreIgnoredAndOrderIsKept)
     dropOntoQueue({csv, first, gone, list, last},
                   {QStringLiteral("*.dwg"), QStringLiteral("*.dwg"), PathStyle::Windows}, queue);
     EXPECT_EQ(queue.Entries(), (QStringList{first, "C:\\Q\\Z.dwg", last}));
+}
+
+TEST(DroppedFiles, TakesLocalFilesInOrderAndNothingElse)
+{
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/b/2.dwg")), QUrl(QStringLiteral("https://example.com/x.dwg")),
+                   QUrl::fromLocalFile(QStringLiteral("/a/1.dwg"))});
+    EXPECT_EQ(droppedFiles(&files), (QStringList{"/b/2.dwg", "/a/1.dwg"}));
+    QMimeData text;
+    text.setText(QStringLiteral("/a/1.dwg"));
+    EXPECT_TRUE(droppedFiles(&text).isEmpty());
+    EXPECT_TRUE(droppedFiles(nullptr).isEmpty());
 }
 
 TEST_F(QueueDropTest, NoFileListMeansNothingHappens)
