@@ -179,6 +179,21 @@ TEST_F(OptionsPickersTest, SupportFolderPickerFillsTheSelectedOutputBox)
     EXPECT_EQ(control<QLineEdit>(&options, "Text1")->text(), support + QStringLiteral("/kestrune.scr"));
 }
 
+TEST_F(OptionsPickersTest, DriveThatDoesNotRespondReturnsToTheFirstDrive)
+{
+    PickerWindow picker(PickerWindow::Kind::AutoCADExe, services);
+    picker.setDirectory(acadDir);
+    auto* drives = control<QComboBox>(&picker, "Drive1");
+    drives->addItem(dir.filePath(QStringLiteral("gone-volume")));
+    drives->setCurrentIndex(drives->count() - 1);
+    emit drives->activated(drives->count() - 1);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Kestrune Alert"));
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("That Drive is not responding...\rPlease select another drive!"));
+    EXPECT_EQ(drives->currentIndex(), 0);
+    EXPECT_EQ(picker.directory(), QStringLiteral("/"));
+}
+
 TEST_F(OptionsPickersTest, ExplorerShowsTheFolderThroughTheDesktop)
 {
     PickerWindow picker(PickerWindow::Kind::ScriptFolder, services);
