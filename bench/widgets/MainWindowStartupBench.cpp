@@ -1,0 +1,70 @@
+// Start-up of the main window with an empty and with a long restored queue: the start-up
+// sequence (settings, working state, controls) up to the first shown and laid-out window.
+
+#include "app/AppServices.h"
+#include "app/widgets/Application.h"
+#include "app/widgets/frmMain.h"
+#include "platform/IniSettingsStore.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace kestrune;
+
+namespace {
+
+class SilentBoxes final : public IMessageBoxes {
+public:
+    MsgAnswer show(const MessageBoxRequest&) override { return MsgAnswer::Ok; }
+};
+
+void StartUp(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    QTemporaryDir root;
+    const QString programDir = root.path() + QStringLiteral("/Kestrune");
+    QDir(root.path()).mkpath(QStringLiteral("Kestrune/DATA"));
+    QDir(root.path()).mkpath(QStringLiteral("Kestrune/SCRIPTS"));
+    {
+        QFile list(programDir + QStringLiteral("/DATA/bench-list.tmp"));
+        list.open(QIODevice::WriteOnly);
+        for (int i = 0; i < entries; ++i)
+            list.write(QStringLiteral("/srv/drawings/project-%1/A-%2.dwg\r\n").arg(i / 500).arg(i).toUtf8());
+    }
+    SilentBoxes boxes;
+    IniSettingsStore store(root.path() + QStringLiteral("/config"), IniSettingsStore::kApplication);
+    SystemClock clock;
+    AppEnvironment env{programDir, QStringLiteral("bench"), hostPathStyle(), HostDefaults::detect()};
+    env.host.source = root.path();
+    // No tip of the day and no preview window: only the main window's own start-up is timed.
+    store.write(QStringLiteral("Startup"), QStringLiteral("TipsShow"), QStringLiteral("0"));
+    AppServices services{store, boxes, clock, env};
+
+    for (auto _ : state) {
+        std::unique_ptr<frmMain> window = startKestrune(services);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.get());
+        state.PauseTiming();
+        window.reset(); // destroyed without closing: nothing is saved
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["queue"] = entries;
+}
+BENCHMARK(StartUp)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
