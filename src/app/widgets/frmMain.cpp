@@ -23,7 +23,9 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListView>
+#include <QRadioButton>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -108,6 +110,12 @@ void frmMain::buildClient()
     connect(m_queuePanel, &QueuePanel::queueClicked, m_saveAsTab, &SaveAsTab::updateExample);
     connect(m_selector, &SelectorPanel::patternChanged, this,
             [this](const QString& pattern) { m_settings.setText(Key::DWGPattern, pattern); });
+    // SCRPattern and EditMode follow their controls as they change, as DWGPattern does.
+    if (auto* filter = control<QLineEdit>(scriptPage, "scrFilter"))
+        connect(filter, &QLineEdit::textChanged, this,
+                [this](const QString& text) { m_settings.setText(Key::SCRPattern, text); });
+    if (auto* edit = control<QRadioButton>(scriptPage, "optEdit"))
+        connect(edit, &QRadioButton::toggled, this, [this](bool on) { m_settings.setBoolean(Key::EditMode, on); });
     connect(m_selector, &SelectorPanel::directoryChanged, m_scriptPanel, &ScriptPanel::setDrawingDirectory);
     connect(m_queuePanel, &QueuePanel::filesAddedFrom, this, [this] {
         if (m_settings.flag(Key::AutoADDFavourites))

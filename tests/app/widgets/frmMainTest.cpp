@@ -418,3 +418,20 @@ TEST(frmMainMenus, CheckSyntaxShowsTheWarningsAndChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(frmMainSettings, PatternsAndModeFollowTheirControlsAsTheyChange)
+{
+    MainWindowHarness h;
+    frmMain* w = h.start();
+    ASSERT_TRUE(w);
+    control<QLineEdit>(w, "tbDWGFilter")->setText(QStringLiteral("*.dxf"));
+    control<QLineEdit>(w, "scrFilter")->setText(QStringLiteral("PLOT*"));
+    control<QRadioButton>(w, "optAppend")->click();
+    EXPECT_EQ(w->settings().text(Key::DWGPattern), QStringLiteral("*.dxf"));
+    EXPECT_EQ(w->settings().text(Key::SCRPattern), QStringLiteral("PLOT*"));
+    EXPECT_FALSE(w->settings().boolean(Key::EditMode));
+}
+
+} // namespace
