@@ -210,6 +210,13 @@ bool MoveListEntry(DrawingQueue& list, int from, int to)
     return list.Move(from, to);
 }
 
+double queueFontSizeAfter(double points, bool larger)
+{
+    if (larger)
+        return points < 12 ? std::min(points + 1, 12.0) : points;
+    return points > 4 ? std::max(points - 1, 4.0) : points;
+}
+
 QString queueTableErrorText(const QString& procedure)
 {
     // One entry beyond the working table is a subscript out of range (error 9).

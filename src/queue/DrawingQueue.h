@@ -85,6 +85,13 @@ private:
 /// Returns true when an entry moved.
 bool MoveListEntry(DrawingQueue& list, int from, int to);
 
+/// The queue's font: "Courier New" at 8.25 points at start, not kept between runs.
+constexpr double kQueueFontStartPoints = 8.25;
+/// "Larger" adds one point while the size is below 12, "Smaller" takes one off while it is
+/// above 4; otherwise the size stays. The size never leaves 4 to 12: from the start size,
+/// the last step up stops at 12 and the last step down at 4.
+double queueFontSizeAfter(double points, bool larger);
+
 /// The OK box text for a queue command that hit the working table's limit, for example
 /// "Error 9 (Subscript out of range) in procedure mnuQueueUpperCase_Click of Form frmMain".
 QString queueTableErrorText(const QString& procedure);

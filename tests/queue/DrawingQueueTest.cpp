@@ -131,6 +131,16 @@ TEST(QueueTableError, NamesTheProcedure)
               QStringLiteral("Error 9 (Subscript out of range) in procedure mnuQueueLowerCase_Click of Form frmMain"));
 }
 
+TEST(QueueFontSize, StepsOnePointWithinFourToTwelve)
+{
+    const std::pair<double, double> larger[] = {{8.25, 9.25}, {11, 12}, {12, 12}, {11.25, 12}};
+    for (const auto& [from, to] : larger)
+        EXPECT_EQ(queueFontSizeAfter(from, true), to) << from;
+    const std::pair<double, double> smaller[] = {{8.25, 7.25}, {5, 4}, {4, 4}, {4.25, 4}};
+    for (const auto& [from, to] : smaller)
+        EXPECT_EQ(queueFontSizeAfter(from, false), to) << from;
+}
+
 /// An arrow key: MoveListEntry with the neighbour as `from`, then the list's own focus step.
 void arrow(DrawingQueue& q, int step)
 {
