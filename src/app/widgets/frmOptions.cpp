@@ -34,10 +34,9 @@ void MoveToResetGeometry(QWidget* window)
     if (!window || window->isMinimized() || window->isMaximized())
         return;
     const TwipsGeometry g = kResetMainWindowGeometry;
-    // The place and size are those of the whole window, frame included.
-    const QSize frameExtra = window->frameGeometry().size() - window->size();
+    // The same mapping as the stored geometry: the frame's position, the window's own size.
     window->move(pixels(g.left), pixels(g.top));
-    window->resize(pixels(g.width) - frameExtra.width(), pixels(g.height) - frameExtra.height());
+    window->resize(pixels(g.width), pixels(g.height));
 }
 
 frmOptions::frmOptions(AppServices& services, Settings& settings, OptionsWindowHooks hooks, QWidget* parent)

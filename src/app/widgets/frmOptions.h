@@ -41,8 +41,8 @@ struct OptionsWindowHooks {
     std::function<void()> hidePreview;
 };
 
-/// Moves a window in its normal state to the reset place and size; a minimized or maximized
-/// window stays as it is.
+/// Moves a window in its normal state to the reset place and size (frame position, own size,
+/// as the stored geometry is read); a minimized or maximized window stays as it is.
 void MoveToResetGeometry(QWidget* window);
 
 /// " Kestrune Options": the link to AutoCAD, the preferences and the resets. Created hidden

@@ -380,7 +380,8 @@ TEST(MoveToResetGeometry, NormalWindowMovesMaximizedStays)
     QWidget normal;
     normal.show();
     MoveToResetGeometry(&normal);
-    EXPECT_EQ(normal.frameGeometry(), QRect(pixels(200), pixels(200), pixels(10455), pixels(9225)));
+    EXPECT_EQ(normal.frameGeometry().topLeft(), QPoint(pixels(200), pixels(200)));
+    EXPECT_EQ(normal.size(), QSize(pixels(10455), pixels(9225)));
 
     QWidget maximized;
     maximized.showMaximized();

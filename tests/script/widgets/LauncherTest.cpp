@@ -225,11 +225,10 @@ TEST_F(LauncherTest, AppSizeResetMovesTheMainWindowAndItsMinimumWidthApplies)
     frmOptions* options = launcher->options();
     options->openModeless();
     QTest::mouseClick(control<QPushButton>(options, "cmdResetAPPPos"), Qt::LeftButton);
-    const QRect frame = main->frameGeometry();
-    EXPECT_EQ(frame.topLeft(), QPoint(pixels(200), pixels(200)));
-    EXPECT_EQ(frame.height(), pixels(9225));
+    EXPECT_EQ(main->frameGeometry().topLeft(), QPoint(pixels(200), pixels(200)));
+    EXPECT_EQ(main->height(), pixels(9225));
     // 10455 twips is widened by the main window's own minimum-width rule (its rounding is its own).
-    EXPECT_GT(twipsOf(frame.width()), 12105);
+    EXPECT_GT(twipsOf(main->width()), 12105);
     EXPECT_FALSE(store.contains("Startup", "Left")) << "nothing is written until the next save";
 }
 
