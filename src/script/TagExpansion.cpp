@@ -62,11 +62,21 @@ bool isTagAt(QStringView text, qsizetype at, QStringView tag) {
     return true;
 }
 
+// A plain loop: the dollars of a script lie a few characters apart, where a library search
+// would spend more on its call than on the scan.
+qsizetype nextDollar(QStringView text, qsizetype from) {
+    const char16_t* data = text.utf16();
+    for (qsizetype i = from; i < text.size(); ++i)
+        if (data[i] == u'$')
+            return i;
+    return -1;
+}
+
 // Every tag starts with '$', so the search jumps from dollar to dollar and compares there;
 // that keeps a step linear in the text however many dollars it holds.
 qsizetype findTag(QStringView text, QStringView tag, qsizetype from) {
     while (true) {
-        const qsizetype at = text.indexOf(u'$', from);
+        const qsizetype at = nextDollar(text, from);
         if (at < 0 || text.size() - at < tag.size())
             return -1;
         if (isTagAt(text, at, tag))
@@ -83,13 +93,13 @@ const std::array<QString, 54>& names();
 // few passes over the text instead of one per tag.
 quint64 stepsPresent(QStringView text) {
     quint64 mask = 0;
-    qsizetype at = text.indexOf(u'$');
+    qsizetype at = nextDollar(text, 0);
     while (at >= 0) {
-        const qsizetype end = text.indexOf(u'$', at + 1);
+        const qsizetype end = nextDollar(text, at + 1);
         if (end < 0)
             break;
         const QStringView word = text.mid(at, end - at + 1);
-        if (word.size() >= 6 && word.size() <= 16) {
+        if (word.size() >= 6 && word.size() <= 16) { // "$USER$" .. "$FIRSTFILECHARS$"
             const auto& all = names();
             for (std::size_t step = 0; step < all.size(); ++step)
                 if (all[step].size() == word.size() && isTagAt(word, 0, all[step])) {
@@ -116,7 +126,8 @@ QString separatorIn(const QString& format, const QString& fallback) {
 }
 
 QString twoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    const char16_t digits[2] = {char16_t(u'0' + n / 10 % 10), char16_t(u'0' + n % 10)};
+    return QString(reinterpret_cast<const QChar*>(digits), 2);
 }
 
 } // namespace
@@ -132,46 +143,87 @@ const std::array<QString, 54>& tagNamesInOrder() {
     return names();
 }
 
+namespace {
+
+// What the tags take from a locale, looked up once: a compile asks for the same names for
+// every drawing, and the locale's own lookups cost more than the rest of a drawing's tags.
+struct LocaleTexts {
+    QLocale locale;
+    QString dateSeparator, timeSeparator, am, pm;
+    std::array<QString, 7> days;    // Monday first
+    std::array<QString, 12> months; // abbreviated
+};
+
+const LocaleTexts& localeTexts(const QLocale& locale) {
+    thread_local std::optional<LocaleTexts> cached;
+    if (!cached || !(cached->locale == locale)) {
+        LocaleTexts t;
+        t.locale = locale;
+        t.dateSeparator = separatorIn(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("/"));
+        t.timeSeparator = separatorIn(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":"));
+        t.am = locale.amText();
+        t.pm = locale.pmText();
+        for (int d = 1; d <= 7; ++d)
+            t.days[std::size_t(d - 1)] = locale.dayName(d, QLocale::LongFormat);
+        for (int m = 1; m <= 12; ++m)
+            t.months[std::size_t(m - 1)] = locale.monthName(m, QLocale::ShortFormat);
+        cached = std::move(t);
+    }
+    return *cached;
+}
+
+} // namespace
+
 namespace datetext {
 
 QString dateSeparator(const QLocale& locale) {
-    return separatorIn(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("/"));
+    return localeTexts(locale).dateSeparator;
 }
 
 QString timeSeparator(const QLocale& locale) {
-    return separatorIn(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":"));
+    return localeTexts(locale).timeSeparator;
 }
 
 QString monthDayYear(const QDate& date, const QLocale& locale) {
-    const QString sep = dateSeparator(locale);
+    const QString& sep = localeTexts(locale).dateSeparator;
     return twoDigits(date.month()) + sep + twoDigits(date.day()) + sep + twoDigits(date.year() % 100);
 }
 
 QString dayMonthYear(const QDate& date, const QLocale& locale) {
-    const QString sep = dateSeparator(locale);
+    const QString& sep = localeTexts(locale).dateSeparator;
     return twoDigits(date.day()) + sep + twoDigits(date.month()) + sep + twoDigits(date.year() % 100);
 }
 
 QString yearMonthDay(const QDate& date, const QLocale& locale) {
-    const QString sep = dateSeparator(locale);
+    const QString& sep = localeTexts(locale).dateSeparator;
     return twoDigits(date.year() % 100) + sep + twoDigits(date.month()) + sep + twoDigits(date.day());
 }
 
 QString longDate(const QDate& date, const QLocale& locale) {
-    return locale.dayName(date.dayOfWeek(), QLocale::LongFormat) + QStringLiteral(", ") +
-           locale.monthName(date.month(), QLocale::ShortFormat) + u' ' + QString::number(date.day()) +
-           QStringLiteral(", ") + QString::number(date.year());
+    const LocaleTexts& t = localeTexts(locale);
+    const QString& day = t.days[std::size_t(date.dayOfWeek() - 1)];
+    const QString& month = t.months[std::size_t(date.month() - 1)];
+    QString out;
+    out.reserve(day.size() + month.size() + 14);
+    out += day;
+    out += u", ";
+    out += month;
+    out += u' ';
+    out += QString::number(date.day());
+    out += u", ";
+    out += QString::number(date.year());
+    return out;
 }
 
 QString time12(const QTime& time, const QLocale& locale) {
-    const QString sep = timeSeparator(locale);
+    const LocaleTexts& t = localeTexts(locale);
     const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    return twoDigits(hour) + sep + twoDigits(time.minute()) + sep + twoDigits(time.second()) + u' ' +
-           (time.hour() < 12 ? locale.amText() : locale.pmText());
+    return twoDigits(hour) + t.timeSeparator + twoDigits(time.minute()) + t.timeSeparator +
+           twoDigits(time.second()) + u' ' + (time.hour() < 12 ? t.am : t.pm);
 }
 
 QString time24(const QTime& time, const QLocale& locale) {
-    const QString sep = timeSeparator(locale);
+    const QString& sep = localeTexts(locale).timeSeparator;
     return QString::number(time.hour()) + sep + twoDigits(time.minute()) + sep + twoDigits(time.second());
 }
 
@@ -324,6 +376,7 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
 
     const auto& all = names();
     quint64 pending = stepsPresent(text);
+    QString out;
     while (pending) {
         const int step = std::countr_zero(pending);
         const QStringView tag = all[std::size_t(step)];
@@ -334,7 +387,7 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
         const auto value = valueOf(step);
         if (!value)
             return result;
-        QString out;
+        out.resize(0); // keeps the buffer of an earlier step
         out.reserve(text.size() + value->size());
         // Where values went in, widened by a tag's length on both sides: only there can a
         // later tag have appeared, inside the value or joined with the text around it.
@@ -354,7 +407,7 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
             at = findTag(text, tag, from);
         }
         out.append(QStringView(text).mid(from));
-        text = std::move(out);
+        text.swap(out);
         const quint64 later = ~((quint64(2) << step) - 1);
         for (const auto& [start, end] : touched)
             pending |= stepsPresent(QStringView(text).mid(start, std::min(end, text.size()) - start)) & later;
