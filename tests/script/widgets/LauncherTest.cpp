@@ -232,6 +232,34 @@ TEST_F(LauncherTest, AppSizeResetMovesTheMainWindowAndItsMinimumWidthApplies)
     EXPECT_FALSE(store.contains("Startup", "Left")) << "nothing is written until the next save";
 }
 
+TEST_F(LauncherTest, RegistryResetThenANewStartShowsTheDefaults)
+{
+    store.write("Startup", "Initialize", "_SDI 1");
+    store.write("Startup", "LT", "1");
+    store.write("UserTags", "TAG1", "ACME");
+    start();
+    frmOptions* options = launcher->options();
+    // The program's hook ends the event loops; this test has none running, so it only notes it.
+    bool ended = false;
+    options->hooks().endWithoutSaving = [&ended] { ended = true; };
+    options->openModeless();
+    boxes.queueAnswer(MsgAnswer::Yes);
+    QTest::mouseClick(control<QPushButton>(options, "cmdResetRegistry"), Qt::LeftButton);
+    ASSERT_TRUE(ended);
+    main.reset(); // the program ends without closing its window: nothing is saved
+    for (const char* key : {"Initialize", "LT", "ShowSCRComplete", "Left"})
+        EXPECT_FALSE(store.contains("Startup", QString::fromLatin1(key))) << key;
+    EXPECT_FALSE(store.contains("Paths", "AutoCADEXE"));
+
+    start();
+    EXPECT_EQ(main->settingsTab()->blockText(SettingsTab::Block::PreBatch), QStringLiteral("SDI 1"));
+    EXPECT_EQ(main->settingsTab()->blockText(SettingsTab::Block::PreUserScript), QStringLiteral("ZOOM E\r\nBLIPMODE OFF"));
+    EXPECT_EQ(main->settings().tag(1), QStringLiteral("GADGETS && CO."));
+    EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuTBWiz"))->isEnabled());
+    EXPECT_EQ(control<QLineEdit>(launcher->options(), "tbAutoCadEXE")->text(), QString());
+    EXPECT_EQ(control<QLineEdit>(launcher->userTags(), "tbTag1")->text(), QStringLiteral("GADGETS && CO."));
+}
+
 TEST_F(LauncherTest, ViewPreviousBatchScriptStartsTheEditorOrAsksForOne)
 {
     store.write("Programs", "TextEditor", "gedit");
