@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -217,6 +218,17 @@ TEST_F(LauncherTest, CompatibilityAnswerChangesTheBlocksAtOnce)
     QTest::mouseClick(control<QRadioButton>(options, "OptR14"), Qt::LeftButton);
     EXPECT_EQ(main->settingsTab()->blockText(SettingsTab::Block::PreBatch), QStringLiteral(";<blank>"));
     EXPECT_EQ(main->settingsTab()->blockText(SettingsTab::Block::PostBatch), QStringLiteral(";<blank line>"));
+
+    QTest::mouseClick(control<QPushButton>(options, "Command2"), Qt::LeftButton);
+    auto* formats = control<QComboBox>(main.get(), "cmbOutFormat");
+    ASSERT_NE(formats, nullptr);
+    QStringList items;
+    for (int i = 0; i < formats->count(); ++i)
+        items << formats->itemText(i);
+    EXPECT_EQ(items, (QStringList{"Don't Change", "R12", "R13", "R14"}));
+    EXPECT_EQ(formats->currentText(), QStringLiteral("Don't Change"));
+    EXPECT_EQ(main->settings().number(Key::R14), 1);
+    EXPECT_FALSE(store.contains("Compatible", "R14"));
 }
 
 TEST_F(LauncherTest, AppSizeResetMovesTheMainWindowAndItsMinimumWidthApplies)
