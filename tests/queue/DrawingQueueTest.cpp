@@ -211,6 +211,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoveListEntryTest,
                                            MoveCase{"to_at_count_goes_last", 0, 0, 3, "B,C,A", true},
                                            MoveCase{"no_focus_negative_from", -1, -1, 1, "A,B,C", false}));
 
+TEST(DrawingQueueMove, ViewsFollowEveryMove)
+{
+    // A view keeps its selection and scroll place through persistent indexes; they must
+    // still point at the same entries after any move.
+    for (int from = 0; from < 4; ++from) {
+        for (int to = 0; to <= 4; ++to) {
+            DrawingQueue q;
+            q.SetEntries(split("A,B,C,D"));
+            QList<QPersistentModelIndex> kept;
+            for (int r = 0; r < 4; ++r)
+                kept.append(QPersistentModelIndex(q.index(r)));
+            ASSERT_TRUE(q.Move(from, to));
+            for (int r = 0; r < 4; ++r)
+                EXPECT_EQ(kept[r].data().toString(), split("A,B,C,D").at(r)) << from << "->" << to;
+            EXPECT_EQ(q.Entry(q.Focus()), split("A,B,C,D").at(from));
+        }
+    }
+}
+
 TEST_F(DrawingQueueTest, RemoveSelectedTakesEverySelectedEntry)
 {
     q.SetEntries(split("a,b,c,d,e,f"));
