@@ -55,7 +55,7 @@ Launcher::Launcher(frmMain& main) : QObject(&main), m_main(main)
             m_options->openModeless();
     };
     mainHooks.optionsVisible = [this] { return m_options->isVisible(); };
-    mainHooks.viewBatchScript = [this](const QString&) { viewBatchScript(); };
+    mainHooks.viewBatchScript = [this](const QString& path) { viewBatchScript(path); };
 
     if (auto* run = main.findChild<QPushButton*>(QStringLiteral("cmdCreateAndRun")))
         connect(run, &QPushButton::clicked, this, [this] { createAndRun(); });
@@ -63,7 +63,7 @@ Launcher::Launcher(frmMain& main) : QObject(&main), m_main(main)
         if (QAction* options = menus->action(QStringLiteral("mnuOptions")))
             connect(options, &QAction::triggered, this, [this] { m_options->openModal(); });
         if (QAction* view = menus->action(QStringLiteral("mnuViewBatchScript")))
-            connect(view, &QAction::triggered, this, &Launcher::viewBatchScript);
+            connect(view, &QAction::triggered, this, [this] { viewBatchScript(); });
     }
 }
 
@@ -87,10 +87,10 @@ CreateAndRunOutcome Launcher::createAndRun()
     return CreateAndRun(m_main.settings(), hooks, starter(), m_main.services().boxes, m_main.services().env.style);
 }
 
-void Launcher::viewBatchScript()
+void Launcher::viewBatchScript(const QString& path)
 {
     ViewBatchScript(starter(), m_main.services().boxes, m_main.settings().text(Key::TextEditor),
-                    m_main.scrOutputPath(), [this] { m_options->openModeless(); }, m_main.services().env.style);
+                    path.isEmpty() ? m_main.scrOutputPath() : path, [this] { m_options->openModeless(); }, m_main.services().env.style);
 }
 
 } // namespace kestrune

@@ -32,8 +32,9 @@ public:
 
     /// "Create && &RUN Batch Script".
     CreateAndRunOutcome createAndRun();
-    /// "&View Previous Batch Script" and the editor after a compile.
-    void viewBatchScript();
+    /// "&View Previous Batch Script" (SCROutputPath) and the editor after a compile (the
+    /// path that compile wrote, which differs when the script went to another location).
+    void viewBatchScript(const QString& path = {});
 
 private:
     explicit Launcher(frmMain& main);
