@@ -123,6 +123,8 @@ private:
 qint64 AddFilesRecursive(const QString& dir, const QString& pattern, const std::function<void(const QString&)>& append,
                          const WalkCallbacks& callbacks)
 {
+    if (dir.isEmpty())
+        return 0;
     const WildcardPattern compiled(pattern);
     Walker walker(compiled, int(pattern.size()), append, callbacks);
     walker.walk(dir);

@@ -32,7 +32,8 @@ struct WalkCallbacks {
 /// dir + separator + name, and RecursiveAddCount() grows by one. Directories are walked,
 /// never appended, even when their names match. A directory that cannot be listed is
 /// skipped silently. Symbolic links to directories are followed, but no directory is walked
-/// twice, so links that form a cycle end the descent there.
+/// twice, so links that form a cycle end the descent there. An empty `dir` walks nothing
+/// (it would otherwise become the root of the whole file system).
 ///
 /// Returns the number of paths this call appended.
 qint64 AddFilesRecursive(const QString& dir, const QString& pattern,

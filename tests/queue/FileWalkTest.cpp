@@ -120,6 +120,8 @@ TEST(AddFilesRecursive, SkipsFoldersItCannotListAndReportsNothing)
     Tree tree{"R/a.dwg"};
     QStringList list;
     EXPECT_EQ(AddFilesRecursive(tree.path(QStringLiteral("missing")), QStringLiteral("*.dwg"), list), 0);
+    EXPECT_EQ(AddFilesRecursive(QString(), QStringLiteral("*"), list), 0);
+    EXPECT_TRUE(list.isEmpty());
     if (::geteuid() == 0)
         GTEST_SKIP() << "root can list any folder";
     Tree locked{"R/ok.dwg", "R/shut/no.dwg"};
