@@ -13,6 +13,7 @@
 #include "queue/widgets/SelectorPanel.h"
 #include "queue/widgets/frmFileErrorReport.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -410,8 +411,9 @@ qreal QueuePanel::textSize() const { return m_list->font().pointSizeF(); }
 void QueuePanel::textLarger()
 {
     QFont f = m_list->font();
+    // Steps of one point between 4 and 12; the start size 8.25 reaches 12 in four steps.
     if (f.pointSizeF() < 12) {
-        f.setPointSizeF(f.pointSizeF() + 1);
+        f.setPointSizeF(std::min(f.pointSizeF() + 1, 12.0));
         m_list->setFont(f);
     }
 }
@@ -420,7 +422,7 @@ void QueuePanel::textSmaller()
 {
     QFont f = m_list->font();
     if (f.pointSizeF() > 4) {
-        f.setPointSizeF(f.pointSizeF() - 1);
+        f.setPointSizeF(std::max(f.pointSizeF() - 1, 4.0));
         m_list->setFont(f);
     }
 }

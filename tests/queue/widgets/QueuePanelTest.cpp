@@ -276,13 +276,17 @@ TEST_F(QueuePanelTest, TextSizeStaysBetweenFourAndTwelvePoints)
     for (int i = 0; i < 3; ++i)
         panel->action("mnuTextLarger")->trigger();
     EXPECT_DOUBLE_EQ(panel->textSize(), 11.25);
-    panel->textLarger(); // still below 12: one more point
-    EXPECT_DOUBLE_EQ(panel->textSize(), 12.25);
-    panel->textLarger();
-    EXPECT_DOUBLE_EQ(panel->textSize(), 12.25);
-    for (int i = 0; i < 10; ++i)
+    panel->textLarger(); // below 12: up, but not past 12
+    EXPECT_DOUBLE_EQ(panel->textSize(), 12);
+    panel->textLarger(); // at 12: nothing
+    EXPECT_DOUBLE_EQ(panel->textSize(), 12);
+    for (int i = 0; i < 7; ++i)
         panel->action("mnuTextSmaller")->trigger();
-    EXPECT_DOUBLE_EQ(panel->textSize(), 3.25);
+    EXPECT_DOUBLE_EQ(panel->textSize(), 5);
+    panel->textSmaller();
+    EXPECT_DOUBLE_EQ(panel->textSize(), 4);
+    panel->textSmaller(); // at 4: nothing
+    EXPECT_DOUBLE_EQ(panel->textSize(), 4);
 }
 
 Qt::DropAction dropOn(QWidget* viewport, const QStringList& paths)
