@@ -9,12 +9,12 @@
 #include "queue/Wildcard.h"
 
 #include <benchmark/benchmark.h>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <random>
 
 using namespace kestrune;
@@ -23,8 +23,7 @@ namespace {
 
 /// Drawing paths as operators queue them: a few projects, many sheets, mixed case, and
 /// one entry in five a case variant of another.
-QStringList randomQueue(int n, unsigned seed)
-{
+QStringList randomQueue(int n, unsigned seed) {
     std::mt19937 rng(seed);
     QStringList list;
     list.reserve(n);
@@ -46,8 +45,7 @@ QStringList randomQueue(int n, unsigned seed)
     return list;
 }
 
-void BM_SortAscending(benchmark::State& state)
-{
+void BM_SortAscending(benchmark::State& state) {
     const QStringList input = randomQueue(int(state.range(0)), 42);
     DrawingQueue queue;
     for (auto _ : state) {
@@ -59,8 +57,7 @@ void BM_SortAscending(benchmark::State& state)
 }
 BENCHMARK(BM_SortAscending)->Arg(15001)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_SortDescending(benchmark::State& state)
-{
+void BM_SortDescending(benchmark::State& state) {
     const QStringList input = randomQueue(int(state.range(0)), 43);
     DrawingQueue queue;
     for (auto _ : state) {
@@ -72,8 +69,7 @@ void BM_SortDescending(benchmark::State& state)
 BENCHMARK(BM_SortDescending)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 /// The selection sort the fast order replays, for comparison at the working table's size.
-void BM_SelectionSortForComparison(benchmark::State& state)
-{
+void BM_SelectionSortForComparison(benchmark::State& state) {
     const QStringList input = randomQueue(int(state.range(0)), 42);
     for (auto _ : state) {
         QStringList a = input;
@@ -91,15 +87,15 @@ void BM_SelectionSortForComparison(benchmark::State& state)
 BENCHMARK(BM_SelectionSortForComparison)->Arg(15001)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 /// 100,000 files in 2,000 folders (40 folders of 49 sub-folders each), one in ten a drawing.
-void makeTree(const QString& root)
-{
+void makeTree(const QString& root) {
     int fileNo = 0;
     auto fill = [&](const QString& dir) {
         QDir().mkpath(dir);
         for (int k = 0; k < 50; ++k, ++fileNo) {
             static const char* const others[] = {".bak", ".txt", ".pdf", ".dwl", ".plt"};
-            const QString name = fileNo % 10 == 0 ? QStringLiteral("A-%1.%2").arg(fileNo).arg(fileNo % 20 ? "dwg" : "DWG")
-                                                  : QStringLiteral("A-%1%2").arg(fileNo).arg(others[fileNo % 5]);
+            const QString name = fileNo % 10 == 0
+                                     ? QStringLiteral("A-%1.%2").arg(fileNo).arg(fileNo % 20 ? "dwg" : "DWG")
+                                     : QStringLiteral("A-%1%2").arg(fileNo).arg(others[fileNo % 5]);
             QFile f(dir + u'/' + name);
             f.open(QIODevice::WriteOnly);
         }
@@ -112,8 +108,7 @@ void makeTree(const QString& root)
     }
 }
 
-QString walkTree()
-{
+QString walkTree() {
     static std::unique_ptr<QTemporaryDir> temp;
     static QString root;
     if (root.isEmpty()) {
@@ -129,8 +124,7 @@ QString walkTree()
     return root;
 }
 
-void BM_AddFilesRecursive(benchmark::State& state)
-{
+void BM_AddFilesRecursive(benchmark::State& state) {
     const QString root = walkTree();
     qint64 found = 0;
     for (auto _ : state) {
@@ -144,8 +138,7 @@ void BM_AddFilesRecursive(benchmark::State& state)
 }
 BENCHMARK(BM_AddFilesRecursive)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_AddFilesRecursiveIntoQueue(benchmark::State& state)
-{
+void BM_AddFilesRecursiveIntoQueue(benchmark::State& state) {
     const QString root = walkTree();
     for (auto _ : state) {
         DrawingQueue queue;
@@ -156,8 +149,7 @@ void BM_AddFilesRecursiveIntoQueue(benchmark::State& state)
 BENCHMARK(BM_AddFilesRecursiveIntoQueue)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 /// Match one text of `length` characters against a pattern; arg 0 picks the case.
-void BM_WildcardMatch(benchmark::State& state)
-{
+void BM_WildcardMatch(benchmark::State& state) {
     struct Case {
         const char16_t* pattern;
         QString text;
@@ -167,8 +159,8 @@ void BM_WildcardMatch(benchmark::State& state)
     const QString name = QString(length - 4, u'x') + QStringLiteral(".DWG");
     const Case cases[] = {
         {u"*.dwg", name},
-        {u"*a*b*c*d*", QString(length / 4, u'a') + QString(length / 4, u'b') + QString(length / 4, u'c')
-                           + QString(length - 3 * (length / 4), u'd')},
+        {u"*a*b*c*d*", QString(length / 4, u'a') + QString(length / 4, u'b') + QString(length / 4, u'c') +
+                           QString(length - 3 * (length / 4), u'd')},
         // Exponential for backtracking matchers: every star can take any run of a's.
         {u"*a*a*a*a*a*a*a*a*a*a*b", as},
         {u"*aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab*", as},
@@ -184,14 +176,11 @@ void BM_WildcardMatch(benchmark::State& state)
     state.SetLabel(QString::fromUtf16(c.pattern).toStdString() + (result ? " (match)" : " (no match)"));
     state.SetBytesProcessed(state.iterations() * length * 2);
 }
-BENCHMARK(BM_WildcardMatch)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {260, 100000}})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WildcardMatch)->ArgsProduct({{0, 1, 2, 3, 4}, {260, 100000}})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--make-tree") == 0) {
         makeTree(QString::fromLocal8Bit(argv[2]));
         return 0;

@@ -1,7 +1,7 @@
-#include "CliContext.h"
 #include "app/Settings.h"
 #include "app/SettingsIO.h"
 #include "app/WorkingState.h"
+#include "CliContext.h"
 #include "queue/DrawingQueue.h"
 #include "queue/FileLists.h"
 #include "queue/FileWalk.h"
@@ -36,34 +36,30 @@ const char* const kQueueUsage =
     "                                or .TXT file), replacing the queue or appending to it\n\n"
     "Exit status: 0 done, 1 failed, 2 wrong arguments.\n";
 
-int usage(CliContext& ctx, const QString& problem)
-{
+int usage(CliContext& ctx, const QString& problem) {
     ctx.err << "kestrune-cli queue: " << problem << "\n\n" << kQueueUsage;
     return kUsage;
 }
 
-QStringList readQueue(const CliContext& ctx)
-{
+QStringList readQueue(const CliContext& ctx) {
     WorkingState state;
     readWorkingState(WorkingStateFiles::of(ctx.env), state);
     return state.queue;
 }
 
 /// Only the queue file changes: the script and its name stay as they are on disk.
-int writeQueue(CliContext& ctx, const QStringList& queue)
-{
+int writeQueue(CliContext& ctx, const QStringList& queue) {
     const QString path = WorkingStateFiles::of(ctx.env).queue;
     const FileResult written = writeFileAtomically(path, queueFileBytes(queue));
     if (!written.ok()) {
-        ctx.err << "kestrune-cli queue: cannot write " << QDir::toNativeSeparators(path) << ": " << written.detail
-                << '\n';
+        ctx.err << "kestrune-cli queue: cannot write " << QDir::toNativeSeparators(path) << ": "
+                << written.detail << '\n';
         return kFailed;
     }
     return kOk;
 }
 
-QString storedPattern(CliContext& ctx)
-{
+QString storedPattern(CliContext& ctx) {
     Settings settings = Settings::defaults(ctx.env.host);
     readAllKeys(ctx.store, ctx.boxes, ctx.env.host, settings);
     return settings.text(Key::DWGPattern);
@@ -71,23 +67,22 @@ QString storedPattern(CliContext& ctx)
 
 /// The file a list name stands for: NAME.LST, or NAME itself when it already names a list
 /// file of DATA (as the file view shows them, extension included).
-QString listFileName(const CliContext& ctx, const QString& name)
-{
+QString listFileName(const CliContext& ctx, const QString& name) {
     const QString ext = name.right(4).toUpper();
-    if ((ext == QStringLiteral(".LST") || ext == QStringLiteral(".TXT"))
-        && QFileInfo(ctx.env.dataDir() + name).isFile()
-        && !QFileInfo(fileListPath(ctx.env, name)).isFile())
+    if ((ext == QStringLiteral(".LST") || ext == QStringLiteral(".TXT")) &&
+        QFileInfo(ctx.env.dataDir() + name).isFile() && !QFileInfo(fileListPath(ctx.env, name)).isFile())
         return name;
     return name + QStringLiteral(".LST");
 }
 
 /// Takes a "--flag" out of the arguments; true when it was there.
-bool takeFlag(QStringList& args, const QString& flag) { return args.removeAll(flag) > 0; }
+bool takeFlag(QStringList& args, const QString& flag) {
+    return args.removeAll(flag) > 0;
+}
 
 } // namespace
 
-int runQueue(CliContext& ctx, const QStringList& arguments)
-{
+int runQueue(CliContext& ctx, const QStringList& arguments) {
     QStringList args = arguments;
     if (args.isEmpty())
         return usage(ctx, QStringLiteral("no action given"));
@@ -151,7 +146,8 @@ int runQueue(CliContext& ctx, const QStringList& arguments)
         return writeQueue(ctx, queue.Entries());
     }
 
-    if (action == QStringLiteral("reverse") || action == QStringLiteral("upper") || action == QStringLiteral("lower")) {
+    if (action == QStringLiteral("reverse") || action == QStringLiteral("upper") ||
+        action == QStringLiteral("lower")) {
         if (!noMoreArgs())
             return usage(ctx, action + QStringLiteral(" takes no arguments"));
         DrawingQueue queue;
@@ -205,9 +201,12 @@ int runQueue(CliContext& ctx, const QStringList& arguments)
         if (args.size() != 1 || args.first().isEmpty())
             return usage(ctx, QStringLiteral("save needs one NAME"));
         switch (saveFileList(ctx.env, args.first(), readQueue(ctx), ctx.boxes)) {
-        case FileListSave::Saved: return kOk;
-        case FileListSave::EmptyName: return usage(ctx, QStringLiteral("save needs one NAME"));
-        case FileListSave::BadName: return kFailed;
+        case FileListSave::Saved:
+            return kOk;
+        case FileListSave::EmptyName:
+            return usage(ctx, QStringLiteral("save needs one NAME"));
+        case FileListSave::BadName:
+            return kFailed;
         case FileListSave::Failed:
             ctx.err << "kestrune-cli queue: cannot write "
                     << QDir::toNativeSeparators(fileListPath(ctx.env, args.first())) << '\n';

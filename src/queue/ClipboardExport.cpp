@@ -7,18 +7,19 @@
 
 namespace kestrune {
 
-QString copyLine(const QString& entry, CopyForm form, PathStyle style)
-{
+QString copyLine(const QString& entry, CopyForm form, PathStyle style) {
     switch (form) {
-    case CopyForm::WithPath: return entry;
-    case CopyForm::WithExtension: return FileNameOf(entry, style);
-    case CopyForm::WithoutExtension: return BaseNameOf(entry, style).value_or(QString());
+    case CopyForm::WithPath:
+        return entry;
+    case CopyForm::WithExtension:
+        return FileNameOf(entry, style);
+    case CopyForm::WithoutExtension:
+        return BaseNameOf(entry, style).value_or(QString());
     }
     return entry;
 }
 
-QString copyTextAll(const QStringList& entries, CopyForm form, PathStyle style)
-{
+QString copyTextAll(const QStringList& entries, CopyForm form, PathStyle style) {
     QStringList lines;
     lines.reserve(entries.size());
     for (const QString& e : entries)
@@ -26,8 +27,8 @@ QString copyTextAll(const QStringList& entries, CopyForm form, PathStyle style)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-QString copyTextSelected(const QStringList& entries, const QList<int>& selected, CopyForm form, PathStyle style)
-{
+QString copyTextSelected(const QStringList& entries, const QList<int>& selected, CopyForm form,
+                         PathStyle style) {
     QString text;
     for (int row : selected) {
         if (row < 0 || row >= entries.size())
@@ -40,28 +41,24 @@ QString copyTextSelected(const QStringList& entries, const QList<int>& selected,
 
 namespace {
 
-void showCopied(IMessageBoxes& boxes, qsizetype count)
-{
+void showCopied(IMessageBoxes& boxes, qsizetype count) {
     boxes.ok(cliptexts::kDoneTitle, QString::number(count) + cliptexts::kItemsCopied, MsgIcon::Information);
 }
 
 } // namespace
 
-void CopyListToClipboard(const QStringList& list, IClipboard& clipboard, IMessageBoxes& boxes)
-{
+void CopyListToClipboard(const QStringList& list, IClipboard& clipboard, IMessageBoxes& boxes) {
     copyAllToClipboard(list, CopyForm::WithPath, hostPathStyle(), clipboard, boxes);
 }
 
 void copyAllToClipboard(const QStringList& entries, CopyForm form, PathStyle style, IClipboard& clipboard,
-                        IMessageBoxes& boxes)
-{
+                        IMessageBoxes& boxes) {
     clipboard.setText(copyTextAll(entries, form, style));
     showCopied(boxes, entries.size());
 }
 
 void copySelectedToClipboard(const DrawingQueue& queue, CopyForm form, PathStyle style, IClipboard& clipboard,
-                             IMessageBoxes& boxes)
-{
+                             IMessageBoxes& boxes) {
     const QList<int> selected = queue.SelectedPositions();
     clipboard.setText(copyTextSelected(queue.Entries(), selected, form, style));
     showCopied(boxes, selected.size());

@@ -25,7 +25,8 @@ QString copyLine(const QString& entry, CopyForm form, PathStyle style);
 /// "All" layout: the lines joined with CR LF, none after the last.
 QString copyTextAll(const QStringList& entries, CopyForm form, PathStyle style);
 /// "Selected" layout: each selected line (queue order) followed by CR LF, the last included.
-QString copyTextSelected(const QStringList& entries, const QList<int>& selected, CopyForm form, PathStyle style);
+QString copyTextSelected(const QStringList& entries, const QList<int>& selected, CopyForm form,
+                         PathStyle style);
 
 /// `CopyListToClipboard` (list): every entry joined by CR LF onto the clipboard, then the
 /// "Done..." box "N Items Copied to the Clipboard". Also copies the file error report.

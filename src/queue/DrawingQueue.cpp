@@ -8,13 +8,11 @@ namespace kestrune {
 
 DrawingQueue::DrawingQueue(QObject* parent) : QAbstractListModel(parent), m_selection(this) {}
 
-int DrawingQueue::rowCount(const QModelIndex& parent) const
-{
+int DrawingQueue::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_entries.size());
 }
 
-QVariant DrawingQueue::data(const QModelIndex& index, int role) const
-{
+QVariant DrawingQueue::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_entries.size())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole)
@@ -22,16 +20,14 @@ QVariant DrawingQueue::data(const QModelIndex& index, int role) const
     return {};
 }
 
-void DrawingQueue::Append(const QString& text)
-{
+void DrawingQueue::Append(const QString& text) {
     const int row = Count();
     beginInsertRows({}, row, row);
     m_entries.append(text);
     endInsertRows();
 }
 
-void DrawingQueue::AppendMany(const QStringList& texts)
-{
+void DrawingQueue::AppendMany(const QStringList& texts) {
     if (texts.isEmpty())
         return;
     const int row = Count();
@@ -40,8 +36,7 @@ void DrawingQueue::AppendMany(const QStringList& texts)
     endInsertRows();
 }
 
-void DrawingQueue::RemoveSelected()
-{
+void DrawingQueue::RemoveSelected() {
     const QList<int> rows = SelectedPositions();
     if (rows.isEmpty())
         return;
@@ -68,17 +63,17 @@ void DrawingQueue::RemoveSelected()
     }
 }
 
-void DrawingQueue::Clear()
-{
+void DrawingQueue::Clear() {
     if (m_entries.isEmpty())
         return;
     rebuild({});
 }
 
-void DrawingQueue::SetEntries(const QStringList& entries) { rebuild(entries); }
+void DrawingQueue::SetEntries(const QStringList& entries) {
+    rebuild(entries);
+}
 
-int DrawingQueue::KeepOnly(const QList<bool>& keep)
-{
+int DrawingQueue::KeepOnly(const QList<bool>& keep) {
     QStringList kept;
     kept.reserve(m_entries.size());
     for (qsizetype i = 0; i < m_entries.size(); ++i)
@@ -90,23 +85,20 @@ int DrawingQueue::KeepOnly(const QList<bool>& keep)
     return removed;
 }
 
-void DrawingQueue::SortAscending()
-{
+void DrawingQueue::SortAscending() {
     QStringList sorted = m_entries;
     SortTextArray(sorted);
     rebuild(std::move(sorted));
 }
 
-void DrawingQueue::SortDescending()
-{
+void DrawingQueue::SortDescending() {
     QStringList sorted = m_entries;
     SortTextArray(sorted);
     std::reverse(sorted.begin(), sorted.end());
     rebuild(std::move(sorted));
 }
 
-bool DrawingQueue::Reverse()
-{
+bool DrawingQueue::Reverse() {
     if (Count() > kQueueTableSlots)
         return false;
     QStringList reversed(m_entries.crbegin(), m_entries.crend());
@@ -114,8 +106,7 @@ bool DrawingQueue::Reverse()
     return true;
 }
 
-bool DrawingQueue::ToUpper()
-{
+bool DrawingQueue::ToUpper() {
     if (Count() > kQueueTableSlots)
         return false;
     QStringList upper;
@@ -126,8 +117,7 @@ bool DrawingQueue::ToUpper()
     return true;
 }
 
-bool DrawingQueue::ToLower()
-{
+bool DrawingQueue::ToLower() {
     if (Count() > kQueueTableSlots)
         return false;
     QStringList lower;
@@ -138,15 +128,15 @@ bool DrawingQueue::ToLower()
     return true;
 }
 
-int DrawingQueue::SelectedCount() const { return int(m_selection.selectedRows().size()); }
+int DrawingQueue::SelectedCount() const {
+    return int(m_selection.selectedRows().size());
+}
 
-bool DrawingQueue::IsSelected(int position) const
-{
+bool DrawingQueue::IsSelected(int position) const {
     return position >= 0 && position < Count() && m_selection.isRowSelected(position, {});
 }
 
-QList<int> DrawingQueue::SelectedPositions() const
-{
+QList<int> DrawingQueue::SelectedPositions() const {
     QList<int> rows;
     for (const QItemSelectionRange& range : m_selection.selection())
         for (int r = range.top(); r <= range.bottom(); ++r)
@@ -156,29 +146,26 @@ QList<int> DrawingQueue::SelectedPositions() const
     return rows;
 }
 
-int DrawingQueue::Focus() const
-{
+int DrawingQueue::Focus() const {
     const QModelIndex current = m_selection.currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-void DrawingQueue::SetFocus(int position)
-{
+void DrawingQueue::SetFocus(int position) {
     if (position < 0 || position >= Count())
         m_selection.setCurrentIndex({}, QItemSelectionModel::NoUpdate);
     else
         m_selection.setCurrentIndex(index(position), QItemSelectionModel::NoUpdate);
 }
 
-void DrawingQueue::Select(int position, bool selected)
-{
+void DrawingQueue::Select(int position, bool selected) {
     if (position < 0 || position >= Count())
         return;
-    m_selection.select(index(position), selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+    m_selection.select(index(position),
+                       selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
-bool DrawingQueue::Move(int from, int to)
-{
+bool DrawingQueue::Move(int from, int to) {
     const int n = Count();
     if (from < 0 || from >= n || to < 0 || to > n)
         return false;
@@ -195,33 +182,29 @@ bool DrawingQueue::Move(int from, int to)
     return true;
 }
 
-void DrawingQueue::rebuild(QStringList entries)
-{
+void DrawingQueue::rebuild(QStringList entries) {
     beginResetModel();
     m_entries = std::move(entries);
     endResetModel();
     m_selection.clear();
 }
 
-bool MoveListEntry(DrawingQueue& list, int from, int to)
-{
+bool MoveListEntry(DrawingQueue& list, int from, int to) {
     if (from < 0)
         from = list.Focus();
     return list.Move(from, to);
 }
 
-double queueFontSizeAfter(double points, bool larger)
-{
+double queueFontSizeAfter(double points, bool larger) {
     if (larger)
         return points < 12 ? std::min(points + 1, 12.0) : points;
     return points > 4 ? std::max(points - 1, 4.0) : points;
 }
 
-QString queueTableErrorText(const QString& procedure)
-{
+QString queueTableErrorText(const QString& procedure) {
     // One entry beyond the working table is a subscript out of range (error 9).
-    return QStringLiteral("Error 9 (Subscript out of range) in procedure ") + procedure
-        + QStringLiteral(" of Form frmMain");
+    return QStringLiteral("Error 9 (Subscript out of range) in procedure ") + procedure +
+           QStringLiteral(" of Form frmMain");
 }
 
 } // namespace kestrune

@@ -8,14 +8,13 @@
 namespace kestrune {
 
 Favourites::Favourites(const AppEnvironment& env, std::optional<PathStyle> entryStyle)
-    : m_env(env), m_entryStyle(entryStyle.value_or(env.style))
-{
+    : m_env(env), m_entryStyle(entryStyle.value_or(env.style)) {}
+
+QString Favourites::filePath() const {
+    return m_env.programPath() + QStringLiteral("Favourites.dat");
 }
 
-QString Favourites::filePath() const { return m_env.programPath() + QStringLiteral("Favourites.dat"); }
-
-void Favourites::LoadRecentDir()
-{
+void Favourites::LoadRecentDir() {
     m_entries.clear();
     const auto bytes = readWholeFile(filePath());
     if (!bytes)
@@ -24,13 +23,11 @@ void Favourites::LoadRecentDir()
         add(line);
 }
 
-bool Favourites::SaveFavourites() const
-{
+bool Favourites::SaveFavourites() const {
     return writeFileAtomically(filePath(), encodeText(joinLinesCrLf(m_entries))).ok();
 }
 
-bool Favourites::AddCurrentDirToFavourites(const QString& dir)
-{
+bool Favourites::AddCurrentDirToFavourites(const QString& dir) {
     QString entry = dir;
     const QChar sep = separatorOf(m_entryStyle);
     if (!entry.isEmpty() && !entry.endsWith(sep))
@@ -44,16 +41,14 @@ bool Favourites::AddCurrentDirToFavourites(const QString& dir)
     return grows;
 }
 
-void Favourites::add(const QString& entry)
-{
-    const auto at = std::upper_bound(m_entries.begin(), m_entries.end(), entry, [](const QString& a, const QString& b) {
-        return compareTextNoCase(a, b) < 0;
-    });
+void Favourites::add(const QString& entry) {
+    const auto at =
+        std::upper_bound(m_entries.begin(), m_entries.end(), entry,
+                         [](const QString& a, const QString& b) { return compareTextNoCase(a, b) < 0; });
     m_entries.insert(at, entry);
 }
 
-void Favourites::removeAt(const QList<int>& positions)
-{
+void Favourites::removeAt(const QList<int>& positions) {
     QList<int> sorted = positions;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());

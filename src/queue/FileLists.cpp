@@ -11,8 +11,7 @@ namespace kestrune {
 
 namespace filelisttexts {
 
-QString badNameText()
-{
+QString badNameText() {
     // 24 blanks, then each forbidden character followed by two blanks.
     QString line(24, u' ');
     for (const char16_t c : {u'\\', u'/', u':', u'*', u'?', u'<', u'>', u'|'}) {
@@ -26,29 +25,32 @@ QString badNameText()
 
 namespace {
 
-void showBadName(IMessageBoxes& boxes) { boxes.ok(filelisttexts::kAlertTitle, filelisttexts::badNameText()); }
+void showBadName(IMessageBoxes& boxes) {
+    boxes.ok(filelisttexts::kAlertTitle, filelisttexts::badNameText());
+}
 
-bool hasListExtension(const QString& path)
-{
+bool hasListExtension(const QString& path) {
     const QString last4 = path.right(4);
-    return last4.compare(QStringLiteral(".LST"), Qt::CaseInsensitive) == 0
-        || last4.compare(QStringLiteral(".TXT"), Qt::CaseInsensitive) == 0;
+    return last4.compare(QStringLiteral(".LST"), Qt::CaseInsensitive) == 0 ||
+           last4.compare(QStringLiteral(".TXT"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
-QString fileListPath(const AppEnvironment& env, const QString& name)
-{
+QString fileListPath(const AppEnvironment& env, const QString& name) {
     return env.dataDir() + name + QStringLiteral(".LST");
 }
 
-bool nameHoldsPathSeparator(const QString& name) { return name.contains(u'/') || name.contains(u'\\'); }
+bool nameHoldsPathSeparator(const QString& name) {
+    return name.contains(u'/') || name.contains(u'\\');
+}
 
-QByteArray fileListBytes(const QStringList& entries) { return encodeText(joinLinesCrLf(entries)); }
+QByteArray fileListBytes(const QStringList& entries) {
+    return encodeText(joinLinesCrLf(entries));
+}
 
 FileListSave saveFileList(const AppEnvironment& env, const QString& name, const QStringList& entries,
-                          IMessageBoxes& boxes)
-{
+                          IMessageBoxes& boxes) {
     if (name.isEmpty())
         return FileListSave::EmptyName;
     // A separator would write outside DATA; the same box as for any other forbidden
@@ -61,8 +63,7 @@ FileListSave saveFileList(const AppEnvironment& env, const QString& name, const 
     return written.ok() ? FileListSave::Saved : FileListSave::Failed;
 }
 
-std::optional<QStringList> readFileList(const AppEnvironment& env, const QString& fileName)
-{
+std::optional<QStringList> readFileList(const AppEnvironment& env, const QString& fileName) {
     if (fileName.isEmpty() || nameHoldsPathSeparator(fileName))
         return std::nullopt;
     const auto bytes = readWholeFile(env.dataDir() + fileName);
@@ -71,8 +72,7 @@ std::optional<QStringList> readFileList(const AppEnvironment& env, const QString
     return splitLines(decodeText(*bytes));
 }
 
-bool loadFileList(const AppEnvironment& env, const QString& fileName, bool append, DrawingQueue& queue)
-{
+bool loadFileList(const AppEnvironment& env, const QString& fileName, bool append, DrawingQueue& queue) {
     const auto lines = readFileList(env, fileName);
     if (!lines)
         return false;
@@ -84,8 +84,7 @@ bool loadFileList(const AppEnvironment& env, const QString& fileName, bool appen
 }
 
 FileListRename renameFileList(const AppEnvironment& env, const QString& oldName, const QString& newName,
-                              IMessageBoxes& boxes)
-{
+                              IMessageBoxes& boxes) {
     if (nameHoldsPathSeparator(oldName) || nameHoldsPathSeparator(newName)) {
         showBadName(boxes);
         return FileListRename::StayOpen;
@@ -93,8 +92,11 @@ FileListRename renameFileList(const AppEnvironment& env, const QString& oldName,
     const QString oldPath = env.dataDir() + oldName;
     QString newPath = env.dataDir() + newName;
     if (!hasListExtension(newPath)) {
-        const MsgAnswer answer = boxes.show({filelisttexts::kExtensionTitle, filelisttexts::kExtensionText,
-                                             MsgIcon::Warning, MsgButtons::YesNo, {}});
+        const MsgAnswer answer = boxes.show({filelisttexts::kExtensionTitle,
+                                             filelisttexts::kExtensionText,
+                                             MsgIcon::Warning,
+                                             MsgButtons::YesNo,
+                                             {}});
         if (answer == MsgAnswer::Yes)
             newPath += QStringLiteral(".LST");
     }
@@ -117,8 +119,7 @@ FileListRename renameFileList(const AppEnvironment& env, const QString& oldName,
     return FileListRename::Renamed;
 }
 
-bool deleteFileLists(const AppEnvironment& env, const QStringList& fileNames)
-{
+bool deleteFileLists(const AppEnvironment& env, const QStringList& fileNames) {
     for (auto it = fileNames.crbegin(); it != fileNames.crend(); ++it) {
         if (it->isEmpty() || nameHoldsPathSeparator(*it))
             return false;

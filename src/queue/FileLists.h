@@ -64,10 +64,11 @@ inline const QString kAlertTitle = QStringLiteral("Kestrune Alert");
 /// "File names cannot contain..." with the forbidden characters on a line of their own.
 QString badNameText();
 inline const QString kExtensionTitle = QStringLiteral("Ooops...");
-inline const QString kExtensionText =
-    QStringLiteral("You have not indicated a valid file extension.\r\n\r\nWould you like me to add it for you?");
+inline const QString kExtensionText = QStringLiteral(
+    "You have not indicated a valid file extension.\r\n\r\nWould you like me to add it for you?");
 inline const QString kExistsTitle = QStringLiteral("Ooops");
-inline const QString kExistsText = QStringLiteral("A file by that name already exists.\r\n\r\nPlease delete or rename it.");
+inline const QString kExistsText =
+    QStringLiteral("A file by that name already exists.\r\n\r\nPlease delete or rename it.");
 } // namespace filelisttexts
 
 } // namespace kestrune

@@ -16,13 +16,14 @@
 
 namespace kestrune {
 
-qint64& RecursiveAddCount()
-{
+qint64& RecursiveAddCount() {
     static qint64 count = 0;
     return count;
 }
 
-QString scanCompleteText(qint64 count) { return QString::number(count) + QStringLiteral(" Files Added to Queue."); }
+QString scanCompleteText(qint64 count) {
+    return QString::number(count) + QStringLiteral(" Files Added to Queue.");
+}
 
 namespace {
 
@@ -36,14 +37,11 @@ using DirId = std::pair<quint64, quint64>;
 
 class Walker {
 public:
-    Walker(const WildcardPattern& pattern, int patternLength, const std::function<void(const QString&)>& append,
-           const WalkCallbacks& callbacks)
-        : m_pattern(pattern), m_patternLength(patternLength), m_append(append), m_callbacks(callbacks)
-    {
-    }
+    Walker(const WildcardPattern& pattern, int patternLength,
+           const std::function<void(const QString&)>& append, const WalkCallbacks& callbacks)
+        : m_pattern(pattern), m_patternLength(patternLength), m_append(append), m_callbacks(callbacks) {}
 
-    void walk(QString dir)
-    {
+    void walk(QString dir) {
         if (m_callbacks.enteringDirectory)
             m_callbacks.enteringDirectory(dir);
         const QChar sep = separatorOf(hostPathStyle());
@@ -67,15 +65,15 @@ public:
 
 private:
     /// Lists a directory once; false when it cannot be read or was walked already.
-    bool list(const QString& dir, std::vector<DirEntry>& out)
-    {
+    bool list(const QString& dir, std::vector<DirEntry>& out) {
 #ifdef Q_OS_UNIX
         const QByteArray native = QFile::encodeName(dir);
         DIR* d = ::opendir(native.constData());
         if (!d)
             return false;
         struct stat st {};
-        if (::fstat(::dirfd(d), &st) != 0 || !m_seen.insert({quint64(st.st_dev), quint64(st.st_ino)}).second) {
+        if (::fstat(::dirfd(d), &st) != 0 ||
+            !m_seen.insert({quint64(st.st_dev), quint64(st.st_ino)}).second) {
             ::closedir(d);
             return false;
         }
@@ -120,9 +118,8 @@ private:
 
 } // namespace
 
-qint64 AddFilesRecursive(const QString& dir, const QString& pattern, const std::function<void(const QString&)>& append,
-                         const WalkCallbacks& callbacks)
-{
+qint64 AddFilesRecursive(const QString& dir, const QString& pattern,
+                         const std::function<void(const QString&)>& append, const WalkCallbacks& callbacks) {
     if (dir.isEmpty())
         return 0;
     const WildcardPattern compiled(pattern);
@@ -131,15 +128,14 @@ qint64 AddFilesRecursive(const QString& dir, const QString& pattern, const std::
     return walker.added();
 }
 
-qint64 AddFilesRecursive(const QString& dir, const QString& pattern, QStringList& list, const WalkCallbacks& callbacks)
-{
+qint64 AddFilesRecursive(const QString& dir, const QString& pattern, QStringList& list,
+                         const WalkCallbacks& callbacks) {
     return AddFilesRecursive(
         dir, pattern, [&list](const QString& path) { list.append(path); }, callbacks);
 }
 
 qint64 AddFilesRecursive(const QString& dir, const QString& pattern, DrawingQueue& queue,
-                         const WalkCallbacks& callbacks)
-{
+                         const WalkCallbacks& callbacks) {
     QStringList pending;
     WalkCallbacks batched;
     batched.enteringDirectory = [&](const QString& d) {
@@ -156,12 +152,13 @@ qint64 AddFilesRecursive(const QString& dir, const QString& pattern, DrawingQueu
 
 namespace {
 
-bool hasWildcards(const QString& name) { return name.contains(u'*') || name.contains(u'?'); }
+bool hasWildcards(const QString& name) {
+    return name.contains(u'*') || name.contains(u'?');
+}
 
 /// The entries a search of `path` finds, in the order the file system gives them. A path
 /// ending in a separator searches for the directory itself.
-std::optional<QStringList> search(const QString& path, bool includeDirs, int limit)
-{
+std::optional<QStringList> search(const QString& path, bool includeDirs, int limit) {
     const QChar sep = separatorOf(hostPathStyle());
     if (path.endsWith(sep)) {
         const QFileInfo dir(path);
@@ -199,16 +196,14 @@ std::optional<QStringList> search(const QString& path, bool includeDirs, int lim
 
 } // namespace
 
-bool PathExists(const QString& path, bool directory)
-{
+bool PathExists(const QString& path, bool directory) {
     if (path.isEmpty())
         return false;
     const auto found = search(path, directory, 1);
     return found && !found->isEmpty();
 }
 
-std::optional<bool> FileNameMatches(const QString& path, const QString& name)
-{
+std::optional<bool> FileNameMatches(const QString& path, const QString& name) {
     const auto found = search(path, false, 1);
     if (!found)
         return std::nullopt;

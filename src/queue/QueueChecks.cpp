@@ -20,8 +20,7 @@ namespace kestrune {
 namespace {
 
 /// keep[i] is false for every entry that an equal one (without regard to case) follows.
-QList<bool> lastOfEachGroup(const QStringList& list, int* removed)
-{
+QList<bool> lastOfEachGroup(const QStringList& list, int* removed) {
     QList<bool> keep(list.size(), true);
     QSet<QString> seen;
     seen.reserve(list.size());
@@ -41,8 +40,7 @@ QList<bool> lastOfEachGroup(const QStringList& list, int* removed)
 
 } // namespace
 
-int removeDuplicateEntries(QStringList& list)
-{
+int removeDuplicateEntries(QStringList& list) {
     int removed = 0;
     const QList<bool> keep = lastOfEachGroup(list, &removed);
     if (removed == 0)
@@ -56,8 +54,7 @@ int removeDuplicateEntries(QStringList& list)
     return removed;
 }
 
-int RemoveDuplicateEntries(DrawingQueue& queue, IMessageBoxes& boxes)
-{
+int RemoveDuplicateEntries(DrawingQueue& queue, IMessageBoxes& boxes) {
     int removed = 0;
     const QList<bool> keep = lastOfEachGroup(queue.Entries(), &removed);
     if (removed > 0)
@@ -67,8 +64,7 @@ int RemoveDuplicateEntries(DrawingQueue& queue, IMessageBoxes& boxes)
     return removed;
 }
 
-bool SystemFileAccessProbe::canOpenForReading(const QString& path) const
-{
+bool SystemFileAccessProbe::canOpenForReading(const QString& path) const {
 #ifdef Q_OS_UNIX
     const QByteArray native = QFile::encodeName(path);
     if (native.isEmpty())
@@ -89,8 +85,7 @@ bool SystemFileAccessProbe::canOpenForReading(const QString& path) const
 #endif
 }
 
-std::optional<bool> SystemFileAccessProbe::isWritable(const QString& path) const
-{
+std::optional<bool> SystemFileAccessProbe::isWritable(const QString& path) const {
 #ifdef Q_OS_UNIX
     const QByteArray native = QFile::encodeName(path);
     if (::access(native.constData(), W_OK) == 0)
@@ -106,8 +101,7 @@ std::optional<bool> SystemFileAccessProbe::isWritable(const QString& path) const
 #endif
 }
 
-QStringList VerifyQueueFiles(const QStringList& entries, const IFileAccessProbe& probe)
-{
+QStringList VerifyQueueFiles(const QStringList& entries, const IFileAccessProbe& probe) {
     QStringList report;
     for (const QString& path : entries) {
         if (!probe.canOpenForReading(path)) {
@@ -121,13 +115,11 @@ QStringList VerifyQueueFiles(const QStringList& entries, const IFileAccessProbe&
     return report;
 }
 
-void reportAllFilesAvailable(IMessageBoxes& boxes)
-{
+void reportAllFilesAvailable(IMessageBoxes& boxes) {
     boxes.ok(checktexts::kVerifiedTitle, checktexts::kAllAvailable, MsgIcon::Warning);
 }
 
-int removeReportedFiles(DrawingQueue& queue, const QStringList& report, IMessageBoxes& boxes)
-{
+int removeReportedFiles(DrawingQueue& queue, const QStringList& report, IMessageBoxes& boxes) {
     const QSet<QString> reported(report.cbegin(), report.cend());
     const QStringList& entries = queue.Entries();
     QList<bool> keep(entries.size(), true);
@@ -135,7 +127,8 @@ int removeReportedFiles(DrawingQueue& queue, const QStringList& report, IMessage
         keep[i] = !reported.contains(entries.at(i));
     const int removed = queue.KeepOnly(keep);
     if (removed > 0)
-        boxes.ok(checktexts::kRemovalTitle, QString::number(removed) + checktexts::kFilesRemoved, MsgIcon::Warning);
+        boxes.ok(checktexts::kRemovalTitle, QString::number(removed) + checktexts::kFilesRemoved,
+                 MsgIcon::Warning);
     return removed;
 }
 

@@ -41,7 +41,8 @@ public:
 /// `VerifyQueueFiles` without its window: the entries that cannot be opened for reading or
 /// that the user may not write, in queue order (a path queued twice is listed twice). A
 /// file that disappears between the two tests is skipped.
-QStringList VerifyQueueFiles(const QStringList& entries, const IFileAccessProbe& probe = SystemFileAccessProbe());
+QStringList VerifyQueueFiles(const QStringList& entries,
+                             const IFileAccessProbe& probe = SystemFileAccessProbe());
 
 /// "Verify Files" when the report is empty: the "Files Verified" box.
 void reportAllFilesAvailable(IMessageBoxes& boxes);

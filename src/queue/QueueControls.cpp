@@ -8,8 +8,7 @@ namespace {
 
 class Rules {
 public:
-    void set(std::initializer_list<const char16_t*> names, bool enabled)
-    {
+    void set(std::initializer_list<const char16_t*> names, bool enabled) {
         for (const char16_t* name : names) {
             const QString n = QString::fromUtf16(name);
             bool found = false;
@@ -32,8 +31,7 @@ private:
 
 } // namespace
 
-QList<ControlState> RefreshQueueControls(const QueueControlInputs& in)
-{
+QList<ControlState> RefreshQueueControls(const QueueControlInputs& in) {
     const int s = in.selectedCount;
     const int n = in.entryCount;
     Rules r;

@@ -7,9 +7,9 @@ namespace kestrune {
 
 /// What `RefreshQueueControls` looks at.
 struct QueueControlInputs {
-    int selectedCount = 0;   ///< s: selected queue entries
-    int entryCount = 0;      ///< n: queue entries
-    int filesInView = 0;     ///< files the selector's file view shows
+    int selectedCount = 0; ///< s: selected queue entries
+    int entryCount = 0;    ///< n: queue entries
+    int filesInView = 0;   ///< files the selector's file view shows
     bool userScriptEmpty = true;
 };
 

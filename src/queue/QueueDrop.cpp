@@ -11,8 +11,7 @@
 
 namespace kestrune {
 
-QStringList droppedFiles(const QMimeData* data)
-{
+QStringList droppedFiles(const QMimeData* data) {
     QStringList files;
     if (!data || !data->hasUrls())
         return files;
@@ -22,8 +21,7 @@ QStringList droppedFiles(const QMimeData* data)
     return files;
 }
 
-QStringList listLinesToQueue(const QString& fileText, const QString& dwgPattern, PathStyle style)
-{
+QStringList listLinesToQueue(const QString& fileText, const QString& dwgPattern, PathStyle style) {
     const QString prefix = style == PathStyle::Windows ? QStringLiteral("?:\\") : QStringLiteral("/");
     const WildcardPattern pattern(QString(prefix + dwgPattern));
     QStringList kept;
@@ -39,8 +37,7 @@ QStringList listLinesToQueue(const QString& fileText, const QString& dwgPattern,
 }
 
 DropOutcome dropOntoQueue(const QStringList& paths, const DropPatterns& patterns, DrawingQueue& queue,
-                          const WalkCallbacks& callbacks)
-{
+                          const WalkCallbacks& callbacks) {
     if (paths.isEmpty())
         return DropOutcome::NoFiles;
     const WildcardPattern filter(patterns.filter);

@@ -17,14 +17,14 @@ QStringList droppedFiles(const QMimeData* data);
 
 /// What a drop on the queue was, so that the window knows whether to refresh its controls.
 enum class DropOutcome {
-    NoFiles,  ///< the dropped data held no file list: no drop effect, nothing done
-    Handled,  ///< every dropped path was handled
+    NoFiles, ///< the dropped data held no file list: no drop effect, nothing done
+    Handled, ///< every dropped path was handled
 };
 
 /// The patterns a drop applies.
 struct DropPatterns {
-    QString filter;     ///< the text of `tbDwgFilter`: whole paths of dropped files
-    QString dwgPattern; ///< `DWGPattern`: the lines of a dropped .TXT list
+    QString filter;                    ///< the text of `tbDwgFilter`: whole paths of dropped files
+    QString dwgPattern;                ///< `DWGPattern`: the lines of a dropped .TXT list
     PathStyle style = hostPathStyle(); ///< which form a list line must have, see below
 };
 

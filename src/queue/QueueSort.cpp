@@ -7,7 +7,9 @@
 
 namespace kestrune {
 
-int compareTextNoCase(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive); }
+int compareTextNoCase(const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive);
+}
 
 namespace {
 
@@ -16,8 +18,7 @@ namespace {
 /// other text goes through compareTextNoCase itself.
 class FoldedKeys {
 public:
-    explicit FoldedKeys(const QStringList& entries) : m_entries(entries), m_ascii(entries.size())
-    {
+    explicit FoldedKeys(const QStringList& entries) : m_entries(entries), m_ascii(entries.size()) {
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const QString& e = entries.at(i);
             std::string& key = m_ascii[i];
@@ -32,8 +33,7 @@ public:
         }
     }
 
-    int compare(int x, int y) const
-    {
+    int compare(int x, int y) const {
         if (m_isAscii[x] && m_isAscii[y])
             return m_ascii[x].compare(m_ascii[y]);
         return compareTextNoCase(m_entries.at(x), m_entries.at(y));
@@ -47,8 +47,7 @@ private:
 
 /// Rank of every entry: equal ranks for entries equal without regard to case, ranks growing
 /// with the entries.
-std::vector<int> ranksOf(const QStringList& entries)
-{
+std::vector<int> ranksOf(const QStringList& entries) {
     const int n = int(entries.size());
     const FoldedKeys keys(entries);
     std::vector<int> order(n);
@@ -68,8 +67,7 @@ std::vector<int> ranksOf(const QStringList& entries)
 /// Finished places hold -1 so that the whole tree is always the unsorted prefix.
 class FirstMaxTree {
 public:
-    explicit FirstMaxTree(const std::vector<int>& values)
-    {
+    explicit FirstMaxTree(const std::vector<int>& values) {
         while (m_size < values.size())
             m_size *= 2;
         m_max.assign(2 * m_size, -1);
@@ -81,16 +79,14 @@ public:
     int max() const { return m_max[1]; }
 
     /// The first position whose value is max().
-    size_t firstMax() const
-    {
+    size_t firstMax() const {
         size_t node = 1;
         while (node < m_size)
             node = m_max[2 * node] == m_max[node] ? 2 * node : 2 * node + 1;
         return node - m_size;
     }
 
-    void set(size_t pos, int value)
-    {
+    void set(size_t pos, int value) {
         size_t node = pos + m_size;
         m_max[node] = value;
         for (node /= 2; node >= 1; node /= 2)
@@ -104,8 +100,7 @@ private:
 
 } // namespace
 
-QList<int> sortTextArrayOrder(const QStringList& entries)
-{
+QList<int> sortTextArrayOrder(const QStringList& entries) {
     const int n = int(entries.size());
     QList<int> at(n); // at[k]: original position of the entry now at place k
     std::iota(at.begin(), at.end(), 0);
@@ -127,8 +122,7 @@ QList<int> sortTextArrayOrder(const QStringList& entries)
     return at;
 }
 
-void SortTextArray(QStringList& a)
-{
+void SortTextArray(QStringList& a) {
     const QList<int> order = sortTextArrayOrder(a);
     QStringList sorted;
     sorted.reserve(a.size());

@@ -4,18 +4,24 @@ namespace kestrune {
 
 namespace {
 
-char16_t fold(char16_t c) { return QChar(c).toCaseFolded().unicode(); }
+char16_t fold(char16_t c) {
+    return QChar(c).toCaseFolded().unicode();
+}
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 } // namespace
 
-bool WildcardPattern::Token::matches(char16_t folded, char16_t original) const
-{
+bool WildcardPattern::Token::matches(char16_t folded, char16_t original) const {
     switch (kind) {
-    case Literal: return folded == this->folded;
-    case Any: return true;
-    case Digit: return isDigit(original);
+    case Literal:
+        return folded == this->folded;
+    case Any:
+        return true;
+    case Digit:
+        return isDigit(original);
     case Set: {
         bool in = false;
         for (const Range& r : ranges) {
@@ -30,8 +36,7 @@ bool WildcardPattern::Token::matches(char16_t folded, char16_t original) const
     return false;
 }
 
-WildcardPattern::WildcardPattern(QStringView pattern) : m_patternLength(int(pattern.size()))
-{
+WildcardPattern::WildcardPattern(QStringView pattern) : m_patternLength(int(pattern.size())) {
     m_segments.append(Segment{});
     const qsizetype n = pattern.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -104,8 +109,7 @@ WildcardPattern::WildcardPattern(QStringView pattern) : m_patternLength(int(patt
     }
 }
 
-quint64 WildcardPattern::maskOf(const Segment& s, char16_t c) const
-{
+quint64 WildcardPattern::maskOf(const Segment& s, char16_t c) const {
     if (c < 128)
         return s.asciiMasks.at(c);
     const char16_t f = fold(c);
@@ -116,8 +120,7 @@ quint64 WildcardPattern::maskOf(const Segment& s, char16_t c) const
     return mask;
 }
 
-bool WildcardPattern::matchAt(const Segment& s, QStringView text, qsizetype at) const
-{
+bool WildcardPattern::matchAt(const Segment& s, QStringView text, qsizetype at) const {
     if (at < 0 || at + s.count > text.size())
         return false;
     for (int k = 0; k < s.count; ++k) {
@@ -128,8 +131,7 @@ bool WildcardPattern::matchAt(const Segment& s, QStringView text, qsizetype at) 
     return true;
 }
 
-qsizetype WildcardPattern::find(const Segment& s, QStringView text, qsizetype from, qsizetype to) const
-{
+qsizetype WildcardPattern::find(const Segment& s, QStringView text, qsizetype from, qsizetype to) const {
     // Leftmost place in [from, to) where the whole segment fits.
     if (s.count == 0)
         return from;
@@ -152,8 +154,7 @@ qsizetype WildcardPattern::find(const Segment& s, QStringView text, qsizetype fr
     return -1;
 }
 
-bool WildcardPattern::matches(QStringView text) const
-{
+bool WildcardPattern::matches(QStringView text) const {
     const Segment& head = m_segments.first();
     if (m_segments.size() == 1)
         return text.size() == head.count && matchAt(head, text, 0);
@@ -176,6 +177,8 @@ bool WildcardPattern::matches(QStringView text) const
     return true;
 }
 
-bool wildcardMatch(QStringView text, QStringView pattern) { return WildcardPattern(pattern).matches(text); }
+bool wildcardMatch(QStringView text, QStringView pattern) {
+    return WildcardPattern(pattern).matches(text);
+}
 
 } // namespace kestrune

@@ -34,8 +34,8 @@ private:
     struct Token {
         enum Kind : quint8 { Literal, Any, Digit, Set } kind = Literal;
         bool negated = false;
-        char16_t folded = 0;     ///< Literal: the character, case-folded
-        QList<Range> ranges;     ///< Set: ranges and single characters (low == high), folded
+        char16_t folded = 0; ///< Literal: the character, case-folded
+        QList<Range> ranges; ///< Set: ranges and single characters (low == high), folded
         bool matches(char16_t folded, char16_t original) const;
     };
     /// Tokens between two stars, with a table of which tokens each ASCII character matches.

@@ -1,23 +1,23 @@
 #include "app/WorkingState.h"
+#include "CliSandbox.h"
 #include "platform/IniSettingsStore.h"
 #include "platform/TextFile.h"
 #include "platform/UserInfo.h"
 #include "queue/FileWalk.h"
 #include "queue/QueueChecks.h"
-#include "queue/QueueSort.h"
-#include "CliSandbox.h"
 #include "queue/QueuePrinters.h"
+#include "queue/QueueSort.h"
 #include "support/TestEnv.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace kestrune;
-using kestrune::test::readBytes;
 using kestrune::test::CliRun;
 using kestrune::test::CliSandbox;
+using kestrune::test::readBytes;
 using kestrune::test::writeBytes;
 
 namespace {
@@ -26,8 +26,7 @@ namespace {
 /// file is the sandbox's working-state queue.
 class QueueCliTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(box.isValid() && tree.isValid());
         queueFile = box.files().queue;
     }
@@ -38,21 +37,18 @@ protected:
         QString err;
     };
 
-    Run run(const QStringList& args, const QString& workingDir = QString()) const
-    {
+    Run run(const QStringList& args, const QString& workingDir = QString()) const {
         const CliRun r = box.run(QStringList{QStringLiteral("queue")} + args, {}, workingDir);
         return {r.exitCode, QString::fromLocal8Bit(r.out), QString::fromLocal8Bit(r.err)};
     }
 
-    QStringList storedQueue() const
-    {
+    QStringList storedQueue() const {
         WorkingState state;
         readWorkingState(box.files(), state);
         return state.queue;
     }
 
-    QString makeFile(const QString& relative)
-    {
+    QString makeFile(const QString& relative) {
         const QString path = tree.path() + u'/' + relative;
         QDir().mkpath(QFileInfo(path).path());
         writeBytes(path, "AC1015");
@@ -65,9 +61,9 @@ protected:
     QString queueFile;
 };
 
-TEST_F(QueueCliTest, AddTreeSortDedupeSaveClearLoadLeaveTheQueueAsTheProgramWould)
-{
-    for (const char* f : {"T/b.dwg", "T/A.DWG", "T/a.dwg", "T/sub/C.dwg", "T/sub/x.bak", "T/sub/deeper/b.DWG"})
+TEST_F(QueueCliTest, AddTreeSortDedupeSaveClearLoadLeaveTheQueueAsTheProgramWould) {
+    for (const char* f :
+         {"T/b.dwg", "T/A.DWG", "T/a.dwg", "T/sub/C.dwg", "T/sub/x.bak", "T/sub/deeper/b.DWG"})
         makeFile(QString::fromUtf8(f));
     writeBytes(queueFile, "C:\\OLD\\Z.DWG\r\n");
     const QString top = tree.path() + QStringLiteral("/T");
@@ -93,7 +89,8 @@ TEST_F(QueueCliTest, AddTreeSortDedupeSaveClearLoadLeaveTheQueueAsTheProgramWoul
     // By hand: T/A.DWG and T/a.dwg are one drawing to the queue; one of them stays.
     ASSERT_EQ(expected.size(), 5);
     EXPECT_EQ(expected.first().toUpper(), (top + QStringLiteral("/A.DWG")).toUpper());
-    EXPECT_EQ(expected.mid(1, 3), (QStringList{top + "/b.dwg", top + "/sub/C.dwg", top + "/sub/deeper/b.DWG"}));
+    EXPECT_EQ(expected.mid(1, 3),
+              (QStringList{top + "/b.dwg", top + "/sub/C.dwg", top + "/sub/deeper/b.DWG"}));
     EXPECT_EQ(expected.last(), QStringLiteral("C:\\OLD\\Z.DWG"));
 
     ASSERT_EQ(run({QStringLiteral("save"), QStringLiteral("JOB")}).status, 0);
@@ -113,12 +110,12 @@ TEST_F(QueueCliTest, AddTreeSortDedupeSaveClearLoadLeaveTheQueueAsTheProgramWoul
     EXPECT_EQ(r.out, (expected + expected).join(u'\n') + u'\n');
 }
 
-TEST_F(QueueCliTest, AddTreeTakesTheStoredPatternOrTheGivenOne)
-{
+TEST_F(QueueCliTest, AddTreeTakesTheStoredPatternOrTheGivenOne) {
     makeFile(QStringLiteral("T/a.dwg"));
     makeFile(QStringLiteral("T/b.bak"));
     IniSettingsStore store = box.store();
-    ASSERT_TRUE(store.write(QStringLiteral("Startup"), QStringLiteral("DWGPattern"), QStringLiteral("*.bak")));
+    ASSERT_TRUE(
+        store.write(QStringLiteral("Startup"), QStringLiteral("DWGPattern"), QStringLiteral("*.bak")));
     const QString top = tree.path() + QStringLiteral("/T");
     EXPECT_EQ(run({QStringLiteral("add-tree"), top}).out, QStringLiteral("1\n"));
     EXPECT_EQ(storedQueue(), QStringList{top + QStringLiteral("/b.bak")});
@@ -127,8 +124,7 @@ TEST_F(QueueCliTest, AddTreeTakesTheStoredPatternOrTheGivenOne)
     EXPECT_EQ(storedQueue().size(), 3);
 }
 
-TEST_F(QueueCliTest, OrderAndCaseCommandsWriteTheQueueFileByteForByte)
-{
+TEST_F(QueueCliTest, OrderAndCaseCommandsWriteTheQueueFileByteForByte) {
     writeBytes(queueFile, "b\r\nA\r\na\r\nc:\\dwg\\x1.dwg\r\n");
     ASSERT_EQ(run({QStringLiteral("sort"), QStringLiteral("--descending")}).status, 0);
     EXPECT_EQ(readBytes(queueFile), QByteArray("c:\\dwg\\x1.dwg\r\nb\r\nA\r\na\r\n"));
@@ -140,8 +136,7 @@ TEST_F(QueueCliTest, OrderAndCaseCommandsWriteTheQueueFileByteForByte)
     EXPECT_EQ(readBytes(queueFile), QByteArray("a\r\na\r\nb\r\nc:\\dwg\\x1.dwg\r\n"));
 }
 
-TEST_F(QueueCliTest, ReverseBeyondTheWorkingTableFailsAndKeepsTheQueue)
-{
+TEST_F(QueueCliTest, ReverseBeyondTheWorkingTableFailsAndKeepsTheQueue) {
     QStringList big;
     for (int i = 0; i < 15002; ++i)
         big.append(QString::number(i));
@@ -153,14 +148,16 @@ TEST_F(QueueCliTest, ReverseBeyondTheWorkingTableFailsAndKeepsTheQueue)
     EXPECT_EQ(readBytes(queueFile), bytes);
 }
 
-TEST_F(QueueCliTest, AddMakesRelativePathsAbsolute)
-{
-    ASSERT_EQ(run({QStringLiteral("add"), QStringLiteral("rel/a.dwg"), QStringLiteral("/abs/B.DWG")}, tree.path()).status, 0);
-    EXPECT_EQ(storedQueue(), (QStringList{tree.path() + QStringLiteral("/rel/a.dwg"), QStringLiteral("/abs/B.DWG")}));
+TEST_F(QueueCliTest, AddMakesRelativePathsAbsolute) {
+    ASSERT_EQ(
+        run({QStringLiteral("add"), QStringLiteral("rel/a.dwg"), QStringLiteral("/abs/B.DWG")}, tree.path())
+            .status,
+        0);
+    EXPECT_EQ(storedQueue(),
+              (QStringList{tree.path() + QStringLiteral("/rel/a.dwg"), QStringLiteral("/abs/B.DWG")}));
 }
 
-TEST_F(QueueCliTest, VerifyListsProblemPathsAndFailsOnlyThen)
-{
+TEST_F(QueueCliTest, VerifyListsProblemPathsAndFailsOnlyThen) {
     const QString ok = makeFile(QStringLiteral("ok.dwg"));
     const QString missing = tree.path() + QStringLiteral("/missing.dwg");
     writeBytes(queueFile, encodeText(joinLinesCrLf({ok})));
@@ -178,12 +175,13 @@ struct FailureCase {
     const char* stderrHas;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class QueueCliFailureTest : public QueueCliTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(QueueCliFailureTest, ReportsAndLeavesTheQueue)
-{
+TEST_P(QueueCliFailureTest, ReportsAndLeavesTheQueue) {
     const FailureCase& c = GetParam();
     writeBytes(queueFile, "kept\r\n");
     const Run r = run(c.args);
@@ -205,8 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"pattern_without_value", {"add-tree", "/tmp", "--pattern"}, 2, "--pattern"},
                       FailureCase{"list_with_arguments", {"list", "x"}, 2, "list takes no arguments"}));
 
-TEST_F(QueueCliTest, HelpPrintsTheActions)
-{
+TEST_F(QueueCliTest, HelpPrintsTheActions) {
     const Run r = run({QStringLiteral("--help")});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.contains(QStringLiteral("add-tree DIR [--pattern P]")));

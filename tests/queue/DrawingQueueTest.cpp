@@ -8,10 +8,11 @@ using namespace kestrune;
 
 namespace {
 
-QStringList split(const char* text) { return QString::fromUtf8(text).split(u','); }
+QStringList split(const char* text) {
+    return QString::fromUtf8(text).split(u',');
+}
 
-QStringList numbered(int n)
-{
+QStringList numbered(int n) {
     QStringList list;
     for (int i = 0; i < n; ++i)
         list.append(QStringLiteral("C:\\DWG\\a%1.dwg").arg(i));
@@ -23,8 +24,7 @@ protected:
     DrawingQueue q;
 };
 
-TEST_F(DrawingQueueTest, AppendKeepsTextsExactlyAndAllowsDuplicates)
-{
+TEST_F(DrawingQueueTest, AppendKeepsTextsExactlyAndAllowsDuplicates) {
     q.Append(QStringLiteral("c:\\Dwg\\A1.dwg"));
     q.Append(QStringLiteral("c:\\Dwg\\A1.dwg"));
     q.Append(QString());
@@ -36,8 +36,7 @@ TEST_F(DrawingQueueTest, AppendKeepsTextsExactlyAndAllowsDuplicates)
     EXPECT_EQ(q.Entry(7), QString());
 }
 
-TEST_F(DrawingQueueTest, ReverseTurnsTheOrderAndLeavesNothingSelected)
-{
+TEST_F(DrawingQueueTest, ReverseTurnsTheOrderAndLeavesNothingSelected) {
     q.SetEntries(split("1,2,3"));
     q.Select(0);
     q.Select(2);
@@ -48,8 +47,7 @@ TEST_F(DrawingQueueTest, ReverseTurnsTheOrderAndLeavesNothingSelected)
     EXPECT_EQ(q.Focus(), -1);
 }
 
-TEST_F(DrawingQueueTest, ChangeCaseKeepsOrderAndClearsSelection)
-{
+TEST_F(DrawingQueueTest, ChangeCaseKeepsOrderAndClearsSelection) {
     q.SetEntries({QStringLiteral("c:\\dwg\\a1.dwg"), QStringLiteral("D:\\Mixed\\Äb.DwG")});
     q.Select(1);
     ASSERT_TRUE(q.ToUpper());
@@ -59,8 +57,7 @@ TEST_F(DrawingQueueTest, ChangeCaseKeepsOrderAndClearsSelection)
     EXPECT_EQ(q.Entries(), (QStringList{"c:\\dwg\\a1.dwg", "d:\\mixed\\äb.dwg"}));
 }
 
-TEST_F(DrawingQueueTest, SortingAnEmptyQueueLeavesItEmpty)
-{
+TEST_F(DrawingQueueTest, SortingAnEmptyQueueLeavesItEmpty) {
     q.SortAscending();
     q.SortDescending();
     EXPECT_EQ(q.Count(), 0);
@@ -72,12 +69,13 @@ struct TableCase {
     bool fits;
 };
 
-void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TableCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WorkingTableTest : public ::testing::TestWithParam<TableCase> {};
 
-TEST_P(WorkingTableTest, ReverseAndChangeCaseStopAtTheTableLimit)
-{
+TEST_P(WorkingTableTest, ReverseAndChangeCaseStopAtTheTableLimit) {
     const TableCase& c = GetParam();
     const QStringList original = numbered(c.entries);
     DrawingQueue q;
@@ -113,8 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, WorkingTableTest,
                          ::testing::Values(TableCase{"full_table", kQueueTableSlots, true},
                                            TableCase{"one_beyond", kQueueTableSlots + 1, false}));
 
-TEST_F(DrawingQueueTest, SortingHasNoTableLimit)
-{
+TEST_F(DrawingQueueTest, SortingHasNoTableLimit) {
     QStringList big = numbered(kQueueTableSlots + 10);
     q.SetEntries(big);
     q.SortDescending();
@@ -123,16 +120,16 @@ TEST_F(DrawingQueueTest, SortingHasNoTableLimit)
         ASSERT_GE(QString::compare(q.Entry(i - 1), q.Entry(i), Qt::CaseInsensitive), 0) << i;
 }
 
-TEST(QueueTableError, NamesTheProcedure)
-{
+TEST(QueueTableError, NamesTheProcedure) {
     EXPECT_EQ(queueTableErrorText(queueprocs::kUpperCase),
-              QStringLiteral("Error 9 (Subscript out of range) in procedure mnuQueueUpperCase_Click of Form frmMain"));
+              QStringLiteral(
+                  "Error 9 (Subscript out of range) in procedure mnuQueueUpperCase_Click of Form frmMain"));
     EXPECT_EQ(queueTableErrorText(queueprocs::kLowerCase),
-              QStringLiteral("Error 9 (Subscript out of range) in procedure mnuQueueLowerCase_Click of Form frmMain"));
+              QStringLiteral(
+                  "Error 9 (Subscript out of range) in procedure mnuQueueLowerCase_Click of Form frmMain"));
 }
 
-TEST(QueueFontSize, StepsOnePointWithinFourToTwelve)
-{
+TEST(QueueFontSize, StepsOnePointWithinFourToTwelve) {
     const std::pair<double, double> larger[] = {{8.25, 9.25}, {11, 12}, {12, 12}, {11.25, 12}};
     for (const auto& [from, to] : larger)
         EXPECT_EQ(queueFontSizeAfter(from, true), to) << from;
@@ -142,8 +139,7 @@ TEST(QueueFontSize, StepsOnePointWithinFourToTwelve)
 }
 
 /// An arrow key: MoveListEntry with the neighbour as `from`, then the list's own focus step.
-void arrow(DrawingQueue& q, int step)
-{
+void arrow(DrawingQueue& q, int step) {
     const int focus = q.Focus();
     MoveListEntry(q, focus + step, focus);
     q.SetFocus(std::clamp(q.Focus() + step, 0, q.Count() - 1));
@@ -157,12 +153,13 @@ struct ArrowCase {
     int focusAfter;
 };
 
-void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ArrowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ArrowMoveTest : public ::testing::TestWithParam<ArrowCase> {};
 
-TEST_P(ArrowMoveTest, MovesTheFocusedEntryAndKeepsItFocused)
-{
+TEST_P(ArrowMoveTest, MovesTheFocusedEntryAndKeepsItFocused) {
     const ArrowCase& c = GetParam();
     DrawingQueue q;
     q.SetEntries(split("A,B,C,D"));
@@ -189,12 +186,13 @@ struct MoveCase {
     bool moved;
 };
 
-void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MoveListEntryTest : public ::testing::TestWithParam<MoveCase> {};
 
-TEST_P(MoveListEntryTest, MovesOnlyWithinTheList)
-{
+TEST_P(MoveListEntryTest, MovesOnlyWithinTheList) {
     const MoveCase& c = GetParam();
     DrawingQueue q;
     q.SetEntries(split("A,B,C"));
@@ -211,8 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoveListEntryTest,
                                            MoveCase{"to_at_count_goes_last", 0, 0, 3, "B,C,A", true},
                                            MoveCase{"no_focus_negative_from", -1, -1, 1, "A,B,C", false}));
 
-TEST(DrawingQueueMove, ViewsFollowEveryMove)
-{
+TEST(DrawingQueueMove, ViewsFollowEveryMove) {
     // A view keeps its selection and scroll place through persistent indexes; they must
     // still point at the same entries after any move.
     for (int from = 0; from < 4; ++from) {
@@ -230,8 +227,7 @@ TEST(DrawingQueueMove, ViewsFollowEveryMove)
     }
 }
 
-TEST_F(DrawingQueueTest, RemoveSelectedTakesEverySelectedEntry)
-{
+TEST_F(DrawingQueueTest, RemoveSelectedTakesEverySelectedEntry) {
     q.SetEntries(split("a,b,c,d,e,f"));
     for (int row : {0, 2, 3, 5})
         q.Select(row);
@@ -240,8 +236,7 @@ TEST_F(DrawingQueueTest, RemoveSelectedTakesEverySelectedEntry)
     EXPECT_EQ(q.SelectedCount(), 0);
 }
 
-TEST_F(DrawingQueueTest, RemoveSelectedOnAScatteredSelectionOfALongQueue)
-{
+TEST_F(DrawingQueueTest, RemoveSelectedOnAScatteredSelectionOfALongQueue) {
     const QStringList all = numbered(1000);
     q.SetEntries(all);
     QStringList expected;
@@ -256,8 +251,7 @@ TEST_F(DrawingQueueTest, RemoveSelectedOnAScatteredSelectionOfALongQueue)
     EXPECT_EQ(q.Entries(), expected);
 }
 
-TEST_F(DrawingQueueTest, ClearEmptiesTheQueue)
-{
+TEST_F(DrawingQueueTest, ClearEmptiesTheQueue) {
     q.SetEntries(split("a,b"));
     q.Clear();
     EXPECT_EQ(q.Count(), 0);

@@ -1,11 +1,11 @@
 #include "queue/Favourites.h"
+
+#include "QueuePrinters.h"
 #include "support/TestEnv.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include "QueuePrinters.h"
-
-#include <gtest/gtest.h>
 
 using namespace kestrune;
 using kestrune::test::readBytes;
@@ -24,8 +24,7 @@ protected:
     PathStyle style = PathStyle::Windows;
 };
 
-TEST_F(FavouritesTest, AddingTwiceOrInAnotherCaseAddsOnce)
-{
+TEST_F(FavouritesTest, AddingTwiceOrInAnotherCaseAddsOnce) {
     Favourites f(env, style);
     EXPECT_TRUE(f.AddCurrentDirToFavourites(QStringLiteral("C:\\DWG")));
     EXPECT_FALSE(f.AddCurrentDirToFavourites(QStringLiteral("C:\\DWG")));
@@ -34,8 +33,7 @@ TEST_F(FavouritesTest, AddingTwiceOrInAnotherCaseAddsOnce)
     EXPECT_EQ(readBytes(file()), QByteArray("C:\\DWG\\\r\n"));
 }
 
-TEST_F(FavouritesTest, EntriesStaySortedWithoutRegardToCase)
-{
+TEST_F(FavouritesTest, EntriesStaySortedWithoutRegardToCase) {
     Favourites f(env, style);
     f.AddCurrentDirToFavourites(QStringLiteral("D:\\B"));
     f.AddCurrentDirToFavourites(QStringLiteral("C:\\Z"));
@@ -44,8 +42,7 @@ TEST_F(FavouritesTest, EntriesStaySortedWithoutRegardToCase)
     EXPECT_EQ(readBytes(file()), QByteArray("c:\\a\\\r\nC:\\Z\\\r\nD:\\B\\\r\n"));
 }
 
-TEST_F(FavouritesTest, EmptyDirectoryAddsNothingButStillRewritesTheFile)
-{
+TEST_F(FavouritesTest, EmptyDirectoryAddsNothingButStillRewritesTheFile) {
     writeBytes(file(), "C:\\X\\\r\nstale-bytes-without-line-end");
     Favourites f(env, style);
     f.LoadRecentDir();
@@ -53,8 +50,7 @@ TEST_F(FavouritesTest, EmptyDirectoryAddsNothingButStillRewritesTheFile)
     EXPECT_EQ(readBytes(file()), QByteArray("C:\\X\\\r\nstale-bytes-without-line-end\r\n"));
 }
 
-TEST_F(FavouritesTest, LoadReadsEveryLineSortedAndEmptiesFirst)
-{
+TEST_F(FavouritesTest, LoadReadsEveryLineSortedAndEmptiesFirst) {
     writeBytes(file(), "E:\\\r\nb:\\x\\\rA:\\\r\n");
     Favourites f(env, style);
     f.add(QStringLiteral("old"));
@@ -62,8 +58,7 @@ TEST_F(FavouritesTest, LoadReadsEveryLineSortedAndEmptiesFirst)
     EXPECT_EQ(f.entries(), (QStringList{"A:\\", "b:\\x\\", "E:\\"}));
 }
 
-TEST_F(FavouritesTest, MissingOrUnwritableFileIsNoError)
-{
+TEST_F(FavouritesTest, MissingOrUnwritableFileIsNoError) {
     Favourites f(env, style);
     f.LoadRecentDir();
     EXPECT_TRUE(f.entries().isEmpty());
@@ -74,8 +69,7 @@ TEST_F(FavouritesTest, MissingOrUnwritableFileIsNoError)
     EXPECT_EQ(f.entries(), QStringList{QStringLiteral("C:\\DWG\\")});
 }
 
-TEST_F(FavouritesTest, RemovalsReachTheFileOnlyWhenSaved)
-{
+TEST_F(FavouritesTest, RemovalsReachTheFileOnlyWhenSaved) {
     Favourites f(env, style);
     f.AddCurrentDirToFavourites(QStringLiteral("C:\\A"));
     f.AddCurrentDirToFavourites(QStringLiteral("C:\\B"));
@@ -88,8 +82,7 @@ TEST_F(FavouritesTest, RemovalsReachTheFileOnlyWhenSaved)
     EXPECT_EQ(readBytes(file()), QByteArray());
 }
 
-TEST_F(FavouritesTest, PosixDirectoriesGetASlash)
-{
+TEST_F(FavouritesTest, PosixDirectoriesGetASlash) {
     style = PathStyle::Posix;
     Favourites f(env, style);
     f.AddCurrentDirToFavourites(QStringLiteral("/home/cad/dwg"));

@@ -1,13 +1,13 @@
-#include "queue/DrawingQueue.h"
 #include "queue/FileLists.h"
+
+#include "queue/DrawingQueue.h"
+#include "QueuePrinters.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/TestEnv.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include "QueuePrinters.h"
-
-#include <gtest/gtest.h>
 
 using namespace kestrune;
 using kestrune::test::FakeMessageBoxes;
@@ -19,15 +19,15 @@ namespace {
 
 class FileListsTest : public ::testing::Test {
 protected:
-    QStringList dataFiles() const
-    {
+    QStringList dataFiles() const {
         return QDir(dir.path() + QStringLiteral("/DATA")).entryList(QDir::Files, QDir::Name);
     }
 
     TempProgramDir dir;
     AppEnvironment env = dir.env();
     FakeMessageBoxes boxes;
-    const QStringList three{QStringLiteral("C:\\P\\A1.DWG"), QStringLiteral("c:\\p\\b2.dwg"), QStringLiteral("D:\\Q\\C3.DWG")};
+    const QStringList three{QStringLiteral("C:\\P\\A1.DWG"), QStringLiteral("c:\\p\\b2.dwg"),
+                            QStringLiteral("D:\\Q\\C3.DWG")};
 };
 
 struct SaveCase {
@@ -38,12 +38,13 @@ struct SaveCase {
     bool badNameBox;
 };
 
-void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SaveFileListTest : public FileListsTest, public ::testing::WithParamInterface<SaveCase> {};
 
-TEST_P(SaveFileListTest, WritesNamePlusLstWithCrLfLines)
-{
+TEST_P(SaveFileListTest, WritesNamePlusLstWithCrLfLines) {
     const SaveCase& c = GetParam();
     EXPECT_EQ(saveFileList(env, QString::fromUtf8(c.typed), three, boxes), c.result);
     if (c.fileWritten) {
@@ -62,23 +63,23 @@ TEST_P(SaveFileListTest, WritesNamePlusLstWithCrLfLines)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveFileListTest,
-                         ::testing::Values(SaveCase{"plain", "JOB1", "JOB1.LST", FileListSave::Saved, false},
-                                           SaveCase{"lst_typed", "JOB1.lst", "JOB1.lst.LST", FileListSave::Saved, false},
-                                           SaveCase{"empty", "", nullptr, FileListSave::EmptyName, false},
-                                           SaveCase{"slash", "../JOB1", nullptr, FileListSave::BadName, true},
-                                           SaveCase{"backslash", "..\\JOB1", nullptr, FileListSave::BadName, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveFileListTest,
+    ::testing::Values(SaveCase{"plain", "JOB1", "JOB1.LST", FileListSave::Saved, false},
+                      SaveCase{"lst_typed", "JOB1.lst", "JOB1.lst.LST", FileListSave::Saved, false},
+                      SaveCase{"empty", "", nullptr, FileListSave::EmptyName, false},
+                      SaveCase{"slash", "../JOB1", nullptr, FileListSave::BadName, true},
+                      SaveCase{"backslash", "..\\JOB1", nullptr, FileListSave::BadName, true}));
 
-TEST_F(FileListsTest, SavingAgainOverwritesWithoutAsking)
-{
+TEST_F(FileListsTest, SavingAgainOverwritesWithoutAsking) {
     ASSERT_EQ(saveFileList(env, QStringLiteral("JOB1"), three, boxes), FileListSave::Saved);
-    ASSERT_EQ(saveFileList(env, QStringLiteral("JOB1"), {QStringLiteral("only")}, boxes), FileListSave::Saved);
+    ASSERT_EQ(saveFileList(env, QStringLiteral("JOB1"), {QStringLiteral("only")}, boxes),
+              FileListSave::Saved);
     EXPECT_EQ(readBytes(dir.dataFile(QStringLiteral("JOB1.LST"))), QByteArray("only\r\n"));
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST_F(FileListsTest, SavingWithoutDataFolderFailsQuietly)
-{
+TEST_F(FileListsTest, SavingWithoutDataFolderFailsQuietly) {
     QDir(dir.path() + QStringLiteral("/DATA")).removeRecursively();
     EXPECT_EQ(saveFileList(env, QStringLiteral("JOB1"), three, boxes), FileListSave::Failed);
     EXPECT_TRUE(boxes.shown().isEmpty());
@@ -90,12 +91,13 @@ struct LoadCase {
     QStringList expected;
 };
 
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoadFileListTest : public FileListsTest, public ::testing::WithParamInterface<LoadCase> {};
 
-TEST_P(LoadFileListTest, ReplacesOrAppendsEveryLineEmptyOnesToo)
-{
+TEST_P(LoadFileListTest, ReplacesOrAppendsEveryLineEmptyOnesToo) {
     const LoadCase& c = GetParam();
     writeBytes(dir.dataFile(QStringLiteral("JOB.TXT")), "C:\\A.DWG\r\n\r\nC:\\B.DWG\rlast");
     DrawingQueue queue;
@@ -106,18 +108,17 @@ TEST_P(LoadFileListTest, ReplacesOrAppendsEveryLineEmptyOnesToo)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadFileListTest,
                          ::testing::Values(LoadCase{"replace", false, {"C:\\A.DWG", "", "C:\\B.DWG", "last"}},
-                                           LoadCase{"append_keeps_duplicates", true,
+                                           LoadCase{"append_keeps_duplicates",
+                                                    true,
                                                     {"C:\\A.DWG", "C:\\A.DWG", "", "C:\\B.DWG", "last"}}));
 
-TEST_F(FileListsTest, SaveThenLoadGivesTheSameQueue)
-{
+TEST_F(FileListsTest, SaveThenLoadGivesTheSameQueue) {
     const QStringList withEmpty{QStringLiteral("a"), QString(), QStringLiteral("b")};
     ASSERT_EQ(saveFileList(env, QStringLiteral("RT"), withEmpty, boxes), FileListSave::Saved);
     EXPECT_EQ(readFileList(env, QStringLiteral("RT.LST")), withEmpty);
 }
 
-TEST_F(FileListsTest, LoadingAFileThatIsGoneLeavesTheQueue)
-{
+TEST_F(FileListsTest, LoadingAFileThatIsGoneLeavesTheQueue) {
     DrawingQueue queue;
     queue.SetEntries(three);
     EXPECT_FALSE(loadFileList(env, QStringLiteral("GONE.LST"), false, queue));
@@ -132,12 +133,13 @@ struct RenameCase {
     const char* resultFile;
 };
 
-void PrintTo(const RenameCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RenameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RenameFileListTest : public FileListsTest, public ::testing::WithParamInterface<RenameCase> {};
 
-TEST_P(RenameFileListTest, AsksForTheExtensionOnlyWhenMissing)
-{
+TEST_P(RenameFileListTest, AsksForTheExtensionOnlyWhenMissing) {
     const RenameCase& c = GetParam();
     writeBytes(dir.dataFile(QStringLiteral("JOB1.LST")), "a\r\n");
     if (c.extensionAnswer)
@@ -163,8 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenameFileListTest,
                                            RenameCase{"lst_any_case", "JOB2.lst", std::nullopt, "JOB2.lst"},
                                            RenameCase{"txt", "JOB2.Txt", std::nullopt, "JOB2.Txt"}));
 
-TEST_F(FileListsTest, RenameOntoAnExistingFileKeepsBoth)
-{
+TEST_F(FileListsTest, RenameOntoAnExistingFileKeepsBoth) {
     writeBytes(dir.dataFile(QStringLiteral("JOB1.LST")), "one\r\n");
     writeBytes(dir.dataFile(QStringLiteral("JOB2.LST")), "two\r\n");
     EXPECT_EQ(renameFileList(env, QStringLiteral("JOB1.LST"), QStringLiteral("JOB2.LST"), boxes),
@@ -177,8 +178,7 @@ TEST_F(FileListsTest, RenameOntoAnExistingFileKeepsBoth)
     EXPECT_EQ(readBytes(dir.dataFile(QStringLiteral("JOB1.LST"))), QByteArray("one\r\n"));
 }
 
-TEST_F(FileListsTest, RenameFailuresKeepTheWindowOpen)
-{
+TEST_F(FileListsTest, RenameFailuresKeepTheWindowOpen) {
     EXPECT_EQ(renameFileList(env, QStringLiteral("GONE.LST"), QStringLiteral("NEW.LST"), boxes),
               FileListRename::StayOpen);
     ASSERT_EQ(boxes.shown().size(), 1);
@@ -193,8 +193,7 @@ TEST_F(FileListsTest, RenameFailuresKeepTheWindowOpen)
     EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("JOB1.LST")});
 }
 
-TEST_F(FileListsTest, DeleteRemovesTheChosenFilesAndStopsAtTheFirstFailure)
-{
+TEST_F(FileListsTest, DeleteRemovesTheChosenFilesAndStopsAtTheFirstFailure) {
     for (const char* n : {"A.LST", "B.LST", "C.LST"})
         writeBytes(dir.dataFile(QString::fromUtf8(n)), "x\r\n");
     EXPECT_TRUE(deleteFileLists(env, {QStringLiteral("A.LST"), QStringLiteral("C.LST")}));

@@ -1,13 +1,13 @@
-#include "queue/DrawingQueue.h"
 #include "queue/FileWalk.h"
+
+#include "queue/DrawingQueue.h"
+#include "QueuePrinters.h"
 #include "support/TestEnv.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include "QueuePrinters.h"
-
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 using namespace kestrune;
@@ -18,13 +18,11 @@ namespace {
 /// A folder tree written by the test: paths relative to the root, folders end in "/".
 class Tree {
 public:
-    explicit Tree(std::initializer_list<const char*> entries)
-    {
+    explicit Tree(std::initializer_list<const char*> entries) {
         for (const char* e : entries)
             add(QString::fromUtf8(e));
     }
-    void add(const QString& relative)
-    {
+    void add(const QString& relative) {
         if (relative.endsWith(u'/'))
             QDir(root()).mkpath(relative);
         else {
@@ -39,8 +37,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-QStringList sorted(QStringList l)
-{
+QStringList sorted(QStringList l) {
     l.sort();
     return l;
 }
@@ -51,18 +48,27 @@ struct WalkCase {
     QStringList expected; // relative to the root
 };
 
-void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WalkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AddFilesRecursiveTest : public ::testing::TestWithParam<WalkCase> {};
 
-TEST_P(AddFilesRecursiveTest, AppendsMatchingFilesOfTheWholeTree)
-{
+TEST_P(AddFilesRecursiveTest, AppendsMatchingFilesOfTheWholeTree) {
     const WalkCase& c = GetParam();
-    Tree tree{"P/A.DWG", "P/SUB/B.dwg", "P/SUB/C.BAK", "P/README", "P/abcd", "P/.hidden.dwg",
-              "P/FOLDER.DWG/inside.txt", "P/EMPTY.DWG/", "P/deep/er/est/Z.Dwg"};
+    Tree tree{"P/A.DWG",
+              "P/SUB/B.dwg",
+              "P/SUB/C.BAK",
+              "P/README",
+              "P/abcd",
+              "P/.hidden.dwg",
+              "P/FOLDER.DWG/inside.txt",
+              "P/EMPTY.DWG/",
+              "P/deep/er/est/Z.Dwg"};
     RecursiveAddCount() = 0;
     QStringList list{QStringLiteral("kept")};
-    const qint64 added = AddFilesRecursive(tree.path(QStringLiteral("P")), QString::fromUtf8(c.pattern), list);
+    const qint64 added =
+        AddFilesRecursive(tree.path(QStringLiteral("P")), QString::fromUtf8(c.pattern), list);
     QStringList expected;
     for (const QString& rel : c.expected)
         expected.append(tree.path(rel));
@@ -70,7 +76,8 @@ TEST_P(AddFilesRecursiveTest, AppendsMatchingFilesOfTheWholeTree)
     EXPECT_EQ(sorted(list.mid(1)), sorted(expected));
     EXPECT_EQ(added, expected.size());
     EXPECT_EQ(RecursiveAddCount(), expected.size());
-    EXPECT_EQ(scanCompleteText(added), QString::number(expected.size()) + QStringLiteral(" Files Added to Queue."));
+    EXPECT_EQ(scanCompleteText(added),
+              QString::number(expected.size()) + QStringLiteral(" Files Added to Queue."));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,11 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"bracket_longer_than_names", "[ab].dwg", {}}));
 
 /// Depth first in the order the folders list their entries, written independently.
-void expectedWalk(const QString& dir, QStringList& out)
-{
+void expectedWalk(const QString& dir, QStringList& out) {
     const QDir d(dir);
-    const QFileInfoList entries =
-        d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QFileInfoList entries = d.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& e : entries) {
         if (e.isDir())
             expectedWalk(dir + u'/' + e.fileName(), out);
@@ -103,8 +109,7 @@ void expectedWalk(const QString& dir, QStringList& out)
     }
 }
 
-TEST(AddFilesRecursive, GoesDepthFirstInTheFileSystemsOrder)
-{
+TEST(AddFilesRecursive, GoesDepthFirstInTheFileSystemsOrder) {
     Tree tree{"R/x/y/2.dwg", "R/x/1.dwg", "R/z/3.dwg", "R/w/4.dwg", "R/5.dwg", "R/w/v/u/6.dwg", "R/x/7.dwg"};
     QStringList list;
     AddFilesRecursive(tree.path(QStringLiteral("R/")), QStringLiteral("*.dwg"), list);
@@ -115,8 +120,7 @@ TEST(AddFilesRecursive, GoesDepthFirstInTheFileSystemsOrder)
     EXPECT_EQ(list, expected);
 }
 
-TEST(AddFilesRecursive, SkipsFoldersItCannotListAndReportsNothing)
-{
+TEST(AddFilesRecursive, SkipsFoldersItCannotListAndReportsNothing) {
     Tree tree{"R/a.dwg"};
     QStringList list;
     EXPECT_EQ(AddFilesRecursive(tree.path(QStringLiteral("missing")), QStringLiteral("*.dwg"), list), 0);
@@ -132,8 +136,7 @@ TEST(AddFilesRecursive, SkipsFoldersItCannotListAndReportsNothing)
     EXPECT_EQ(list, QStringList{locked.path(QStringLiteral("R/ok.dwg"))});
 }
 
-TEST(AddFilesRecursive, FollowsLinksButNeverRoundACycle)
-{
+TEST(AddFilesRecursive, FollowsLinksButNeverRoundACycle) {
     Tree tree{"R/a.dwg", "R/sub/b.dwg", "elsewhere/c.dwg"};
     ASSERT_TRUE(QFile::link(tree.path(QStringLiteral("R")), tree.path(QStringLiteral("R/sub/back"))));
     ASSERT_TRUE(QFile::link(tree.path(QStringLiteral("elsewhere")), tree.path(QStringLiteral("R/other"))));
@@ -147,8 +150,7 @@ TEST(AddFilesRecursive, FollowsLinksButNeverRoundACycle)
     EXPECT_TRUE(list.contains(tree.path(QStringLiteral("R/other/c.dwg"))));
 }
 
-TEST(AddFilesRecursive, CallsBackAtEveryFolderAndFillsTheQueueAsItGoes)
-{
+TEST(AddFilesRecursive, CallsBackAtEveryFolderAndFillsTheQueueAsItGoes) {
     Tree tree{"R/a.dwg", "R/s1/b.dwg", "R/s2/c.dwg", "R/s2/t/"};
     DrawingQueue queue;
     queue.Append(QStringLiteral("first"));
@@ -176,12 +178,13 @@ struct ExistsCase {
     bool exists;
 };
 
-void PrintTo(const ExistsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExistsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PathExistsTest : public ::testing::TestWithParam<ExistsCase> {};
 
-TEST_P(PathExistsTest, AnswersForFilesAndFolders)
-{
+TEST_P(PathExistsTest, AnswersForFilesAndFolders) {
     const ExistsCase& c = GetParam();
     Tree tree{"D/a.dwg", "D/sub/", "D/.hidden"};
     const QString path = *c.relative ? tree.path(QString::fromUtf8(c.relative)) : QString();
@@ -201,8 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathExistsTest,
                                            ExistsCase{"wildcard_none", "D/*.bak", false, false},
                                            ExistsCase{"hidden_is_not_normal", "D/.hidden", false, false}));
 
-TEST(FileNameMatches, ComparesTheFoundNameWithoutRegardToCase)
-{
+TEST(FileNameMatches, ComparesTheFoundNameWithoutRegardToCase) {
     Tree tree{"E/acad.exe"};
     EXPECT_EQ(FileNameMatches(tree.path(QStringLiteral("E/acad.exe")), QStringLiteral("ACAD.EXE")), true);
     EXPECT_EQ(FileNameMatches(tree.path(QStringLiteral("E/acad.exe")), QStringLiteral("acadlt.exe")), false);

@@ -1,15 +1,15 @@
-#include "queue/DrawingQueue.h"
 #include "queue/QueueChecks.h"
+
+#include "queue/DrawingQueue.h"
+#include "QueuePrinters.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/TestEnv.h"
 
+#include <gtest/gtest.h>
+#include <map>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include "QueuePrinters.h"
-
-#include <gtest/gtest.h>
-#include <map>
 #include <unistd.h>
 
 using namespace kestrune;
@@ -18,7 +18,9 @@ using kestrune::test::writeBytes;
 
 namespace {
 
-QStringList split(const char* text) { return QString::fromUtf8(text).split(u','); }
+QStringList split(const char* text) {
+    return QString::fromUtf8(text).split(u',');
+}
 
 struct DuplicateCase {
     const char* name;
@@ -27,12 +29,13 @@ struct DuplicateCase {
     int removed;
 };
 
-void PrintTo(const DuplicateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DuplicateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RemoveDuplicatesTest : public ::testing::TestWithParam<DuplicateCase> {};
 
-TEST_P(RemoveDuplicatesTest, KeepsTheLastOfEachGroup)
-{
+TEST_P(RemoveDuplicatesTest, KeepsTheLastOfEachGroup) {
     const DuplicateCase& c = GetParam();
     DrawingQueue queue;
     queue.SetEntries(split(c.input));
@@ -41,7 +44,8 @@ TEST_P(RemoveDuplicatesTest, KeepsTheLastOfEachGroup)
     EXPECT_EQ(queue.Entries(), split(c.after));
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().first().title, QStringLiteral("Done..."));
-    EXPECT_EQ(boxes.shown().first().text, QString::number(c.removed) + QStringLiteral(" Duplicate Items Removed "));
+    EXPECT_EQ(boxes.shown().first().text,
+              QString::number(c.removed) + QStringLiteral(" Duplicate Items Removed "));
     EXPECT_EQ(boxes.shown().first().icon, MsgIcon::Information);
 
     QStringList plain = split(c.input);
@@ -51,7 +55,8 @@ TEST_P(RemoveDuplicatesTest, KeepsTheLastOfEachGroup)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RemoveDuplicatesTest,
-    ::testing::Values(DuplicateCase{"case_variants", "C:\\A.DWG,c:\\a.dwg,C:\\B.DWG,C:\\A.DWG", "C:\\B.DWG,C:\\A.DWG", 2},
+    ::testing::Values(DuplicateCase{"case_variants", "C:\\A.DWG,c:\\a.dwg,C:\\B.DWG,C:\\A.DWG",
+                                    "C:\\B.DWG,C:\\A.DWG", 2},
                       DuplicateCase{"none", "C:\\A.DWG,C:\\B.DWG", "C:\\A.DWG,C:\\B.DWG", 0},
                       DuplicateCase{"single_empty_entry", "a,,b", "a,,b", 0},
                       DuplicateCase{"two_empty_entries", ",a,", "a,", 1},
@@ -62,20 +67,17 @@ class FakeProbe final : public IFileAccessProbe {
 public:
     std::map<QString, bool> readable;
     std::map<QString, std::optional<bool>> writable;
-    bool canOpenForReading(const QString& p) const override
-    {
+    bool canOpenForReading(const QString& p) const override {
         const auto it = readable.find(p);
         return it == readable.end() || it->second;
     }
-    std::optional<bool> isWritable(const QString& p) const override
-    {
+    std::optional<bool> isWritable(const QString& p) const override {
         const auto it = writable.find(p);
         return it == writable.end() ? std::optional<bool>(true) : it->second;
     }
 };
 
-TEST(VerifyQueueFiles, ReportsUnreadableAndReadOnlyFilesInQueueOrder)
-{
+TEST(VerifyQueueFiles, ReportsUnreadableAndReadOnlyFilesInQueueOrder) {
     FakeProbe probe;
     probe.readable[QStringLiteral("locked.dwg")] = false;
     probe.writable[QStringLiteral("readonly.dwg")] = false;
@@ -84,8 +86,7 @@ TEST(VerifyQueueFiles, ReportsUnreadableAndReadOnlyFilesInQueueOrder)
     EXPECT_EQ(VerifyQueueFiles(queue, probe), split("locked.dwg,readonly.dwg,locked.dwg"));
 }
 
-TEST(VerifyQueueFiles, RealFilesMissingAndFoldersAreReported)
-{
+TEST(VerifyQueueFiles, RealFilesMissingAndFoldersAreReported) {
     QTemporaryDir dir;
     const QString ok = dir.filePath(QStringLiteral("ok.dwg"));
     writeBytes(ok, "AC1015");
@@ -95,8 +96,7 @@ TEST(VerifyQueueFiles, RealFilesMissingAndFoldersAreReported)
     EXPECT_EQ(VerifyQueueFiles({ok, folder, missing, QString()}), (QStringList{folder, missing, QString()}));
 }
 
-TEST(VerifyQueueFiles, RealReadOnlyAndUnreadableFilesAreReported)
-{
+TEST(VerifyQueueFiles, RealReadOnlyAndUnreadableFilesAreReported) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may read and write any file";
     QTemporaryDir dir;
@@ -109,8 +109,7 @@ TEST(VerifyQueueFiles, RealReadOnlyAndUnreadableFilesAreReported)
     EXPECT_EQ(VerifyQueueFiles({readOnly, noRead}), (QStringList{readOnly, noRead}));
 }
 
-TEST(VerifyQueueFiles, AllAvailableBox)
-{
+TEST(VerifyQueueFiles, AllAvailableBox) {
     FakeMessageBoxes boxes;
     reportAllFilesAvailable(boxes);
     ASSERT_EQ(boxes.shown().size(), 1);
@@ -127,12 +126,13 @@ struct RemovalCase {
     int removed;
 };
 
-void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RemovalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RemoveReportedTest : public ::testing::TestWithParam<RemovalCase> {};
 
-TEST_P(RemoveReportedTest, RemovesEveryQueuedCopyOfExactText)
-{
+TEST_P(RemoveReportedTest, RemovesEveryQueuedCopyOfExactText) {
     const RemovalCase& c = GetParam();
     DrawingQueue queue;
     queue.SetEntries(split(c.queue));
@@ -152,8 +152,8 @@ TEST_P(RemoveReportedTest, RemovesEveryQueuedCopyOfExactText)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RemoveReportedTest,
-    ::testing::Values(RemovalCase{"reported_once_queued_three_times", "C:\\A.DWG,C:\\B.DWG,C:\\A.DWG,C:\\A.DWG",
-                                  "C:\\A.DWG", "C:\\B.DWG", 3},
+    ::testing::Values(RemovalCase{"reported_once_queued_three_times",
+                                  "C:\\A.DWG,C:\\B.DWG,C:\\A.DWG,C:\\A.DWG", "C:\\A.DWG", "C:\\B.DWG", 3},
                       // Case counts here, unlike for duplicates.
                       RemovalCase{"case_counts", "C:\\A.DWG,c:\\a.dwg", "C:\\A.DWG", "c:\\a.dwg", 1},
                       RemovalCase{"listed_twice", "x,y,x", "x,x", "y", 2},

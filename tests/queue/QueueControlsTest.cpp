@@ -9,8 +9,7 @@ using namespace kestrune;
 
 namespace {
 
-std::map<QString, bool> stateOf(const QueueControlInputs& in)
-{
+std::map<QString, bool> stateOf(const QueueControlInputs& in) {
     std::map<QString, bool> m;
     for (const ControlState& c : RefreshQueueControls(in)) {
         EXPECT_EQ(m.count(c.name), 0u) << "named twice: " << c.name.toStdString();
@@ -26,12 +25,13 @@ struct ControlCase {
     std::vector<QString> untouched;   // controls the rules must not name
 };
 
-void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ControlCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefreshQueueControlsTest : public ::testing::TestWithParam<ControlCase> {};
 
-TEST_P(RefreshQueueControlsTest, AppliesTheRowsTopToBottom)
-{
+TEST_P(RefreshQueueControlsTest, AppliesTheRowsTopToBottom) {
     const ControlCase& c = GetParam();
     const auto state = stateOf(c.in);
     for (const auto& [name, enabled] : c.expected) {
@@ -48,25 +48,41 @@ INSTANTIATE_TEST_SUITE_P(
         // Clear All on a full queue: both compile buttons go, even with a script.
         ControlCase{"empty_queue_with_script",
                     {0, 0, 3, false},
-                    {{"Command1_Compile", false}, {"cmdCreateAndRun", false}, {"cmdRemoveAllDwg", false},
-                     {"mnuCopyListtoClip", false}, {"cmdRemoveDwg", false}, {"cmdAddAll", true},
-                     {"mnuGotoDir", false}, {"mnuSelected", false}},
+                    {{"Command1_Compile", false},
+                     {"cmdCreateAndRun", false},
+                     {"cmdRemoveAllDwg", false},
+                     {"mnuCopyListtoClip", false},
+                     {"cmdRemoveDwg", false},
+                     {"cmdAddAll", true},
+                     {"mnuGotoDir", false},
+                     {"mnuSelected", false}},
                     {"cmdAddDwg", "mnuCopyWithExt", "mnuCopyWOExtension"}},
         ControlCase{"one_selected",
                     {1, 5, 2, false},
-                    {{"mnuGotoDir", true}, {"mnuOpenDirInExplorer", true}, {"mnuSelected", true},
-                     {"mnuCopySelectedtoClip", true}, {"Command1_Compile", true}, {"cmdCreateAndRun", true},
-                     {"mnuCopyWithExt", true}, {"mnuCopyWOExtension", true}},
+                    {{"mnuGotoDir", true},
+                     {"mnuOpenDirInExplorer", true},
+                     {"mnuSelected", true},
+                     {"mnuCopySelectedtoClip", true},
+                     {"Command1_Compile", true},
+                     {"cmdCreateAndRun", true},
+                     {"mnuCopyWithExt", true},
+                     {"mnuCopyWOExtension", true}},
                     {"cmdRemoveDwg", "cmdAddDwg"}},
         ControlCase{"two_selected",
                     {2, 5, 2, true},
-                    {{"mnuGotoDir", false}, {"mnuOpenDirInExplorer", false}, {"mnuSelected", true},
-                     {"mnuCopySelectedtoClip", true}, {"mnuSort", true}},
+                    {{"mnuGotoDir", false},
+                     {"mnuOpenDirInExplorer", false},
+                     {"mnuSelected", true},
+                     {"mnuCopySelectedtoClip", true},
+                     {"mnuSort", true}},
                     {"Command1_Compile", "cmdCreateAndRun", "cmdRemoveDwg"}},
         ControlCase{"nothing_selected_empty_view",
                     {0, 5, 0, true},
-                    {{"cmdRemoveDwg", false}, {"cmdAddAll", false}, {"cmdAddDwg", false},
-                     {"mnuSelected", false}, {"mnuReverseOrder", true}},
+                    {{"cmdRemoveDwg", false},
+                     {"cmdAddAll", false},
+                     {"cmdAddDwg", false},
+                     {"mnuSelected", false},
+                     {"mnuReverseOrder", true}},
                     {"mnuCopySelectedtoClip", "Command1_Compile"}},
         // A later row wins over an earlier one for the same control.
         ControlCase{"selected_but_queue_empty",
@@ -74,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"mnuCopySelectedtoClip", false}, {"mnuGotoDir", true}, {"cmdRemoveDwg", false}},
                     {}}));
 
-TEST(RefreshQueueControls, NamesEachControlOnce)
-{
+TEST(RefreshQueueControls, NamesEachControlOnce) {
     const QList<ControlState> all = RefreshQueueControls({2, 3, 0, false});
     std::map<QString, int> seen;
     for (const ControlState& c : all)

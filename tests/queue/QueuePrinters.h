@@ -1,13 +1,14 @@
 #pragma once
 
+#include <ostream>
 #include <QString>
 #include <QStringList>
-#include <ostream>
 
 // Readable failure messages for Qt texts in this area's tests.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << '{';
     for (qsizetype i = 0; i < l.size(); ++i)
         *os << (i ? ", \"" : "\"") << l.at(i).toStdString() << '"';

@@ -1,6 +1,6 @@
-#include "queue/DrawingQueue.h"
 #include "queue/QueueSort.h"
 
+#include "queue/DrawingQueue.h"
 #include "QueuePrinters.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +12,7 @@ namespace {
 
 /// The selection sort as the queue has always done it, kept here word for word to check
 /// the fast order against.
-void slowSortTextArray(QStringList& a)
-{
+void slowSortTextArray(QStringList& a) {
     for (qsizetype i = a.size() - 1; i >= 0; --i) {
         QString candidate = a[i];
         qsizetype p = i;
@@ -30,7 +29,9 @@ void slowSortTextArray(QStringList& a)
     }
 }
 
-QStringList split(const char* text) { return QString::fromUtf8(text).split(u',', Qt::SkipEmptyParts); }
+QStringList split(const char* text) {
+    return QString::fromUtf8(text).split(u',', Qt::SkipEmptyParts);
+}
 
 struct SortCase {
     const char* input;
@@ -38,12 +39,13 @@ struct SortCase {
     const char* descending;
 };
 
-void PrintTo(const SortCase& c, std::ostream* os) { *os << '[' << c.input << ']'; }
+void PrintTo(const SortCase& c, std::ostream* os) {
+    *os << '[' << c.input << ']';
+}
 
 class SortOrderTest : public ::testing::TestWithParam<SortCase> {};
 
-TEST_P(SortOrderTest, GivesTheOrderOfTheSelectionSort)
-{
+TEST_P(SortOrderTest, GivesTheOrderOfTheSelectionSort) {
     const SortCase& c = GetParam();
     DrawingQueue q;
     q.SetEntries(split(c.input));
@@ -54,20 +56,21 @@ TEST_P(SortOrderTest, GivesTheOrderOfTheSelectionSort)
     EXPECT_EQ(q.Entries(), split(c.descending));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SortOrderTest,
-    ::testing::Values(
-        // Not stable for entries that differ only in case.
-        SortCase{"b,A,a", "a,A,b", "b,A,a"}, SortCase{"a,A", "a,A", "A,a"}, SortCase{"A,a", "A,a", "a,A"},
-        SortCase{"A,b,a", "A,a,b", "b,a,A"}, SortCase{"x,X,x,X", "x,X,x,X", "X,x,X,x"},
-        SortCase{"C:\\B.DWG,c:\\a.dwg,C:\\A.DWG", "C:\\A.DWG,c:\\a.dwg,C:\\B.DWG", "C:\\B.DWG,c:\\a.dwg,C:\\A.DWG"},
-        SortCase{"", "", ""}, SortCase{"only", "only", "only"}));
+INSTANTIATE_TEST_SUITE_P(Cases, SortOrderTest,
+                         ::testing::Values(
+                             // Not stable for entries that differ only in case.
+                             SortCase{"b,A,a", "a,A,b", "b,A,a"}, SortCase{"a,A", "a,A", "A,a"},
+                             SortCase{"A,a", "A,a", "a,A"}, SortCase{"A,b,a", "A,a,b", "b,a,A"},
+                             SortCase{"x,X,x,X", "x,X,x,X", "X,x,X,x"},
+                             SortCase{"C:\\B.DWG,c:\\a.dwg,C:\\A.DWG", "C:\\A.DWG,c:\\a.dwg,C:\\B.DWG",
+                                      "C:\\B.DWG,c:\\a.dwg,C:\\A.DWG"},
+                             SortCase{"", "", ""}, SortCase{"only", "only", "only"}));
 
-TEST(SortTextArray, MatchesTheSelectionSortOnRandomQueues)
-{
+TEST(SortTextArray, MatchesTheSelectionSortOnRandomQueues) {
     std::mt19937 rng(20261212);
     // Few distinct words in several spellings, so that case-variant duplicates abound.
-    const QStringList words = split("a,b,ab,Ab,aB,AB,b1,B1,c:\\x,C:\\X,z,Z,a b,Äb,äB,é,É,ß,~,_") + QStringList{QString()};
+    const QStringList words =
+        split("a,b,ab,Ab,aB,AB,b1,B1,c:\\x,C:\\X,z,Z,a b,Äb,äB,é,É,ß,~,_") + QStringList{QString()};
     for (int round = 0; round < 400; ++round) {
         const int n = std::uniform_int_distribution<int>(0, 60)(rng);
         QStringList input;
@@ -83,8 +86,7 @@ TEST(SortTextArray, MatchesTheSelectionSortOnRandomQueues)
     }
 }
 
-TEST(SortTextArray, MatchesTheSelectionSortOnLongRandomPaths)
-{
+TEST(SortTextArray, MatchesTheSelectionSortOnLongRandomPaths) {
     std::mt19937 rng(7);
     auto letter = [&] { return QChar(u'A' + std::uniform_int_distribution<int>(0, 2)(rng)); };
     for (int round = 0; round < 20; ++round) {
@@ -107,8 +109,7 @@ TEST(SortTextArray, MatchesTheSelectionSortOnLongRandomPaths)
     }
 }
 
-TEST(SortTextArray, OrderIsAPermutationOfPositions)
-{
+TEST(SortTextArray, OrderIsAPermutationOfPositions) {
     const QStringList input = split("b,A,a,B");
     QList<int> order = sortTextArrayOrder(input);
     std::sort(order.begin(), order.end());

@@ -14,12 +14,13 @@ struct MatchCase {
     bool matches;
 };
 
-void PrintTo(const MatchCase& c, std::ostream* os) { *os << '"' << c.pattern << "\" ~ \"" << c.text << '"'; }
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << '"' << c.pattern << "\" ~ \"" << c.text << '"';
+}
 
 class WildcardMatchTest : public ::testing::TestWithParam<MatchCase> {};
 
-TEST_P(WildcardMatchTest, MatchesTheWholeText)
-{
+TEST_P(WildcardMatchTest, MatchesTheWholeText) {
     const MatchCase& c = GetParam();
     EXPECT_EQ(wildcardMatch(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.matches);
 }
@@ -46,14 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"[z-a]", "m", false}, MatchCase{"a[b", "a[b", true}, MatchCase{"a[b", "ab", false},
         // stars between parts
         MatchCase{"*a*b*c*d*", "abcd", true}, MatchCase{"*a*b*c*d*", "xaxbxcxdx", true},
-        MatchCase{"*a*b*c*d*", "dcba", false}, MatchCase{"*ab*ab", "abab", true}, MatchCase{"*ab*ab", "aba", false},
-        MatchCase{"a*a", "a", false}, MatchCase{"a*a", "aa", true}, MatchCase{"*aab", "aaaab", true},
-        MatchCase{"*.*", "README", false}, MatchCase{"*.*", "a.b", true}, MatchCase{"*.*", ".", true},
+        MatchCase{"*a*b*c*d*", "dcba", false}, MatchCase{"*ab*ab", "abab", true},
+        MatchCase{"*ab*ab", "aba", false}, MatchCase{"a*a", "a", false}, MatchCase{"a*a", "aa", true},
+        MatchCase{"*aab", "aaaab", true}, MatchCase{"*.*", "README", false}, MatchCase{"*.*", "a.b", true},
+        MatchCase{"*.*", ".", true},
         // non-ASCII letters without regard to case
         MatchCase{"ä*", "Äpfel.dwg", true}, MatchCase{"[ä]x", "Äx", true}));
 
-TEST(WildcardPattern, CompiledOnceMatchesMany)
-{
+TEST(WildcardPattern, CompiledOnceMatchesMany) {
     const WildcardPattern p(u"*[0-9].dwg");
     EXPECT_EQ(p.patternLength(), 10);
     EXPECT_TRUE(p.matches(u"A1.DWG"));
@@ -61,8 +62,7 @@ TEST(WildcardPattern, CompiledOnceMatchesMany)
     EXPECT_TRUE(p.matches(u"9.dwg"));
 }
 
-TEST(WildcardPattern, AdversarialPatternsOnLongTextsAnswer)
-{
+TEST(WildcardPattern, AdversarialPatternsOnLongTextsAnswer) {
     // Backtracking matchers take exponential time here; the answer must still be right.
     const QString as(5000, u'a');
     EXPECT_FALSE(wildcardMatch(as, u"*a*a*a*a*a*a*a*a*a*a*b"));
@@ -72,7 +72,8 @@ TEST(WildcardPattern, AdversarialPatternsOnLongTextsAnswer)
     const QString part(70, u'a');
     EXPECT_TRUE(wildcardMatch(QStringLiteral("x") + as + u'x', QString(u'*' + part + u'*')));
     EXPECT_FALSE(wildcardMatch(QString(69, u'a'), QString(u'*' + part + u'*')));
-    EXPECT_TRUE(wildcardMatch(QString(u'b' + part + u'c'), QStringLiteral("?*") + part + QStringLiteral("*?")));
+    EXPECT_TRUE(
+        wildcardMatch(QString(u'b' + part + u'c'), QStringLiteral("?*") + part + QStringLiteral("*?")));
 }
 
 } // namespace

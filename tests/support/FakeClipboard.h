@@ -7,8 +7,7 @@ namespace kestrune::test {
 /// Holds the text in memory and counts how often it was replaced.
 class FakeClipboard final : public kestrune::IClipboard {
 public:
-    void setText(const QString& text) override
-    {
+    void setText(const QString& text) override {
         m_text = text;
         ++m_sets;
     }

@@ -5,13 +5,14 @@
 
 namespace kestrune {
 
-void QtClipboard::setText(const QString& text)
-{
+void QtClipboard::setText(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);
 }
 
-QString QtClipboard::text() const { return QGuiApplication::clipboard()->text(); }
+QString QtClipboard::text() const {
+    return QGuiApplication::clipboard()->text();
+}
 
 } // namespace kestrune

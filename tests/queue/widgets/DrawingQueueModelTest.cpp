@@ -1,8 +1,8 @@
 #include "queue/DrawingQueue.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
 #include <QListView>
-#include <gtest/gtest.h>
 
 using namespace kestrune;
 
@@ -10,16 +10,14 @@ namespace {
 
 QStringList g_warnings;
 
-void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
+void collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type != QtDebugMsg && type != QtInfoMsg)
         g_warnings.append(message);
 }
 
 /// Every operation keeps the model's promises to its views: the tester checks each signal
 /// against the rows before and after, and a list view follows along.
-TEST(DrawingQueueModel, EveryOperationKeepsTheModelConsistent)
-{
+TEST(DrawingQueueModel, EveryOperationKeepsTheModelConsistent) {
     g_warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collect);
     {
@@ -58,8 +56,7 @@ TEST(DrawingQueueModel, EveryOperationKeepsTheModelConsistent)
     EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join(u'\n').toStdString();
 }
 
-TEST(DrawingQueueModel, ViewSelectionIsTheQueuesSelection)
-{
+TEST(DrawingQueueModel, ViewSelectionIsTheQueuesSelection) {
     DrawingQueue q;
     q.SetEntries({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     QListView view;
