@@ -77,6 +77,7 @@ void MainWindowSettings::applyGeometry()
     const Settings& s = m_w.m_settings;
     m_w.move(pixels(s.number(Key::Left)), pixels(s.number(Key::Top)));
     m_w.resize(pixels(s.number(Key::Width)), pixels(s.number(Key::Height)));
+    m_w.m_loadedGeometry = QRect(m_w.pos(), m_w.size());
     m_w.applyResizeRules();
 }
 
@@ -140,10 +141,17 @@ void MainWindowSettings::applyBlocksAndModes()
 void MainWindowSettings::takeWindowValues(Settings& s, bool geometry) const
 {
     if (geometry && !m_w.isMinimized()) {
-        setTwipsField(s, Key::Left, m_w.x());
-        setTwipsField(s, Key::Top, m_w.y());
-        setTwipsField(s, Key::Width, m_w.width());
-        setTwipsField(s, Key::Height, m_w.height());
+        // A value the window still shows as loaded keeps its exact twips, so that whole
+        // pixels do not creep into the stored place run after run.
+        const QRect loaded = m_w.m_loadedGeometry;
+        if (m_w.x() != loaded.x())
+            setTwipsField(s, Key::Left, m_w.x());
+        if (m_w.y() != loaded.y())
+            setTwipsField(s, Key::Top, m_w.y());
+        if (m_w.width() != loaded.width())
+            setTwipsField(s, Key::Width, m_w.width());
+        if (m_w.height() != loaded.height())
+            setTwipsField(s, Key::Height, m_w.height());
     }
     s.setText(Key::Source, m_w.m_selector->currentDirectory());
     const SettingsTab* tab = m_w.m_settingsTab;

@@ -137,6 +137,7 @@ private:
     QPushButton* m_totals = nullptr;
     frmScrComplete* m_complete = nullptr;
     CompileHandler* m_compiler = nullptr;
+    QRect m_loadedGeometry; ///< place and size (pixels) as loading left them
     int m_previousTab = 0;
     bool m_applyingRules = false;
 

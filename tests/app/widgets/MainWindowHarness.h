@@ -27,13 +27,8 @@ public:
         QDir(dir.path()).mkpath(QStringLiteral("drawings"));
     }
 
-    ~MainWindowHarness()
-    {
-        // Tests close the window themselves when the save is what they look at.
-        if (window)
-            window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window.reset();
-    }
+    // The window goes without closing, so nothing is saved unless a test closes it.
+    ~MainWindowHarness() { window.reset(); }
 
     /// Runs the start-up sequence; null when it refused to start.
     frmMain* start(StartupHooks hooks = {})

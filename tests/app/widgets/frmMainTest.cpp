@@ -435,3 +435,24 @@ TEST(frmMainSettings, PatternsAndModeFollowTheirControlsAsTheyChange)
 }
 
 } // namespace
+
+namespace {
+
+TEST(frmMainExit, StoredPlaceKeepsItsTwipsUntilTheWindowMoves)
+{
+    MainWindowHarness h;
+    h.put(kStartup, QStringLiteral("Left"), QStringLiteral("520"));
+    h.put(kStartup, QStringLiteral("Width"), QStringLiteral("12500"));
+    frmMain* w = h.start();
+    ASSERT_TRUE(w);
+    w->saveSettings();
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Left"), {}), QStringLiteral("520"));
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Width"), {}), QStringLiteral("12500"));
+    // The stored height 7290 was raised at start: the window's own height is saved.
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Height"), {}), QStringLiteral("8910"));
+    w->move(w->x() + 10, w->y());
+    w->saveSettings();
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Left"), {}), QString::number(twipsOf(w->x())));
+}
+
+} // namespace
