@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QStringListModel>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -153,12 +154,28 @@ void SelectorPanel::buildControls(QWidget* host)
     connect(quick, &QPushButton::clicked, this, &SelectorPanel::quickPickRequested);
     connect(explore, &QPushButton::clicked, this, [this] { openFolder(m_dir); });
     connect(m_drive, &QComboBox::activated, this, &SelectorPanel::onDriveActivated);
+    // The tree's model reads folders in the background: show the current folder again once
+    // the folders on its way have been read.
+    // The model sorts what it read a moment later, so wait until the reading has settled.
+    m_revealTimer = new QTimer(this);
+    m_revealTimer->setSingleShot(true);
+    m_revealTimer->setInterval(100);
+    connect(m_revealTimer, &QTimer::timeout, this, &SelectorPanel::revealCurrent);
+    connect(m_treeModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        if (loaded == kRoot || m_dir == loaded || m_dir.startsWith(loaded + u'/'))
+            m_revealTimer->start();
+    });
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &SelectorPanel::onTreeCurrentChanged);
     connect(m_pattern, &QLineEdit::textChanged, this, &SelectorPanel::onPatternEdited);
     connect(m_files->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { emit fileSelectionChanged(int(m_files->selectionModel()->selectedRows().size())); });
     connect(m_files, &QListView::clicked, this, [this](const QModelIndex& index) {
         emit previewRequested(fileViewDirectory() + index.data().toString());
+        // The preview window may have come up over the main window.
+        if (QWidget* w = m_files->window()) {
+            w->raise();
+            w->activateWindow();
+        }
     });
     connect(m_files, &QListView::doubleClicked, this,
             [this](const QModelIndex& index) { openFile(fileViewDirectory() + index.data().toString()); });
@@ -235,14 +252,21 @@ void SelectorPanel::applyDirectory(const QString& dir)
     selectDriveFor(dir);
     {
         m_settingTree = true;
-        const QModelIndex index = m_treeModel->index(dir);
-        m_tree->setCurrentIndex(index);
-        m_tree->scrollTo(index);
+        m_tree->setCurrentIndex(m_treeModel->index(dir));
+        revealCurrent();
         m_settingTree = false;
     }
     reloadFileView();
     if (changed)
         emit directoryChanged(m_dir);
+}
+
+void SelectorPanel::revealCurrent()
+{
+    const QModelIndex index = m_treeModel->index(m_dir);
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        m_tree->expand(p);
+    m_tree->scrollTo(index);
 }
 
 void SelectorPanel::onTreeCurrentChanged()

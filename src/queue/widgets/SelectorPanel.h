@@ -13,6 +13,7 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QStringListModel;
+class QTimer;
 class QTreeView;
 class QFileSystemModel;
 class QWidget;
@@ -101,12 +102,14 @@ private:
     bool handleTreeDrop(const QStringList& paths);
     void selectDriveFor(const QString& dir);
     void applyDirectory(const QString& dir);
+    void revealCurrent();
 
     AppServices& m_services;
     QGroupBox* m_frame = nullptr;
     QComboBox* m_drive = nullptr;
     QTreeView* m_tree = nullptr;
     QFileSystemModel* m_treeModel = nullptr;
+    QTimer* m_revealTimer = nullptr;
     QLineEdit* m_pattern = nullptr;
     QListView* m_files = nullptr;
     QStringListModel* m_fileModel = nullptr;
