@@ -17,12 +17,11 @@ using namespace kestrune;
 namespace {
 
 class SilentBoxes final : public IMessageBoxes {
-public:
+  public:
     MsgAnswer show(const MessageBoxRequest&) override { return MsgAnswer::Ok; }
 };
 
-void StartUp(benchmark::State& state)
-{
+void StartUp(benchmark::State& state) {
     const int entries = int(state.range(0));
     QTemporaryDir root;
     const QString programDir = root.path() + QStringLiteral("/Kestrune");
@@ -58,8 +57,7 @@ BENCHMARK(StartUp)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->Iteratio
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -2,8 +2,7 @@
 
 namespace kestrune {
 
-ResizeDecision decideMainWindowLayout(const MainWindowMetrics& m)
-{
+ResizeDecision decideMainWindowLayout(const MainWindowMetrics& m) {
     using namespace mainlayout;
     ResizeDecision d;
     const bool normal = m.state == WindowShowState::Normal;

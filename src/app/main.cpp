@@ -10,22 +10,26 @@
 
 using namespace kestrune;
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrune"));
 
     QtMessageBoxes boxes;
-    IniSettingsStore store(IniSettingsStore::defaultConfigDir(), IniSettingsStore::kApplication,
-                           [&boxes](const QString& message) { boxes.ok(texts::kMessageTitle, message, MsgIcon::Warning); });
+    IniSettingsStore store(
+        IniSettingsStore::defaultConfigDir(), IniSettingsStore::kApplication,
+        [&boxes](const QString& message) { boxes.ok(texts::kMessageTitle, message, MsgIcon::Warning); });
     SystemClock clock;
     SystemUserInfo user;
     QtProgramStarter starter;
     QtClipboard clipboard;
-    AppServices services{store, boxes, clock,
+    AppServices services{store,
+                         boxes,
+                         clock,
                          AppEnvironment{programDirOf(QCoreApplication::applicationDirPath()), user.userName(),
                                         hostPathStyle(), HostDefaults::detect()},
-                         &user, &starter, &clipboard};
+                         &user,
+                         &starter,
+                         &clipboard};
 
     StartupHooks hooks;
     // The options and user tags windows start hidden, filled from the loaded settings.

@@ -15,14 +15,16 @@ struct ResizeCase {
     bool placesControls;
 };
 
-void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ResizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ResizeRules : public testing::TestWithParam<ResizeCase> {};
 
-TEST_P(ResizeRules, ForcesMinimumOnlyOnNormalWindowsAndPlacesControlsWhenTall)
-{
+TEST_P(ResizeRules, ForcesMinimumOnlyOnNormalWindowsAndPlacesControlsWhenTall) {
     const ResizeCase& c = GetParam();
-    const ResizeDecision d = decideMainWindowLayout({c.state, c.outerWidth, c.outerHeight, c.outerWidth, c.outerHeight - 300});
+    const ResizeDecision d =
+        decideMainWindowLayout({c.state, c.outerWidth, c.outerHeight, c.outerWidth, c.outerHeight - 300});
     EXPECT_EQ(d.forcedWidth, c.forcedWidth);
     EXPECT_EQ(d.forcedHeight, c.forcedHeight);
     EXPECT_EQ(!d.placements.empty(), c.placesControls);
@@ -33,17 +35,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The stored default size of an empty store is raised at once in both directions.
         ResizeCase{"stored_default_size", WindowShowState::Normal, 10350, 7290, 12110, 8910, false},
-        ResizeCase{"width_at_limit_springs_back", WindowShowState::Normal, 12105, 9000, 12110, std::nullopt, true},
-        ResizeCase{"width_just_above_limit_stays", WindowShowState::Normal, 12106, 9000, std::nullopt, std::nullopt, true},
-        ResizeCase{"height_at_limit_springs_back", WindowShowState::Normal, 13000, 8899, std::nullopt, 8910, false},
-        ResizeCase{"height_just_above_limit_places", WindowShowState::Normal, 13000, 8900, std::nullopt, std::nullopt, true},
-        ResizeCase{"maximized_small_is_left_alone", WindowShowState::Maximized, 9000, 6000, std::nullopt, std::nullopt, false},
-        ResizeCase{"maximized_tall_places", WindowShowState::Maximized, 9000, 12000, std::nullopt, std::nullopt, true},
-        ResizeCase{"minimized_is_left_alone", WindowShowState::Minimized, 2000, 400, std::nullopt, std::nullopt, false}),
+        ResizeCase{"width_at_limit_springs_back", WindowShowState::Normal, 12105, 9000, 12110, std::nullopt,
+                   true},
+        ResizeCase{"width_just_above_limit_stays", WindowShowState::Normal, 12106, 9000, std::nullopt,
+                   std::nullopt, true},
+        ResizeCase{"height_at_limit_springs_back", WindowShowState::Normal, 13000, 8899, std::nullopt, 8910,
+                   false},
+        ResizeCase{"height_just_above_limit_places", WindowShowState::Normal, 13000, 8900, std::nullopt,
+                   std::nullopt, true},
+        ResizeCase{"maximized_small_is_left_alone", WindowShowState::Maximized, 9000, 6000, std::nullopt,
+                   std::nullopt, false},
+        ResizeCase{"maximized_tall_places", WindowShowState::Maximized, 9000, 12000, std::nullopt,
+                   std::nullopt, true},
+        ResizeCase{"minimized_is_left_alone", WindowShowState::Minimized, 2000, 400, std::nullopt,
+                   std::nullopt, false}),
     [](const testing::TestParamInfo<ResizeCase>& info) { return std::string(info.param.name); });
 
-TEST(ResizeRules, TallWindowStretchesQueueSelectorAndMovesBottomRow)
-{
+TEST(ResizeRules, TallWindowStretchesQueueSelectorAndMovesBottomRow) {
     // W and H are the client area, OH the window's own height.
     const ResizeDecision d = decideMainWindowLayout({WindowShowState::Normal, 15000, 10000, 14880, 9400});
     auto at = [&](const char* name) {

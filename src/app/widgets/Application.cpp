@@ -5,8 +5,7 @@
 
 namespace kestrune {
 
-std::unique_ptr<frmMain> startKestrune(AppServices& services, const StartupHooks& hooks)
-{
+std::unique_ptr<frmMain> startKestrune(AppServices& services, const StartupHooks& hooks) {
     auto window = std::make_unique<frmMain>(services);
     if (hooks.wire)
         hooks.wire(*window);

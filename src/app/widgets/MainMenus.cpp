@@ -10,8 +10,7 @@ namespace kestrune {
 namespace {
 const char* const kLispItems[] = {"mnuReportLimitsWiz", "mnuReportTextWiz", "mnuRepTextWiz", "mnuTBWiz"};
 
-QMenu* topMenu(QMenuBar* bar, const char* name, const QString& caption)
-{
+QMenu* topMenu(QMenuBar* bar, const char* name, const QString& caption) {
     QMenu* menu = bar->addMenu(caption);
     menu->setObjectName(QString::fromLatin1(name));
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
@@ -19,8 +18,7 @@ QMenu* topMenu(QMenuBar* bar, const char* name, const QString& caption)
 }
 } // namespace
 
-MainMenus::MainMenus(QMainWindow* window, QMenu* queueMenu, QObject* parent) : QObject(parent)
-{
+MainMenus::MainMenus(QMainWindow* window, QMenu* queueMenu, QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("MainMenus"));
     QMenuBar* bar = window->menuBar();
 
@@ -67,32 +65,30 @@ MainMenus::MainMenus(QMainWindow* window, QMenu* queueMenu, QObject* parent) : Q
     item(m_help, "mnuAbout", QStringLiteral("&About Kestrune"));
 }
 
-QAction* MainMenus::item(QMenu* menu, const char* name, const QString& caption)
-{
+QAction* MainMenus::item(QMenu* menu, const char* name, const QString& caption) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     m_actions.insert(action->objectName(), action);
     return action;
 }
 
-void MainMenus::separator(QMenu* menu, const char* name)
-{
+void MainMenus::separator(QMenu* menu, const char* name) {
     QAction* action = menu->addSeparator();
     action->setObjectName(QString::fromLatin1(name));
 }
 
-QAction* MainMenus::action(const QString& name) const { return m_actions.value(name); }
+QAction* MainMenus::action(const QString& name) const {
+    return m_actions.value(name);
+}
 
-QList<QAction*> MainMenus::lispItems() const
-{
+QList<QAction*> MainMenus::lispItems() const {
     QList<QAction*> items;
     for (const char* name : kLispItems)
         items.append(action(QString::fromLatin1(name)));
     return items;
 }
 
-void MainMenus::setLispItemsEnabled(bool enabled)
-{
+void MainMenus::setLispItemsEnabled(bool enabled) {
     for (QAction* a : lispItems())
         a->setEnabled(enabled);
 }

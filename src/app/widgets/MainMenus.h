@@ -15,7 +15,7 @@ namespace kestrune {
 /// item connect to its triggered signal.
 class MainMenus : public QObject {
     Q_OBJECT
-public:
+  public:
     /// Builds the bar on window. queueMenu, when given, is the "&Queue" menu of the queue
     /// panel; otherwise an empty "&Queue" menu holds its place.
     MainMenus(QMainWindow* window, QMenu* queueMenu, QObject* parent = nullptr);
@@ -32,7 +32,7 @@ public:
     QMenu* toolsMenu() const { return m_tools; }
     QMenu* helpMenu() const { return m_help; }
 
-private:
+  private:
     QAction* item(QMenu* menu, const char* name, const QString& caption);
     void separator(QMenu* menu, const char* name);
 

@@ -2,8 +2,8 @@
 
 #include "app/NumberText.h"
 #include "app/widgets/FormBuilder.h"
-#include "app/widgets/MainMenus.h"
 #include "app/widgets/frmMain.h"
+#include "app/widgets/MainMenus.h"
 #include "library/widgets/ScriptPanel.h"
 #include "queue/widgets/QueuePanel.h"
 #include "queue/widgets/SelectorPanel.h"
@@ -21,19 +21,17 @@ namespace kestrune {
 namespace {
 using Block = SettingsTab::Block;
 
-void setTwipsField(Settings& s, Key key, int px)
-{
+void setTwipsField(Settings& s, Key key, int px) {
     // A window beyond the 16-bit range of twips keeps the stored value.
     s.setNumberChecked(key, qint64(px) * kTwipsPerPixel);
 }
 } // namespace
 
-LoadOutcome MainWindowSettings::load()
-{
+LoadOutcome MainWindowSettings::load() {
     Settings& s = m_w.m_settings;
     WorkingState& state = m_w.m_state;
-    const LoadOutcome outcome = kestrune::loadSettings(m_w.m_services.store, m_w.m_services.boxes,
-                                                       m_w.m_services.env, s, state);
+    const LoadOutcome outcome =
+        kestrune::loadSettings(m_w.m_services.store, m_w.m_services.boxes, m_w.m_services.env, s, state);
     if (outcome == LoadOutcome::RefusedRootDirectory)
         return outcome;
     applyStepOneControls();
@@ -54,8 +52,7 @@ LoadOutcome MainWindowSettings::load()
 }
 
 // Fields that go into their controls as soon as they are read.
-void MainWindowSettings::applyStepOneControls()
-{
+void MainWindowSettings::applyStepOneControls() {
     const Settings& s = m_w.m_settings;
     SaveAsTab* saveAs = m_w.m_saveAsTab;
     saveAs->setPrefix(s.text(Key::NamePrefix));
@@ -64,16 +61,14 @@ void MainWindowSettings::applyStepOneControls()
     saveAs->setSpecificFolder(s.text(Key::DWGOutFolder));
 }
 
-void MainWindowSettings::restoreWorkingState()
-{
+void MainWindowSettings::restoreWorkingState() {
     const WorkingState& state = m_w.m_state;
     m_w.m_queue.SetEntries(state.queue);
     m_w.m_scriptPanel->setScriptText(state.script);
     m_w.m_scriptPanel->setScriptName(state.scriptName);
 }
 
-void MainWindowSettings::applyGeometry()
-{
+void MainWindowSettings::applyGeometry() {
     const Settings& s = m_w.m_settings;
     m_w.move(pixels(s.number(Key::Left)), pixels(s.number(Key::Top)));
     m_w.resize(pixels(s.number(Key::Width)), pixels(s.number(Key::Height)));
@@ -81,8 +76,7 @@ void MainWindowSettings::applyGeometry()
     m_w.applyResizeRules();
 }
 
-void MainWindowSettings::applySelector()
-{
+void MainWindowSettings::applySelector() {
     Settings& s = m_w.m_settings;
     SelectorPanel* selector = m_w.m_selector;
     const QString source = s.text(Key::Source);
@@ -98,8 +92,7 @@ void MainWindowSettings::applySelector()
 
 // The queue-dependent controls start disabled; the refresh at the end of loading enables
 // what the restored queue allows.
-void MainWindowSettings::disableQueueControls()
-{
+void MainWindowSettings::disableQueueControls() {
     QWidget* client = m_w.centralWidget();
     QueuePanel* queue = m_w.m_queuePanel;
     if (m_w.m_selector->filesInView().isEmpty()) {
@@ -110,15 +103,15 @@ void MainWindowSettings::disableQueueControls()
         if (auto* b = control<QPushButton>(client, name))
             b->setEnabled(false);
     }
-    for (const char* name : {"mnuVerifyFilesInQueue", "mnuVerifyFiles2", "mnuRemoveDuplicates", "mnuRemoveDuplicates2",
-                             "mnuCopySelectedtoClip", "mnuReverseOrder", "mnuQueueUpperCase", "mnuQueueLowerCase"}) {
+    for (const char* name :
+         {"mnuVerifyFilesInQueue", "mnuVerifyFiles2", "mnuRemoveDuplicates", "mnuRemoveDuplicates2",
+          "mnuCopySelectedtoClip", "mnuReverseOrder", "mnuQueueUpperCase", "mnuQueueLowerCase"}) {
         if (QAction* a = queue->action(QString::fromLatin1(name)))
             a->setEnabled(false);
     }
 }
 
-void MainWindowSettings::applyBlocksAndModes()
-{
+void MainWindowSettings::applyBlocksAndModes() {
     Settings& s = m_w.m_settings;
     m_w.m_scrOutputPath = scrOutputPath(s);
     m_w.m_saveAsTab->setOriginalLocation(s.number(Key::SaveAsOriginalLocation) == -1);
@@ -138,8 +131,7 @@ void MainWindowSettings::applyBlocksAndModes()
     m_w.m_scriptPanel->setEditMode(s.boolean(Key::EditMode));
 }
 
-void MainWindowSettings::takeWindowValues(Settings& s, bool geometry) const
-{
+void MainWindowSettings::takeWindowValues(Settings& s, bool geometry) const {
     if (geometry && !m_w.isMinimized()) {
         // A value the window still shows as loaded keeps its exact twips, so that whole
         // pixels do not creep into the stored place run after run.
@@ -179,11 +171,11 @@ void MainWindowSettings::takeWindowValues(Settings& s, bool geometry) const
     s.setBoolean(Key::EditMode, m_w.m_scriptPanel->editMode());
 }
 
-SaveOutcome MainWindowSettings::save()
-{
+SaveOutcome MainWindowSettings::save() {
     takeWindowValues(m_w.m_settings, true);
-    const SaveOutcome outcome = kestrune::saveSettings(m_w.m_services.store, m_w.m_services.boxes, m_w.m_services.env,
-                                                       m_w.m_settings, m_w.currentWorkingState());
+    const SaveOutcome outcome =
+        kestrune::saveSettings(m_w.m_services.store, m_w.m_services.boxes, m_w.m_services.env, m_w.m_settings,
+                               m_w.currentWorkingState());
     if (outcome.resetSelectorDirectory)
         m_w.m_selector->setCurrentDirectory(QDir::currentPath());
     return outcome;

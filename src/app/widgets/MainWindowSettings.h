@@ -10,7 +10,7 @@ class frmMain;
 /// Moves values between the settings record and the main window's controls: the applying
 /// half of `LoadSettings` and the taking half of `SaveSettings`.
 class MainWindowSettings {
-public:
+  public:
     explicit MainWindowSettings(frmMain& window) : m_w(window) {}
 
     /// Reads the store and the working state, then fills the controls in start-up order.
@@ -23,7 +23,7 @@ public:
     /// unless it is minimized. Values that do not fit their field leave it as it was.
     void takeWindowValues(Settings& settings, bool geometry) const;
 
-private:
+  private:
     void applyStepOneControls();
     void restoreWorkingState();
     void applyGeometry();

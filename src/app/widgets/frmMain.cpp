@@ -12,10 +12,10 @@
 #include "queue/widgets/SelectorPanel.h"
 #include "script/ScriptSyntax.h"
 #include "script/widgets/CompileHandler.h"
+#include "script/widgets/frmScrComplete.h"
 #include "script/widgets/SaveAsTab.h"
 #include "script/widgets/SaveOptions.h"
 #include "script/widgets/SettingsTab.h"
-#include "script/widgets/frmScrComplete.h"
 
 #include <cmath>
 #include <QAction>
@@ -25,19 +25,20 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListView>
-#include <QRadioButton>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 namespace kestrune {
 
 namespace {
 // Forced sizes are rounded up so that the window really ends above the limit in twips.
-int pixelsAtLeast(int twips) { return (twips + kTwipsPerPixel - 1) / kTwipsPerPixel; }
+int pixelsAtLeast(int twips) {
+    return (twips + kTwipsPerPixel - 1) / kTwipsPerPixel;
+}
 
-WindowShowState showStateOf(const QWidget* w)
-{
+WindowShowState showStateOf(const QWidget* w) {
     if (w->isMinimized())
         return WindowShowState::Minimized;
     if (w->isMaximized() || w->isFullScreen())
@@ -46,8 +47,7 @@ WindowShowState showStateOf(const QWidget* w)
 }
 } // namespace
 
-frmMain::frmMain(AppServices& services, QWidget* parent) : QMainWindow(parent), m_services(services)
-{
+frmMain::frmMain(AppServices& services, QWidget* parent) : QMainWindow(parent), m_services(services) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(MainWindowCaption());
     resize(pixels(mainlayout::kDesignWidth), pixels(mainlayout::kDesignHeight));
@@ -57,13 +57,11 @@ frmMain::frmMain(AppServices& services, QWidget* parent) : QMainWindow(parent), 
     m_compiler = new CompileHandler(*this);
 }
 
-frmMain::~frmMain()
-{
+frmMain::~frmMain() {
     delete m_compiler;
 }
 
-void frmMain::buildClient()
-{
+void frmMain::buildClient() {
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
     setCentralWidget(m_client);
@@ -86,11 +84,12 @@ void frmMain::buildClient()
     m_queuePanel = new QueuePanel(m_services, m_queue, *m_selector, m_client, this);
     buildMiddleColumn(m_client);
 
-    m_compile = f.button("Command1_Compile", QRect(4440, 7920, 1935, 495), QStringLiteral("&Create Batch Script"),
-                         QStringLiteral("Create the \"kestrune.scr\" file only"));
-    m_createAndRun = f.button("cmdCreateAndRun", QRect(6360, 7920, 2655, 495),
-                              QStringLiteral("Create && &RUN Batch Script"),
-                              QStringLiteral("Create the \"kestrune.scr\" file then pass it to a new session of AutoCAD"));
+    m_compile =
+        f.button("Command1_Compile", QRect(4440, 7920, 1935, 495), QStringLiteral("&Create Batch Script"),
+                 QStringLiteral("Create the \"kestrune.scr\" file only"));
+    m_createAndRun = f.button(
+        "cmdCreateAndRun", QRect(6360, 7920, 2655, 495), QStringLiteral("Create && &RUN Batch Script"),
+        QStringLiteral("Create the \"kestrune.scr\" file then pass it to a new session of AutoCAD"));
     m_compile->setEnabled(false);
     m_createAndRun->setEnabled(false);
     f.button("cmdQueueQuickPick", QRect(9120, 7920, 1095, 315), QStringLiteral("Quic&kPick"));
@@ -105,8 +104,10 @@ void frmMain::buildClient()
     });
     m_queuePanel->setUserScriptEmptyQuery([this] { return m_scriptPanel->scriptText().isEmpty(); });
     m_scriptPanel->setQueueCountQuery([this] { return m_queue.Count(); });
-    connect(m_queuePanel, &QueuePanel::compileButtonsEnabled, this, [this](bool) { applyCompileButtonRule(); });
-    connect(m_scriptPanel, &ScriptPanel::compileButtonsEnabled, this, [this](bool) { applyCompileButtonRule(); });
+    connect(m_queuePanel, &QueuePanel::compileButtonsEnabled, this,
+            [this](bool) { applyCompileButtonRule(); });
+    connect(m_scriptPanel, &ScriptPanel::compileButtonsEnabled, this,
+            [this](bool) { applyCompileButtonRule(); });
     connect(m_queuePanel, &QueuePanel::queueClicked, m_saveAsTab, &SaveAsTab::updateExample);
     connect(m_selector, &SelectorPanel::patternChanged, this,
             [this](const QString& pattern) { m_settings.setText(Key::DWGPattern, pattern); });
@@ -115,7 +116,8 @@ void frmMain::buildClient()
         connect(filter, &QLineEdit::textChanged, this,
                 [this](const QString& text) { m_settings.setText(Key::SCRPattern, text); });
     if (auto* edit = control<QRadioButton>(scriptPage, "optEdit"))
-        connect(edit, &QRadioButton::toggled, this, [this](bool on) { m_settings.setBoolean(Key::EditMode, on); });
+        connect(edit, &QRadioButton::toggled, this,
+                [this](bool on) { m_settings.setBoolean(Key::EditMode, on); });
     connect(m_selector, &SelectorPanel::directoryChanged, m_scriptPanel, &ScriptPanel::setDrawingDirectory);
     connect(m_queuePanel, &QueuePanel::filesAddedFrom, this, [this] {
         if (m_settings.flag(Key::AutoADDFavourites))
@@ -126,11 +128,11 @@ void frmMain::buildClient()
             [this](const QString& dir) { m_selector->setCurrentDirectory(dir); });
 }
 
-void frmMain::buildMiddleColumn(QWidget* client)
-{
+void frmMain::buildMiddleColumn(QWidget* client) {
     FormBuilder f(client);
     m_saveOptions = new SaveOptions(
-        m_services.boxes, client, [this] { return m_settingsTab->blockText(SettingsTab::Block::PreUserScript); },
+        m_services.boxes, client,
+        [this] { return m_settingsTab->blockText(SettingsTab::Block::PreUserScript); },
         [this] { m_settingsTab->setBlockText(SettingsTab::Block::PreUserScript, {}); }, this);
     f.button("cmdDWGPreviewShow", QRect(2880, 7100, 1065, 315), QStringLiteral("&Preview"));
     f.label("Label3", QRect(3000, 7860, 765, 255), QStringLiteral("Totals"), Qt::AlignCenter);
@@ -139,28 +141,39 @@ void frmMain::buildMiddleColumn(QWidget* client)
     connect(m_totals, &QPushButton::clicked, this, [this] { setTotalsCaption(QStringLiteral("0")); });
 }
 
-void frmMain::wireMenus()
-{
+void frmMain::wireMenus() {
     connect(m_menus->action(QStringLiteral("mnuExit")), &QAction::triggered, this, &QWidget::close);
-    connect(m_menus->action(QStringLiteral("mnuSaveSettingsNow")), &QAction::triggered, this, [this] { saveSettings(); });
+    connect(m_menus->action(QStringLiteral("mnuSaveSettingsNow")), &QAction::triggered, this,
+            [this] { saveSettings(); });
     connect(m_menus->action(QStringLiteral("mnuCheckScriptSyntax")), &QAction::triggered, this,
             &frmMain::checkScriptSyntax);
 }
 
-LoadOutcome frmMain::loadSettings() { return MainWindowSettings(*this).load(); }
+LoadOutcome frmMain::loadSettings() {
+    return MainWindowSettings(*this).load();
+}
 
-SaveOutcome frmMain::saveSettings() { return MainWindowSettings(*this).save(); }
+SaveOutcome frmMain::saveSettings() {
+    return MainWindowSettings(*this).save();
+}
 
-bool frmMain::compile(const QString& completionNote) { return m_compiler->run(completionNote); }
+bool frmMain::compile(const QString& completionNote) {
+    return m_compiler->run(completionNote);
+}
 
-void frmMain::checkScriptSyntax() { m_compiler->showSyntaxWarnings(); }
+void frmMain::checkScriptSyntax() {
+    m_compiler->showSyntaxWarnings();
+}
 
-void frmMain::setScriptLocale(const QLocale& locale) { m_compiler->setLocale(locale); }
+void frmMain::setScriptLocale(const QLocale& locale) {
+    m_compiler->setLocale(locale);
+}
 
-void frmMain::fillOutputFormats() { m_saveAsTab->fillOutputFormats(m_settings.flag(Key::R14)); }
+void frmMain::fillOutputFormats() {
+    m_saveAsTab->fillOutputFormats(m_settings.flag(Key::R14));
+}
 
-frmScrComplete* frmMain::completionWindow()
-{
+frmScrComplete* frmMain::completionWindow() {
     if (!m_complete) {
         m_complete = new frmScrComplete(m_services.store, m_settings, this);
         connect(m_complete, &frmScrComplete::optionsRequested, this, [this] {
@@ -171,42 +184,43 @@ frmScrComplete* frmMain::completionWindow()
     return m_complete;
 }
 
-void frmMain::addCurrentDirToFavourites()
-{
+void frmMain::addCurrentDirToFavourites() {
     // The list is read first so that adding never drops the favourites already kept.
     Favourites favourites(m_services.env);
     favourites.LoadRecentDir();
     favourites.AddCurrentDirToFavourites(m_selector->currentDirectory());
 }
 
-QString frmMain::totalsCaption() const { return m_totals->text(); }
+QString frmMain::totalsCaption() const {
+    return m_totals->text();
+}
 
-void frmMain::setTotalsCaption(const QString& text) { m_totals->setText(text); }
+void frmMain::setTotalsCaption(const QString& text) {
+    m_totals->setText(text);
+}
 
-void frmMain::applyCompileButtonRule()
-{
+void frmMain::applyCompileButtonRule() {
     const bool enabled = m_queue.Count() > 0 && !m_scriptPanel->scriptText().isEmpty();
     m_compile->setEnabled(enabled);
     m_createAndRun->setEnabled(enabled);
 }
 
-void frmMain::refreshQueueControls() { m_queuePanel->refreshQueueControls(); }
+void frmMain::refreshQueueControls() {
+    m_queuePanel->refreshQueueControls();
+}
 
-WorkingState frmMain::currentWorkingState() const
-{
+WorkingState frmMain::currentWorkingState() const {
     return WorkingState{m_queue.Entries(), m_scriptPanel->scriptText(), m_scriptPanel->scriptName()};
 }
 
-void frmMain::onTabChanged(int index)
-{
+void frmMain::onTabChanged(int index) {
     applyResizeRules();
     if (m_previousTab == 0 && index != 0)
         m_scriptPanel->refreshList();
     m_previousTab = index;
 }
 
-QSize frmMain::clientSize() const
-{
+QSize frmMain::clientSize() const {
     // Worked out from the window rather than read from the central widget: a hidden window's
     // layout has not placed it yet, and the rules run before the window is first shown.
     const QMenuBar* bar = menuBar();
@@ -218,8 +232,7 @@ QSize frmMain::clientSize() const
     return QSize(width(), height() - barHeight);
 }
 
-void frmMain::applyResizeRules()
-{
+void frmMain::applyResizeRules() {
     if (m_applyingRules)
         return;
     m_applyingRules = true;
@@ -246,14 +259,12 @@ void frmMain::applyResizeRules()
     m_applyingRules = false;
 }
 
-void frmMain::resizeEvent(QResizeEvent* event)
-{
+void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     applyResizeRules();
 }
 
-void frmMain::closeEvent(QCloseEvent* event)
-{
+void frmMain::closeEvent(QCloseEvent* event) {
     saveSettings();
     event->accept();
     // Closing the main window ends the program, whatever else is open.

@@ -44,7 +44,7 @@ struct MainWindowHooks {
 /// batch blocks for the whole run, and hands each area to a class of its own.
 class frmMain : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit frmMain(AppServices& services, QWidget* parent = nullptr);
     ~frmMain() override;
 
@@ -105,11 +105,11 @@ public:
     /// The working state as the windows hold it now.
     WorkingState currentWorkingState() const;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void buildClient();
     void buildMiddleColumn(QWidget* client);
     void wireMenus();

@@ -1,16 +1,16 @@
 #include "script/widgets/CompileHandler.h"
 
-#include "app/widgets/MainWindowSettings.h"
 #include "app/widgets/frmMain.h"
+#include "app/widgets/MainWindowSettings.h"
 #include "library/widgets/ScriptPanel.h"
 #include "platform/UserInfo.h"
 #include "queue/widgets/QueuePanel.h"
 #include "queue/widgets/SelectorPanel.h"
 #include "script/BatchCompile.h"
 #include "script/ScriptSyntax.h"
+#include "script/widgets/frmScrComplete.h"
 #include "script/widgets/SaveOptions.h"
 #include "script/widgets/SettingsTab.h"
-#include "script/widgets/frmScrComplete.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,33 +23,32 @@ using Block = SettingsTab::Block;
 
 // The busy pointer for the span of the write; restored on every way out.
 class BusyPointer {
-public:
+  public:
     BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyPointer() { release(); }
-    void release()
-    {
+    void release() {
         if (m_on)
             QApplication::restoreOverrideCursor();
         m_on = false;
     }
 
-private:
+  private:
     bool m_on = true;
 };
 } // namespace
 
-SyntaxCheckInputs CompileHandler::syntaxInputs() const
-{
+SyntaxCheckInputs CompileHandler::syntaxInputs() const {
     const SettingsTab* tab = m_w.settingsTab();
-    return syntaxInputsFromSettings(m_w.settings(), m_w.scriptPanel()->scriptText(), tab->blockText(Block::PreBatch),
-                                    tab->blockText(Block::PreUserScript), tab->blockText(Block::PostUserScript),
-                                    tab->blockText(Block::PostBatch));
+    return syntaxInputsFromSettings(m_w.settings(), m_w.scriptPanel()->scriptText(),
+                                    tab->blockText(Block::PreBatch), tab->blockText(Block::PreUserScript),
+                                    tab->blockText(Block::PostUserScript), tab->blockText(Block::PostBatch));
 }
 
-void CompileHandler::showSyntaxWarnings() { showScriptSyntaxWarnings(syntaxInputs(), m_w.services().boxes); }
+void CompileHandler::showSyntaxWarnings() {
+    showScriptSyntaxWarnings(syntaxInputs(), m_w.services().boxes);
+}
 
-bool CompileHandler::run(const QString& completionNote)
-{
+bool CompileHandler::run(const QString& completionNote) {
     AppServices& services = m_w.services();
     Settings& settings = m_w.settings();
 
@@ -65,8 +64,8 @@ bool CompileHandler::run(const QString& completionNote)
     SystemUserInfo systemUser;
     const IUserInfo& user = services.user ? *services.user : static_cast<const IUserInfo&>(systemUser);
     const TagContext tags = tagContextFromSettings(current, services.env, user, services.clock, m_locale);
-    CompileInputs inputs = compileInputsFromSettings(current, m_w.queue().Entries(), m_w.scriptPanel()->scriptText(),
-                                                     tags, services.clock.now());
+    CompileInputs inputs = compileInputsFromSettings(
+        current, m_w.queue().Entries(), m_w.scriptPanel()->scriptText(), tags, services.clock.now());
     inputs.Mode = m_w.saveOptions()->mode();
 
     const QString path = m_w.scrOutputPath();
@@ -97,7 +96,8 @@ bool CompileHandler::run(const QString& completionNote)
     if (settings.flag(Key::ShowSCRComplete) && !optionsShown) {
         frmScrComplete* complete = m_w.completionWindow();
         complete->setOutputPath(path);
-        complete->setFirstParagraph(completionNote.isEmpty() ? frmScrComplete::designFirstParagraph() : completionNote);
+        complete->setFirstParagraph(completionNote.isEmpty() ? frmScrComplete::designFirstParagraph()
+                                                             : completionNote);
         complete->exec();
     }
     if (settings.flag(Key::AutoMinimize))

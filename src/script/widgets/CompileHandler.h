@@ -12,7 +12,7 @@ struct SyntaxCheckInputs;
 /// batch script written by the compiler, favourites, the Totals, the editor, the completion
 /// window and minimizing, in that order.
 class CompileHandler {
-public:
+  public:
     explicit CompileHandler(frmMain& window) : m_w(window) {}
 
     /// `Command1_Compile_Click`; true when the batch script was written.
@@ -23,7 +23,7 @@ public:
     /// The date and time forms of the script header and the date tags.
     void setLocale(const QLocale& locale) { m_locale = locale; }
 
-private:
+  private:
     SyntaxCheckInputs syntaxInputs() const;
 
     frmMain& m_w;

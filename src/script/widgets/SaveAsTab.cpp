@@ -14,14 +14,12 @@
 
 namespace kestrune {
 
-SaveAsTab::SaveAsTab(QWidget* parent) : QWidget(parent)
-{
+SaveAsTab::SaveAsTab(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tabSaveAs"));
     build();
 }
 
-void SaveAsTab::build()
-{
+void SaveAsTab::build() {
     FormBuilder f(this);
     f.label("lblOutFormat", QRect(120, 180, 1620, 255), QStringLiteral("Output Format:"))
         ->setToolTip(QStringLiteral("Selects the output format to SAVEAS"));
@@ -32,19 +30,21 @@ void SaveAsTab::build()
 
     QGroupBox* frame4 = f.frame("Frame4", QRect(120, 600, 5760, 1095), QStringLiteral("Output to:"));
     FormBuilder o(frame4);
-    m_original = o.option("optOriginalLocation", QRect(120, 270, 1935, 255), QStringLiteral("Original Location"),
-                          QStringLiteral("Keeps files in their original directory"));
+    m_original =
+        o.option("optOriginalLocation", QRect(120, 270, 1935, 255), QStringLiteral("Original Location"),
+                 QStringLiteral("Keeps files in their original directory"));
     m_specific = o.option("optSpecFolder", QRect(120, 630, 1860, 255), QStringLiteral("Specific Folder"),
                           QStringLiteral("SAVEAS files to this specific directory"));
     m_original->setChecked(true);
     m_folder = o.textBox("tbSpecFolder", QRect(2040, 600, 2655, 315));
-    connect(o.button("cmdOUTBrowse", QRect(4800, 585, 795, 345), QStringLiteral("Browse")), &QPushButton::clicked,
-            this, &SaveAsTab::browse);
+    connect(o.button("cmdOUTBrowse", QRect(4800, 585, 795, 345), QStringLiteral("Browse")),
+            &QPushButton::clicked, this, &SaveAsTab::browse);
 
     m_overwrite = f.checkBox(
         "chkOverwriteExistingFiles", QRect(120, 1800, 3000, 255), QStringLiteral("Overwrite existing files"),
-        QStringLiteral("When Kestrune generates a Batch Script, it will look to see if the file already exists, and if "
-                       "it does, will automatically add the appropriate code to overwrite the file."));
+        QStringLiteral(
+            "When Kestrune generates a Batch Script, it will look to see if the file already exists, and if "
+            "it does, will automatically add the appropriate code to overwrite the file."));
     m_overwrite->setChecked(true);
 
     f.label("lblPrefix", QRect(120, 2220, 1980, 255), QStringLiteral("Output Name Prefix:"));
@@ -60,17 +60,17 @@ void SaveAsTab::build()
     connect(m_suffix, &QLineEdit::textChanged, this, &SaveAsTab::updateExample);
 }
 
-void SaveAsTab::fillOutputFormats(bool r14)
-{
+void SaveAsTab::fillOutputFormats(bool r14) {
     m_format->clear();
     m_format->addItems(FillOutputFormats(r14));
     m_format->setCurrentIndex(0);
 }
 
-QString SaveAsTab::outputFormat() const { return m_format->currentText(); }
+QString SaveAsTab::outputFormat() const {
+    return m_format->currentText();
+}
 
-void SaveAsTab::setOutputFormat(const QString& text)
-{
+void SaveAsTab::setOutputFormat(const QString& text) {
     const int index = m_format->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (index >= 0)
         m_format->setCurrentIndex(index);
@@ -78,22 +78,43 @@ void SaveAsTab::setOutputFormat(const QString& text)
         m_format->setEditText(text);
 }
 
-bool SaveAsTab::originalLocation() const { return m_original->isChecked(); }
+bool SaveAsTab::originalLocation() const {
+    return m_original->isChecked();
+}
 
-void SaveAsTab::setOriginalLocation(bool original) { (original ? m_original : m_specific)->setChecked(true); }
+void SaveAsTab::setOriginalLocation(bool original) {
+    (original ? m_original : m_specific)->setChecked(true);
+}
 
-QString SaveAsTab::specificFolder() const { return m_folder->text(); }
-void SaveAsTab::setSpecificFolder(const QString& folder) { m_folder->setText(folder); }
-bool SaveAsTab::overwriteExisting() const { return m_overwrite->isChecked(); }
-void SaveAsTab::setOverwriteExisting(bool on) { m_overwrite->setChecked(on); }
-QString SaveAsTab::prefix() const { return m_prefix->text(); }
-void SaveAsTab::setPrefix(const QString& text) { m_prefix->setText(text); }
-QString SaveAsTab::suffix() const { return m_suffix->text(); }
-void SaveAsTab::setSuffix(const QString& text) { m_suffix->setText(text); }
-QString SaveAsTab::exampleText() const { return m_example->text(); }
+QString SaveAsTab::specificFolder() const {
+    return m_folder->text();
+}
+void SaveAsTab::setSpecificFolder(const QString& folder) {
+    m_folder->setText(folder);
+}
+bool SaveAsTab::overwriteExisting() const {
+    return m_overwrite->isChecked();
+}
+void SaveAsTab::setOverwriteExisting(bool on) {
+    m_overwrite->setChecked(on);
+}
+QString SaveAsTab::prefix() const {
+    return m_prefix->text();
+}
+void SaveAsTab::setPrefix(const QString& text) {
+    m_prefix->setText(text);
+}
+QString SaveAsTab::suffix() const {
+    return m_suffix->text();
+}
+void SaveAsTab::setSuffix(const QString& text) {
+    m_suffix->setText(text);
+}
+QString SaveAsTab::exampleText() const {
+    return m_example->text();
+}
 
-void SaveAsTab::updateExample()
-{
+void SaveAsTab::updateExample() {
     const std::optional<QString> first = m_firstEntry ? m_firstEntry() : std::nullopt;
     if (!first)
         return;
@@ -103,8 +124,7 @@ void SaveAsTab::updateExample()
     m_example->setText(m_prefix->text() + *base + m_suffix->text() + QStringLiteral(".DWG"));
 }
 
-void SaveAsTab::browse()
-{
+void SaveAsTab::browse() {
     if (!m_pickFolder)
         return;
     if (const std::optional<QString> folder = m_pickFolder())

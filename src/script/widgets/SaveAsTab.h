@@ -16,7 +16,7 @@ namespace kestrune {
 /// prefix and suffix, and an example name built from the first queued drawing.
 class SaveAsTab : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SaveAsTab(QWidget* parent = nullptr);
 
     /// `FillOutputFormats`: the list for this AutoCAD generation, "Don't Change" selected.
@@ -39,7 +39,9 @@ public:
     QString exampleText() const;
 
     /// Where the example takes its drawing from: the first queue entry, none when empty.
-    void setFirstEntrySource(std::function<std::optional<QString>()> source) { m_firstEntry = std::move(source); }
+    void setFirstEntrySource(std::function<std::optional<QString>()> source) {
+        m_firstEntry = std::move(source);
+    }
     /// `UpdateSaveAsExample`: prefix, base name of the first entry, suffix and ".DWG"; the
     /// box keeps its text when the queue is empty or the name too short for a base name.
     void updateExample();
@@ -48,7 +50,7 @@ public:
     /// specific folder. Until the picker is wired the button does nothing.
     void setFolderPicker(std::function<std::optional<QString>()> picker) { m_pickFolder = std::move(picker); }
 
-private:
+  private:
     void build();
     void browse();
 

@@ -10,18 +10,19 @@ namespace kestrune {
 SaveOptions::SaveOptions(IMessageBoxes& boxes, QWidget* host, std::function<QString()> preUserScript,
                          std::function<void()> clearPreUserScript, QObject* parent)
     : QObject(parent), m_boxes(boxes), m_preUserScript(std::move(preUserScript)),
-      m_clearPreUserScript(std::move(clearPreUserScript))
-{
+      m_clearPreUserScript(std::move(clearPreUserScript)) {
     setObjectName(QStringLiteral("SaveOptions"));
-    m_frame = FormBuilder(host).frame("Frame3", QRect(2820, 5700, 1215, 1200), QStringLiteral("Save Options"));
+    m_frame =
+        FormBuilder(host).frame("Frame3", QRect(2820, 5700, 1215, 1200), QStringLiteral("Save Options"));
     FormBuilder f(m_frame);
     m_saveAs = f.checkBox("chkSaveAS", QRect(60, 300, 1095, 255), QStringLiteral("&SAVEAS"),
                           QStringLiteral("Use the settings on the \"SAVEAS Options Tab"));
     m_trial = f.checkBox("TrialRunChk", QRect(60, 600, 1095, 255), QStringLiteral("&Trial Run"),
                          QStringLiteral("Create script without saving the results (debug mode)"));
-    m_noSave = f.checkBox("chkNoSave", QRect(60, 900, 1095, 255), QStringLiteral("&No Save"),
-                          QStringLiteral("Suppress the QSAVE command at the end of the Command String (eg. plot files "
-                                         "without resaving)"));
+    m_noSave = f.checkBox(
+        "chkNoSave", QRect(60, 900, 1095, 255), QStringLiteral("&No Save"),
+        QStringLiteral("Suppress the QSAVE command at the end of the Command String (eg. plot files "
+                       "without resaving)"));
 
     // toggled, not clicked: a restored value runs the same rule, and an unchanged one none.
     connect(m_saveAs, &QCheckBox::toggled, this, [this](bool on) {
@@ -42,23 +43,37 @@ SaveOptions::SaveOptions(IMessageBoxes& boxes, QWidget* host, std::function<QStr
     });
 }
 
-void SaveOptions::onNoSaveChecked()
-{
+void SaveOptions::onNoSaveChecked() {
     m_trial->setChecked(false);
     m_saveAs->setChecked(false);
     if (!m_preUserScript || m_preUserScript().isEmpty())
         return;
-    const MsgAnswer answer = m_boxes.show({saveoptiontexts::kNoSaveTitle, saveoptiontexts::kNoSaveQuestion,
-                                           MsgIcon::None, MsgButtons::YesNo, {}});
+    const MsgAnswer answer = m_boxes.show({saveoptiontexts::kNoSaveTitle,
+                                           saveoptiontexts::kNoSaveQuestion,
+                                           MsgIcon::None,
+                                           MsgButtons::YesNo,
+                                           {}});
     if (answer == MsgAnswer::Yes && m_clearPreUserScript)
         m_clearPreUserScript();
 }
 
-bool SaveOptions::saveAs() const { return m_saveAs->isChecked(); }
-bool SaveOptions::trialRun() const { return m_trial->isChecked(); }
-bool SaveOptions::noSave() const { return m_noSave->isChecked(); }
-void SaveOptions::setSaveAs(bool on) { m_saveAs->setChecked(on); }
-void SaveOptions::setTrialRun(bool on) { m_trial->setChecked(on); }
-void SaveOptions::setNoSave(bool on) { m_noSave->setChecked(on); }
+bool SaveOptions::saveAs() const {
+    return m_saveAs->isChecked();
+}
+bool SaveOptions::trialRun() const {
+    return m_trial->isChecked();
+}
+bool SaveOptions::noSave() const {
+    return m_noSave->isChecked();
+}
+void SaveOptions::setSaveAs(bool on) {
+    m_saveAs->setChecked(on);
+}
+void SaveOptions::setTrialRun(bool on) {
+    m_trial->setChecked(on);
+}
+void SaveOptions::setNoSave(bool on) {
+    m_noSave->setChecked(on);
+}
 
 } // namespace kestrune

@@ -17,7 +17,7 @@ namespace kestrune {
 /// setting checks it; checking "&No Save" also offers to empty the PreUserScript block.
 class SaveOptions : public QObject {
     Q_OBJECT
-public:
+  public:
     /// Creates Frame3 and its boxes on host. preUserScript reads and writes the PreUserScript
     /// block (the question about it needs both).
     SaveOptions(IMessageBoxes& boxes, QWidget* host, std::function<QString()> preUserScript,
@@ -33,7 +33,7 @@ public:
 
     QGroupBox* frame() const { return m_frame; }
 
-private:
+  private:
     void onNoSaveChecked();
 
     IMessageBoxes& m_boxes;

@@ -12,15 +12,13 @@
 
 namespace kestrune {
 
-QString textOfBox(const QPlainTextEdit* box)
-{
+QString textOfBox(const QPlainTextEdit* box) {
     QString text = box->toPlainText();
     text.replace(u'\n', QStringLiteral("\r\n"));
     return text;
 }
 
-void setTextOfBox(QPlainTextEdit* box, const QString& text)
-{
+void setTextOfBox(QPlainTextEdit* box, const QString& text) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (shown != box->toPlainText())
@@ -28,14 +26,12 @@ void setTextOfBox(QPlainTextEdit* box, const QString& text)
 }
 
 SettingsTab::SettingsTab(IMessageBoxes& boxes, Settings& settings, QWidget* parent)
-    : QWidget(parent), m_boxes(boxes), m_settings(settings)
-{
+    : QWidget(parent), m_boxes(boxes), m_settings(settings) {
     setObjectName(QStringLiteral("tabSettings"));
     build();
 }
 
-void SettingsTab::build()
-{
+void SettingsTab::build() {
     FormBuilder f(this);
     // The batch in the order AutoCAD meets it; the boxes sit beside the items they fill.
     f.label("lblItem1", QRect(120, 150, 2340, 255), QStringLiteral("1. PreBatch Command"));
@@ -60,15 +56,16 @@ void SettingsTab::build()
     setTwipsGeometry(lower, 2970, 1830, 60, 360);
 
     const char* names[4] = {"tbPreBatch", "tbPreUserScript", "tbPostUserScript", "tbPostBatch"};
-    const QRect places[4] = {QRect(3570, 60, 2640, 435), QRect(3570, 780, 2640, 540), QRect(3570, 1980, 2640, 435),
-                             QRect(3570, 2520, 2640, 435)};
+    const QRect places[4] = {QRect(3570, 60, 2640, 435), QRect(3570, 780, 2640, 540),
+                             QRect(3570, 1980, 2640, 435), QRect(3570, 2520, 2640, 435)};
     for (int i = 0; i < 4; ++i)
         m_blocks[i] = f.multiLine(names[i], places[i]);
 
-    m_debug = f.checkBox("cbIncludeDebugComments", QRect(6300, 90, 2520, 375),
-                         QStringLiteral("Include Debug Comments (1-7)"),
-                         QStringLiteral("Include comments in script which identify each of the parts shown on the left"));
-    connect(m_debug, &QCheckBox::toggled, this, [this](bool on) { m_settings.setFlag(Key::DebugComments, on); });
+    m_debug = f.checkBox(
+        "cbIncludeDebugComments", QRect(6300, 90, 2520, 375), QStringLiteral("Include Debug Comments (1-7)"),
+        QStringLiteral("Include comments in script which identify each of the parts shown on the left"));
+    connect(m_debug, &QCheckBox::toggled, this,
+            [this](bool on) { m_settings.setFlag(Key::DebugComments, on); });
 
     QGroupBox* frame5 = f.frame("Frame5", QRect(6300, 600, 2520, 2340), QStringLiteral("Default Settings"));
     FormBuilder d(frame5);
@@ -78,28 +75,37 @@ void SettingsTab::build()
             &QPushButton::clicked, this, &SettingsTab::useCloseDefault);
     connect(d.button("cmdR14Default", QRect(120, 1320, 2280, 375), QStringLiteral("AutoCAD R14")),
             &QPushButton::clicked, this, &SettingsTab::useR14Default);
-    connect(d.button("cmdClear", QRect(120, 1800, 2280, 375), QStringLiteral("Clear")), &QPushButton::clicked, this,
-            &SettingsTab::clearBlocks);
+    connect(d.button("cmdClear", QRect(120, 1800, 2280, 375), QStringLiteral("Clear")), &QPushButton::clicked,
+            this, &SettingsTab::clearBlocks);
 }
 
-QPlainTextEdit* SettingsTab::blockBox(Block block) const { return m_blocks[int(block)]; }
-
-QString SettingsTab::blockText(Block block) const { return textOfBox(blockBox(block)); }
-
-void SettingsTab::setBlockText(Block block, const QString& text) { setTextOfBox(blockBox(block), text); }
-
-bool SettingsTab::debugComments() const { return m_debug->isChecked(); }
-
-void SettingsTab::setDebugComments(bool on) { m_debug->setChecked(on); }
-
-bool SettingsTab::confirm(const QString& question)
-{
-    return m_boxes.show({settingstabtexts::kWarningTitle, question, MsgIcon::Warning, MsgButtons::YesNo, {}})
-           == MsgAnswer::Yes;
+QPlainTextEdit* SettingsTab::blockBox(Block block) const {
+    return m_blocks[int(block)];
 }
 
-void SettingsTab::useSdiDefault()
-{
+QString SettingsTab::blockText(Block block) const {
+    return textOfBox(blockBox(block));
+}
+
+void SettingsTab::setBlockText(Block block, const QString& text) {
+    setTextOfBox(blockBox(block), text);
+}
+
+bool SettingsTab::debugComments() const {
+    return m_debug->isChecked();
+}
+
+void SettingsTab::setDebugComments(bool on) {
+    m_debug->setChecked(on);
+}
+
+bool SettingsTab::confirm(const QString& question) {
+    return m_boxes.show(
+               {settingstabtexts::kWarningTitle, question, MsgIcon::Warning, MsgButtons::YesNo, {}}) ==
+           MsgAnswer::Yes;
+}
+
+void SettingsTab::useSdiDefault() {
     if (!confirm(settingstabtexts::kDefaultQuestion))
         return;
     setBlockText(Block::PreBatch, QStringLiteral("_SDI 1"));
@@ -107,8 +113,7 @@ void SettingsTab::useSdiDefault()
     setBlockText(Block::PostBatch, QStringLiteral("_SDI 0"));
 }
 
-void SettingsTab::useCloseDefault()
-{
+void SettingsTab::useCloseDefault() {
     if (!confirm(settingstabtexts::kDefaultQuestion))
         return;
     setBlockText(Block::PreBatch, {});
@@ -116,16 +121,14 @@ void SettingsTab::useCloseDefault()
     setBlockText(Block::PostBatch, {});
 }
 
-void SettingsTab::useR14Default()
-{
+void SettingsTab::useR14Default() {
     if (!confirm(settingstabtexts::kR14Question))
         return;
     setBlockText(Block::PreBatch, {});
     setBlockText(Block::PostBatch, {});
 }
 
-void SettingsTab::clearBlocks()
-{
+void SettingsTab::clearBlocks() {
     if (!confirm(settingstabtexts::kClearQuestion))
         return;
     for (auto* box : m_blocks)

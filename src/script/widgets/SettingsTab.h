@@ -17,7 +17,7 @@ class Settings;
 /// block boxes beside the items they fill, the debug-comment switch and the default buttons.
 class SettingsTab : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum class Block { PreBatch, PreUserScript, PostUserScript, PostBatch };
 
     SettingsTab(IMessageBoxes& boxes, Settings& settings, QWidget* parent = nullptr);
@@ -37,7 +37,7 @@ public:
     void useR14Default();
     void clearBlocks();
 
-private:
+  private:
     void build();
     bool confirm(const QString& question);
 
@@ -56,10 +56,12 @@ namespace settingstabtexts {
 inline const QString kWarningTitle = QStringLiteral("Warning!");
 inline const QString kDefaultQuestion = QStringLiteral(
     "By continuing, your SETTINGS tab information will be changed to a default setting.\r\n\r\nContinue?");
-inline const QString kR14Question = QStringLiteral(
-    "By continuing, your SETTINGS tab information will be changed to the default AutoCAD r14 settings.\r\n\r\nContinue?");
-inline const QString kClearQuestion = QStringLiteral(
-    "Are you sure you want to clear the PREBATCH COMMAND, PREUSERSCRIPT, POSTUSERSCRIPT and POSTBATCH Command boxes.");
+inline const QString kR14Question =
+    QStringLiteral("By continuing, your SETTINGS tab information will be changed to the default AutoCAD r14 "
+                   "settings.\r\n\r\nContinue?");
+inline const QString kClearQuestion =
+    QStringLiteral("Are you sure you want to clear the PREBATCH COMMAND, PREUSERSCRIPT, POSTUSERSCRIPT and "
+                   "POSTBATCH Command boxes.");
 } // namespace settingstabtexts
 
 } // namespace kestrune

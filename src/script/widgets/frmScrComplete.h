@@ -14,7 +14,7 @@ class Settings;
 /// run it. Created once and afterwards only hidden and shown.
 class frmScrComplete : public QDialog {
     Q_OBJECT
-public:
+  public:
     frmScrComplete(ISettingsStore& store, Settings& settings, QWidget* parent = nullptr);
 
     /// Puts the script path into lblOutputPathAndFile.
@@ -27,15 +27,15 @@ public:
     QString outputPath() const;
     QString firstParagraph() const;
 
-signals:
+  signals:
     /// "&Options": the options window opens modally (it does nothing when already shown).
     void optionsRequested();
 
-protected:
+  protected:
     // No control box and no Cancel: OK is the only way out, so Escape does nothing.
     void reject() override {}
 
-private:
+  private:
     void onOk();
 
     ISettingsStore& m_store;

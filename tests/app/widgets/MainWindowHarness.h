@@ -19,11 +19,11 @@
 namespace kestrune::test {
 
 class MainWindowHarness {
-public:
+  public:
     MainWindowHarness()
-        : clock(QDateTime(QDate(2002, 3, 15), QTime(22, 22, 33))), user(QStringLiteral("drafter"), QStringLiteral("CADPC")),
-          services{store, boxes, clock, environment(), &user}
-    {
+        : clock(QDateTime(QDate(2002, 3, 15), QTime(22, 22, 33))),
+          user(QStringLiteral("drafter"), QStringLiteral("CADPC")), services{store, boxes, clock,
+                                                                             environment(), &user} {
         QDir(dir.path()).mkpath(QStringLiteral("drawings"));
     }
 
@@ -31,15 +31,16 @@ public:
     ~MainWindowHarness() { window.reset(); }
 
     /// Runs the start-up sequence; null when it refused to start.
-    frmMain* start(StartupHooks hooks = {})
-    {
+    frmMain* start(StartupHooks hooks = {}) {
         window = startKestrune(services, hooks);
         if (window)
             window->setScriptLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         return window.get();
     }
 
-    void put(const QString& section, const QString& key, const QString& value) { store.write(section, key, value); }
+    void put(const QString& section, const QString& key, const QString& value) {
+        store.write(section, key, value);
+    }
 
     /// A folder below the temporary program directory's parent.
     QString drawingsDir() const { return QDir(dir.path()).filePath(QStringLiteral("drawings")); }
@@ -52,9 +53,8 @@ public:
     AppServices services;
     std::unique_ptr<frmMain> window;
 
-private:
-    AppEnvironment environment() const
-    {
+  private:
+    AppEnvironment environment() const {
         AppEnvironment env = dir.env();
         // The selector's default directory must exist, or every start shows the
         // missing-directory box.
@@ -65,8 +65,7 @@ private:
 
 /// Acts on the next modal window as soon as it is shown (modal windows block the test).
 /// The watch ends when the returned handle goes, so that it cannot reach a later window.
-[[nodiscard]] inline std::unique_ptr<QTimer> whenModalShown(std::function<void(QWidget*)> act)
-{
+[[nodiscard]] inline std::unique_ptr<QTimer> whenModalShown(std::function<void(QWidget*)> act) {
     auto timer = std::make_unique<QTimer>();
     timer->setInterval(5);
     QTimer* raw = timer.get();

@@ -1,6 +1,5 @@
-#include "app/widgets/MainWindowHarness.h"
-
 #include "app/widgets/FormBuilder.h"
+#include "app/widgets/MainWindowHarness.h"
 #include "queue/widgets/SelectorPanel.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +18,7 @@ namespace {
 
 // The typical request with mouse and keyboard only: pick drawings, type a user script,
 // "&Create Batch Script", the completion window; then a restart brings the work back.
-TEST(RoadOfOneBatch, PickTypeCompileThenRestartWhereItEnded)
-{
+TEST(RoadOfOneBatch, PickTypeCompileThenRestartWhereItEnded) {
     MainWindowHarness h;
     QDir(h.dir.path()).mkpath(QStringLiteral("SUPPORT"));
     const QString scriptPath = h.dir.path() + QStringLiteral("/SUPPORT/kestrune.scr");
@@ -70,7 +68,8 @@ TEST(RoadOfOneBatch, PickTypeCompileThenRestartWhereItEnded)
     const QString written = QString::fromUtf8(readBytes(scriptPath));
     const QString a101 = h.drawingsDir() + QStringLiteral("/A-101.dwg");
     const QString a102 = h.drawingsDir() + QStringLiteral("/A-102.dwg");
-    EXPECT_TRUE(written.contains(QStringLiteral("_OPEN \"") + a101 + QStringLiteral("\"\r\n"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("_OPEN \"") + a101 + QStringLiteral("\"\r\n")))
+        << written.toStdString();
     EXPECT_TRUE(written.contains(QStringLiteral("_OPEN \"") + a102 + QStringLiteral("\"\r\n")));
     // The typed lines reach the script with CR LF, once per drawing.
     EXPECT_EQ(written.count(QStringLiteral("\r\n_AUDIT\r\n_Y\r\n_QSAVE\r\n")), 2);

@@ -1,7 +1,6 @@
-#include "app/widgets/MainWindowHarness.h"
-
 #include "app/widgets/FormBuilder.h"
 #include "app/widgets/MainMenus.h"
+#include "app/widgets/MainWindowHarness.h"
 #include "library/widgets/ScriptPanel.h"
 #include "queue/widgets/SelectorPanel.h"
 #include "script/widgets/SettingsTab.h"
@@ -27,8 +26,7 @@ namespace {
 const QString kStartup = QStringLiteral("Startup");
 const QString kPaths = QStringLiteral("Paths");
 
-QString textOf(const frmMain* w, const char* name)
-{
+QString textOf(const frmMain* w, const char* name) {
     if (auto* line = control<QLineEdit>(w, name))
         return line->text();
     if (auto* box = control<QPlainTextEdit>(w, name))
@@ -41,8 +39,7 @@ QString textOf(const frmMain* w, const char* name)
     return {};
 }
 
-bool checked(const frmMain* w, const char* name)
-{
+bool checked(const frmMain* w, const char* name) {
     if (auto* box = control<QCheckBox>(w, name))
         return box->isChecked();
     if (auto* option = control<QRadioButton>(w, name))
@@ -51,8 +48,7 @@ bool checked(const frmMain* w, const char* name)
     return false;
 }
 
-bool enabled(const frmMain* w, const char* name)
-{
+bool enabled(const frmMain* w, const char* name) {
     auto* widget = control<QWidget>(w, name);
     if (!widget) {
         ADD_FAILURE() << "no control " << name;
@@ -61,8 +57,7 @@ bool enabled(const frmMain* w, const char* name)
     return widget->isEnabled();
 }
 
-QStringList queueShown(const frmMain* w)
-{
+QStringList queueShown(const frmMain* w) {
     QStringList rows;
     const QAbstractItemModel* model = control<QListView>(w, "List1")->model();
     for (int r = 0; r < model->rowCount(); ++r)
@@ -70,8 +65,7 @@ QStringList queueShown(const frmMain* w)
     return rows;
 }
 
-TEST(frmMainStartUp, EmptyStoreShowsEveryDefaultAndDisablesTheCompileButtons)
-{
+TEST(frmMainStartUp, EmptyStoreShowsEveryDefaultAndDisablesTheCompileButtons) {
     MainWindowHarness h;
     frmMain* w = h.start();
     ASSERT_TRUE(w);
@@ -80,7 +74,8 @@ TEST(frmMainStartUp, EmptyStoreShowsEveryDefaultAndDisablesTheCompileButtons)
     EXPECT_EQ(w->windowTitle(), QStringLiteral(" Kestrune v6.0 Build 101"));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(textOf(w, "tbPreBatch"), QStringLiteral("SDI 1"));
-    EXPECT_EQ(w->settingsTab()->blockText(SettingsTab::Block::PreUserScript), QStringLiteral("ZOOM E\r\nBLIPMODE OFF"));
+    EXPECT_EQ(w->settingsTab()->blockText(SettingsTab::Block::PreUserScript),
+              QStringLiteral("ZOOM E\r\nBLIPMODE OFF"));
     EXPECT_EQ(textOf(w, "tbPostUserScript"), QString());
     EXPECT_EQ(textOf(w, "tbPostBatch"), QStringLiteral("SDI 0"));
     EXPECT_TRUE(checked(w, "cbIncludeDebugComments"));
@@ -112,15 +107,16 @@ TEST(frmMainStartUp, EmptyStoreShowsEveryDefaultAndDisablesTheCompileButtons)
     EXPECT_EQ(w->pos(), QPoint(pixels(520), pixels(520)));
     EXPECT_GT(twipsOf(w->width()), 12105);
     EXPECT_EQ(twipsOf(w->height()), 8910);
-    EXPECT_EQ(h.store.read(kPaths, QStringLiteral("Application Path"), {}), h.dir.path() + QStringLiteral("/"));
+    EXPECT_EQ(h.store.read(kPaths, QStringLiteral("Application Path"), {}),
+              h.dir.path() + QStringLiteral("/"));
 }
 
-TEST(frmMainStartUp, StoredStateComesBackWithEachControlRuleApplied)
-{
+TEST(frmMainStartUp, StoredStateComesBackWithEachControlRuleApplied) {
     MainWindowHarness h;
     const QStringList queue{QStringLiteral("/dwg/A-101.dwg"), QStringLiteral("/dwg/A-102.dwg"),
                             QStringLiteral("/dwg/B-201.DWG")};
-    writeBytes(h.dir.dataFile(QStringLiteral("drafter-list.tmp")), "/dwg/A-101.dwg\r\n/dwg/A-102.dwg\r\n/dwg/B-201.DWG\r\n");
+    writeBytes(h.dir.dataFile(QStringLiteral("drafter-list.tmp")),
+               "/dwg/A-101.dwg\r\n/dwg/A-102.dwg\r\n/dwg/B-201.DWG\r\n");
     writeBytes(h.dir.dataFile(QStringLiteral("drafter-scr.tmp")), "_AUDIT\r\n_Y\r\n");
     writeBytes(h.dir.dataFile(QStringLiteral("drafter-s.tmp")), "audit.scr\r\n");
     h.put(kStartup, QStringLiteral("EditMode"), QStringLiteral("False"));
@@ -160,7 +156,8 @@ TEST(frmMainStartUp, StoredStateComesBackWithEachControlRuleApplied)
     EXPECT_EQ(textOf(w, "cmbOutFormat"), QStringLiteral("R14"));
     EXPECT_EQ(control<QComboBox>(w, "cmbOutFormat")->itemText(1), QStringLiteral("R12"));
     EXPECT_TRUE(checked(w, "optSpecFolder"));
-    EXPECT_EQ(w->settingsTab()->blockText(SettingsTab::Block::PreBatch), QStringLiteral("_SDI 1\r\n_FILEDIA 0"));
+    EXPECT_EQ(w->settingsTab()->blockText(SettingsTab::Block::PreBatch),
+              QStringLiteral("_SDI 1\r\n_FILEDIA 0"));
     EXPECT_EQ(textOf(w, "tbDWGFilter"), QStringLiteral("A*.dwg"));
     EXPECT_EQ(w->scrOutputPath(), QStringLiteral("/acad/support/kestrune.scr"));
     EXPECT_TRUE(enabled(w, "Command1_Compile"));
@@ -170,8 +167,7 @@ TEST(frmMainStartUp, StoredStateComesBackWithEachControlRuleApplied)
     EXPECT_EQ(w->size(), QSize(1000, 700));
 }
 
-TEST(frmMainStartUp, RestoredNoSaveAsksAboutThePreUserScriptOnce)
-{
+TEST(frmMainStartUp, RestoredNoSaveAsksAboutThePreUserScriptOnce) {
     for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
         MainWindowHarness h;
         h.put(kStartup, QStringLiteral("NoQSAVE"), QStringLiteral("1"));
@@ -184,8 +180,7 @@ TEST(frmMainStartUp, RestoredNoSaveAsksAboutThePreUserScriptOnce)
     }
 }
 
-TEST(frmMainStartUp, MissingWorkingDirectoryFallsBackToTheCurrentOne)
-{
+TEST(frmMainStartUp, MissingWorkingDirectoryFallsBackToTheCurrentOne) {
     MainWindowHarness h;
     const QString gone = h.dir.path() + QStringLiteral("/renamed-away");
     h.put(kPaths, QStringLiteral("Source"), gone);
@@ -194,25 +189,24 @@ TEST(frmMainStartUp, MissingWorkingDirectoryFallsBackToTheCurrentOne)
     ASSERT_EQ(h.boxes.shown().size(), 1);
     EXPECT_EQ(h.boxes.shown()[0].title, QStringLiteral(" No big deal..."));
     EXPECT_EQ(h.boxes.shown()[0].text,
-              QStringLiteral(" The previously saved working-path is unavailable (possibly renamed)...") + gone
-                  + QStringLiteral("\r Defaulting to current path."));
+              QStringLiteral(" The previously saved working-path is unavailable (possibly renamed)...") +
+                  gone + QStringLiteral("\r Defaulting to current path."));
     EXPECT_EQ(w->selector()->currentDirectory(), QDir::current().absolutePath());
 }
 
-TEST(frmMainStartUp, BadCounterReportsOnceAndShowsZero)
-{
+TEST(frmMainStartUp, BadCounterReportsOnceAndShowsZero) {
     MainWindowHarness h;
     h.put(kStartup, QStringLiteral("Counter"), QStringLiteral("abc"));
     frmMain* w = h.start();
     ASSERT_TRUE(w);
-    EXPECT_EQ(h.boxes.texts(), QStringList{QStringLiteral(" Hey, error #13 - Bad Read Value from Registry\r")});
+    EXPECT_EQ(h.boxes.texts(),
+              QStringList{QStringLiteral(" Hey, error #13 - Bad Read Value from Registry\r")});
     EXPECT_EQ(textOf(w, "cmdResetCounter"), QStringLiteral("0"));
     w->saveSettings();
     EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Counter"), {}), QStringLiteral("0"));
 }
 
-TEST(frmMainStartUp, RootDirectoryIsRefusedBeforeAnythingIsShownOrWritten)
-{
+TEST(frmMainStartUp, RootDirectoryIsRefusedBeforeAnythingIsShownOrWritten) {
     MainWindowHarness h;
     h.services.env.programDir = QStringLiteral("/");
     EXPECT_EQ(h.start(), nullptr);
@@ -221,8 +215,7 @@ TEST(frmMainStartUp, RootDirectoryIsRefusedBeforeAnythingIsShownOrWritten)
     EXPECT_TRUE(h.store.writeLog().isEmpty());
 }
 
-TEST(frmMainStartUp, TipOfTheDayOnlyWhenAskedForAndApplicationPathAlwaysWritten)
-{
+TEST(frmMainStartUp, TipOfTheDayOnlyWhenAskedForAndApplicationPathAlwaysWritten) {
     for (const char* tipsShow : {"1", "0"}) {
         MainWindowHarness h;
         h.put(kStartup, QStringLiteral("TipsShow"), QString::fromLatin1(tipsShow));
@@ -241,8 +234,7 @@ TEST(frmMainStartUp, TipOfTheDayOnlyWhenAskedForAndApplicationPathAlwaysWritten)
     }
 }
 
-TEST(frmMainExit, ClosingWritesTheStoreInOrderAndTheWorkingStateFiles)
-{
+TEST(frmMainExit, ClosingWritesTheStoreInOrderAndTheWorkingStateFiles) {
     MainWindowHarness h;
     frmMain* w = h.start();
     ASSERT_TRUE(w);
@@ -258,15 +250,34 @@ TEST(frmMainExit, ClosingWritesTheStoreInOrderAndTheWorkingStateFiles)
 
     w->close();
 
-    const QStringList expectedOrder{
-        "Startup/Left", "Startup/Top", "Startup/Height", "Startup/Width", "Startup/DWGPattern", "Startup/SCRPattern",
-        "Startup/Initialize", "Startup/PreUserScript", "Startup/PostUserScript", "Startup/Uninitialize",
-        "Startup/NoQSAVE", "Startup/TrialRun", "Startup/SAVEAS", "Startup/NamePrefix", "Startup/NameSuffix",
-        "Startup/OverWriteFiles", "Startup/SaveAsType", "Startup/SaveAsOriginalLocation", "Startup/EditMode",
-        "Startup/DebugComments", "Startup/Counter", "Paths/Source", "Paths/DWGOutFolder", "Compatible/R14",
-        "Startup/OutputToDefaultPath"};
+    const QStringList expectedOrder{"Startup/Left",
+                                    "Startup/Top",
+                                    "Startup/Height",
+                                    "Startup/Width",
+                                    "Startup/DWGPattern",
+                                    "Startup/SCRPattern",
+                                    "Startup/Initialize",
+                                    "Startup/PreUserScript",
+                                    "Startup/PostUserScript",
+                                    "Startup/Uninitialize",
+                                    "Startup/NoQSAVE",
+                                    "Startup/TrialRun",
+                                    "Startup/SAVEAS",
+                                    "Startup/NamePrefix",
+                                    "Startup/NameSuffix",
+                                    "Startup/OverWriteFiles",
+                                    "Startup/SaveAsType",
+                                    "Startup/SaveAsOriginalLocation",
+                                    "Startup/EditMode",
+                                    "Startup/DebugComments",
+                                    "Startup/Counter",
+                                    "Paths/Source",
+                                    "Paths/DWGOutFolder",
+                                    "Compatible/R14",
+                                    "Startup/OutputToDefaultPath"};
     EXPECT_EQ(h.store.writeLog(), expectedOrder);
-    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Uninitialize"), {}), QStringLiteral("_SDI 0\r\n_QUIT Y"));
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Uninitialize"), {}),
+              QStringLiteral("_SDI 0\r\n_QUIT Y"));
     EXPECT_EQ(h.store.read(kStartup, QStringLiteral("TrialRun"), {}), QStringLiteral("1"));
     EXPECT_EQ(h.store.read(kStartup, QStringLiteral("NameSuffix"), {}), QStringLiteral("-R14"));
     EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Counter"), {}), QStringLiteral("12"));
@@ -274,13 +285,14 @@ TEST(frmMainExit, ClosingWritesTheStoreInOrderAndTheWorkingStateFiles)
     EXPECT_EQ(h.store.read(kStartup, QStringLiteral("SaveAsOriginalLocation"), {}), QStringLiteral("-1"));
     EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Width"), {}), QString::number(twipsOf(w->width())));
     EXPECT_EQ(h.store.read(kPaths, QStringLiteral("Source"), {}), h.dir.path());
-    EXPECT_EQ(readBytes(h.dir.dataFile(QStringLiteral("drafter-list.tmp"))), QByteArray("/dwg/A-101.dwg\r\n\r\n"));
-    EXPECT_EQ(readBytes(h.dir.dataFile(QStringLiteral("drafter-scr.tmp"))), QByteArray("_AUDIT\r\n_Y\r\n\r\n"));
+    EXPECT_EQ(readBytes(h.dir.dataFile(QStringLiteral("drafter-list.tmp"))),
+              QByteArray("/dwg/A-101.dwg\r\n\r\n"));
+    EXPECT_EQ(readBytes(h.dir.dataFile(QStringLiteral("drafter-scr.tmp"))),
+              QByteArray("_AUDIT\r\n_Y\r\n\r\n"));
     EXPECT_EQ(readBytes(h.dir.dataFile(QStringLiteral("drafter-s.tmp"))), QByteArray("audit\r\n"));
 }
 
-TEST(frmMainExit, SavedStateStartsTheNextRunWhereThisOneEnded)
-{
+TEST(frmMainExit, SavedStateStartsTheNextRunWhereThisOneEnded) {
     MainWindowHarness h;
     {
         frmMain* w = h.start();
@@ -299,8 +311,7 @@ TEST(frmMainExit, SavedStateStartsTheNextRunWhereThisOneEnded)
     EXPECT_TRUE(enabled(again, "Command1_Compile"));
 }
 
-TEST(frmMainExit, MinimizedWindowKeepsTheGeometryItHadBefore)
-{
+TEST(frmMainExit, MinimizedWindowKeepsTheGeometryItHadBefore) {
     MainWindowHarness h;
     frmMain* w = h.start();
     ASSERT_TRUE(w);
@@ -312,8 +323,7 @@ TEST(frmMainExit, MinimizedWindowKeepsTheGeometryItHadBefore)
     EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Width"), {}), width);
 }
 
-TEST(frmMainResize, NormalWindowSpringsBackAndStretchesOnlyTheQueueSideways)
-{
+TEST(frmMainResize, NormalWindowSpringsBackAndStretchesOnlyTheQueueSideways) {
     MainWindowHarness h;
     frmMain* w = h.start();
     ASSERT_TRUE(w);
@@ -344,8 +354,7 @@ TEST(frmMainResize, NormalWindowSpringsBackAndStretchesOnlyTheQueueSideways)
     EXPECT_EQ(control<QWidget>(w, "cmdResetCounter")->geometry(), twipsRect(2914, clientH - 385, 1050, 320));
 }
 
-TEST(frmMainResize, ChangingTabReappliesTheRulesAndLeavingTheScriptPageRereadsTheList)
-{
+TEST(frmMainResize, ChangingTabReappliesTheRulesAndLeavingTheScriptPageRereadsTheList) {
     MainWindowHarness h;
     frmMain* w = h.start();
     ASSERT_TRUE(w);
@@ -358,8 +367,7 @@ TEST(frmMainResize, ChangingTabReappliesTheRulesAndLeavingTheScriptPageRereadsTh
     EXPECT_GT(list->width(), 10);
 }
 
-TEST(frmMainMenus, BarHoldsTheFiveMenusWithTheirItemsInOrder)
-{
+TEST(frmMainMenus, BarHoldsTheFiveMenusWithTheirItemsInOrder) {
     MainWindowHarness h;
     frmMain* w = h.start();
     ASSERT_TRUE(w);
@@ -380,17 +388,18 @@ TEST(frmMainMenus, BarHoldsTheFiveMenusWithTheirItemsInOrder)
                            "&Create Batch Script in a different location", "&View Previous Batch Script"}));
     EXPECT_EQ(itemsOf("mnuTools"),
               (QStringList{"Night Run", QString::fromUtf8("&Capture AutoCAD\u00AE Commands to Script"),
-                           QString::fromUtf8("&Reset AutoCAD\u00AE System Variables"), "&Scan for DWG files by Versions",
-                           "-", "&Import Page Setup (R2000+)", "&Purge", "&Report Limits to file (Requires Lisp)",
-                           "Search and &LOG Text (Requires Lisp)", "&Search and Replace Text (Requires Lisp)",
-                           "&Title-Block Update (Requires Lisp)", "-", "&Options", "&Save Settings Now"}));
-    EXPECT_EQ(itemsOf("mnuHelp"), (QStringList{"&HELP (Readme.html)", "Kestrune &Home Page", "&Online FAQ",
-                                               "Online &Forum", "-", "&Show Tip of the Day", "&About Kestrune"}));
+                           QString::fromUtf8("&Reset AutoCAD\u00AE System Variables"),
+                           "&Scan for DWG files by Versions", "-", "&Import Page Setup (R2000+)", "&Purge",
+                           "&Report Limits to file (Requires Lisp)", "Search and &LOG Text (Requires Lisp)",
+                           "&Search and Replace Text (Requires Lisp)", "&Title-Block Update (Requires Lisp)",
+                           "-", "&Options", "&Save Settings Now"}));
+    EXPECT_EQ(itemsOf("mnuHelp"),
+              (QStringList{"&HELP (Readme.html)", "Kestrune &Home Page", "&Online FAQ", "Online &Forum", "-",
+                           "&Show Tip of the Day", "&About Kestrune"}));
     EXPECT_EQ(w->menus()->lispItems().size(), 4);
 }
 
-TEST(frmMainMenus, SaveSettingsNowWritesAndExitClosesTheWindowAfterSaving)
-{
+TEST(frmMainMenus, SaveSettingsNowWritesAndExitClosesTheWindowAfterSaving) {
     MainWindowHarness h;
     frmMain* w = h.start();
     ASSERT_TRUE(w);
@@ -404,15 +413,15 @@ TEST(frmMainMenus, SaveSettingsNowWritesAndExitClosesTheWindowAfterSaving)
     EXPECT_FALSE(w->isVisible());
 }
 
-TEST(frmMainMenus, CheckSyntaxShowsTheWarningsAndChangesNothing)
-{
+TEST(frmMainMenus, CheckSyntaxShowsTheWarningsAndChangesNothing) {
     MainWindowHarness h;
     frmMain* w = h.start();
     ASSERT_TRUE(w);
     w->scriptPanel()->setScriptText(QStringLiteral("ZOOM  E"));
     w->menus()->action(QStringLiteral("mnuCheckScriptSyntax"))->trigger();
     EXPECT_EQ(h.boxes.titles(),
-              (QStringList{QStringLiteral("(Only a Warning - Script will still be created)"), QStringLiteral("Kestrune")}));
+              (QStringList{QStringLiteral("(Only a Warning - Script will still be created)"),
+                           QStringLiteral("Kestrune")}));
     EXPECT_EQ(h.boxes.shown()[0].icon, MsgIcon::Warning);
     EXPECT_EQ(w->scriptPanel()->scriptText(), QStringLiteral("ZOOM  E"));
 }
@@ -421,8 +430,7 @@ TEST(frmMainMenus, CheckSyntaxShowsTheWarningsAndChangesNothing)
 
 namespace {
 
-TEST(frmMainSettings, PatternsAndModeFollowTheirControlsAsTheyChange)
-{
+TEST(frmMainSettings, PatternsAndModeFollowTheirControlsAsTheyChange) {
     MainWindowHarness h;
     frmMain* w = h.start();
     ASSERT_TRUE(w);
@@ -438,8 +446,7 @@ TEST(frmMainSettings, PatternsAndModeFollowTheirControlsAsTheyChange)
 
 namespace {
 
-TEST(frmMainExit, StoredPlaceKeepsItsTwipsUntilTheWindowMoves)
-{
+TEST(frmMainExit, StoredPlaceKeepsItsTwipsUntilTheWindowMoves) {
     MainWindowHarness h;
     h.put(kStartup, QStringLiteral("Left"), QStringLiteral("520"));
     h.put(kStartup, QStringLiteral("Width"), QStringLiteral("12500"));

@@ -1,6 +1,5 @@
-#include "app/widgets/MainWindowHarness.h"
-
 #include "app/widgets/FormBuilder.h"
+#include "app/widgets/MainWindowHarness.h"
 #include "library/widgets/ScriptPanel.h"
 #include "queue/widgets/QueuePanel.h"
 #include "script/widgets/frmScrComplete.h"
@@ -24,9 +23,8 @@ const QString kStartup = QStringLiteral("Startup");
 /// temporary folder; the file check, the completion window and favourites are off unless a
 /// test turns them on.
 class CompileFromWindow : public testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         QDir(h.dir.path()).mkpath(QStringLiteral("SUPPORT"));
         scriptPath = h.dir.path() + QStringLiteral("/SUPPORT/kestrune.scr");
         h.put(QStringLiteral("Paths"), QStringLiteral("OutputNorm"), scriptPath);
@@ -36,11 +34,12 @@ protected:
         h.put(kStartup, QStringLiteral("DebugComments"), QStringLiteral("0"));
     }
 
-    frmMain* start()
-    {
+    frmMain* start() {
         StartupHooks hooks;
         hooks.wire = [this](frmMain& w) {
-            w.hooks().viewBatchScript = [this](const QString& path) { events << QStringLiteral("editor ") + path; };
+            w.hooks().viewBatchScript = [this](const QString& path) {
+                events << QStringLiteral("editor ") + path;
+            };
             w.hooks().showOptions = [this](bool modal) {
                 events << (modal ? QStringLiteral("options modal") : QStringLiteral("options"));
                 // The failure box comes after the options window.
@@ -54,16 +53,14 @@ protected:
     }
 
     void queueExample(frmMain* w, const QStringList& drawings = {QStringLiteral("C:\\DWG\\A-101.dwg"),
-                                                                  QStringLiteral("C:\\DWG\\A-102.dwg")})
-    {
+                                                                 QStringLiteral("C:\\DWG\\A-102.dwg")}) {
         for (const QString& d : drawings)
             w->queue().Append(d);
         w->scriptPanel()->setScriptText(QStringLiteral("_AUDIT\r\n_Y"));
         w->refreshQueueControls();
     }
 
-    void clickCompile(frmMain* w)
-    {
+    void clickCompile(frmMain* w) {
         auto* button = control<QPushButton>(w, "Command1_Compile");
         ASSERT_TRUE(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
@@ -76,8 +73,7 @@ protected:
     bool optionsVisible = false;
 };
 
-QByteArray crlfLines(const QStringList& lines)
-{
+QByteArray crlfLines(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
@@ -86,8 +82,7 @@ QByteArray crlfLines(const QStringList& lines)
 
 const QString kStars = QStringLiteral("; ***************************************************************");
 
-TEST_F(CompileFromWindow, CreateBatchScriptWritesExampleOneByteForByte)
-{
+TEST_F(CompileFromWindow, CreateBatchScriptWritesExampleOneByteForByte) {
     frmMain* w = start();
     queueExample(w);
     clickCompile(w);
@@ -95,9 +90,10 @@ TEST_F(CompileFromWindow, CreateBatchScriptWritesExampleOneByteForByte)
     const QByteArray expected = crlfLines(
         {kStars, QStringLiteral(";  KESTRUNE 6.0 Build 101 - SCRIPT CREATED 3/15/2002 : 10:22:33 PM"), kStars,
          QStringLiteral("SDI 1"), QStringLiteral("_OPEN \"C:\\DWG\\A-101.dwg\""), QStringLiteral("ZOOM E"),
-         QStringLiteral("BLIPMODE OFF"), QStringLiteral("_AUDIT"), QStringLiteral("_Y"), QStringLiteral("_QSAVE"),
-         QStringLiteral("_OPEN \"C:\\DWG\\A-102.dwg\""), QStringLiteral("ZOOM E"), QStringLiteral("BLIPMODE OFF"),
-         QStringLiteral("_AUDIT"), QStringLiteral("_Y"), QStringLiteral("_QSAVE"), QStringLiteral("SDI 0")});
+         QStringLiteral("BLIPMODE OFF"), QStringLiteral("_AUDIT"), QStringLiteral("_Y"),
+         QStringLiteral("_QSAVE"), QStringLiteral("_OPEN \"C:\\DWG\\A-102.dwg\""), QStringLiteral("ZOOM E"),
+         QStringLiteral("BLIPMODE OFF"), QStringLiteral("_AUDIT"), QStringLiteral("_Y"),
+         QStringLiteral("_QSAVE"), QStringLiteral("SDI 0")});
     EXPECT_EQ(readBytes(scriptPath), expected);
     EXPECT_TRUE(h.boxes.shown().isEmpty()) << h.boxes.texts().join(u'|').toStdString();
     EXPECT_EQ(w->totalsCaption(), QStringLiteral("2"));
@@ -115,12 +111,13 @@ struct ModeCase {
     QString totalsAfter;
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CompileModes : public CompileFromWindow, public testing::WithParamInterface<ModeCase> {};
 
-TEST_P(CompileModes, SaveOptionsChooseTheSaveLineAndWhetherTotalsGrow)
-{
+TEST_P(CompileModes, SaveOptionsChooseTheSaveLineAndWhetherTotalsGrow) {
     const ModeCase& c = GetParam();
     frmMain* w = start();
     queueExample(w);
@@ -137,13 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
     Window, CompileModes,
     testing::Values(ModeCase{"qsave", nullptr, QStringLiteral("_Y\r\n_QSAVE\r\n"), QStringLiteral("7")},
                     ModeCase{"no_save", "chkNoSave", QStringLiteral("_AUDIT\r\n_Y\r\n"), QStringLiteral("7")},
-                    ModeCase{"trial", "TrialRunChk", QStringLiteral("_Y\r\n_DELAY 2000\r\n"), QStringLiteral("5")},
+                    ModeCase{"trial", "TrialRunChk", QStringLiteral("_Y\r\n_DELAY 2000\r\n"),
+                             QStringLiteral("5")},
                     ModeCase{"saveas", "chkSaveAS", QStringLiteral("_SAVEAS  \"C:\\DWG\\A-102.dwg\"\r\n"),
                              QStringLiteral("7")}),
     [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
-TEST_F(CompileFromWindow, TotalsBeyondSixteenBitsKeepTheStoredCounter)
-{
+TEST_F(CompileFromWindow, TotalsBeyondSixteenBitsKeepTheStoredCounter) {
     h.put(kStartup, QStringLiteral("Counter"), QStringLiteral("32767"));
     frmMain* w = start();
     queueExample(w);
@@ -163,12 +160,13 @@ struct FailureCase {
     QString text;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CompileFailures : public CompileFromWindow, public testing::WithParamInterface<FailureCase> {};
 
-TEST_P(CompileFailures, OpenFailureOpensOptionsThenReportsAndSkipsEveryLaterStep)
-{
+TEST_P(CompileFailures, OpenFailureOpensOptionsThenReportsAndSkipsEveryLaterStep) {
     const FailureCase& c = GetParam();
     const QString target = c.outputNorm.isEmpty() ? QString() : h.dir.path() + c.outputNorm;
     h.put(QStringLiteral("Paths"), QStringLiteral("OutputNorm"), target);
@@ -195,18 +193,18 @@ TEST_P(CompileFailures, OpenFailureOpensOptionsThenReportsAndSkipsEveryLaterStep
 
 INSTANTIATE_TEST_SUITE_P(
     Window, CompileFailures,
-    testing::Values(FailureCase{"folder_missing", QStringLiteral("/NOSUCH/kestrune.scr"),
-                                QStringLiteral("Kestrune Setup Alert"),
-                                QStringLiteral("Kestrune script output path not found, please confirm this location."
-                                               "\r\n(Please use AutoCAD SUPPORT directory)")},
-                    FailureCase{"empty_path", QString(), QStringLiteral("Kestrune Alert"),
-                                QStringLiteral("Please confirm your Kestrune Script Location (path and filename).\r")},
-                    FailureCase{"path_is_a_folder", QStringLiteral("/SUPPORT"), QStringLiteral("Kestrune Alert"),
-                                QStringLiteral("Please confirm your Kestrune Script Location (path and filename).\r")}),
+    testing::Values(
+        FailureCase{"folder_missing", QStringLiteral("/NOSUCH/kestrune.scr"),
+                    QStringLiteral("Kestrune Setup Alert"),
+                    QStringLiteral("Kestrune script output path not found, please confirm this location."
+                                   "\r\n(Please use AutoCAD SUPPORT directory)")},
+        FailureCase{"empty_path", QString(), QStringLiteral("Kestrune Alert"),
+                    QStringLiteral("Please confirm your Kestrune Script Location (path and filename).\r")},
+        FailureCase{"path_is_a_folder", QStringLiteral("/SUPPORT"), QStringLiteral("Kestrune Alert"),
+                    QStringLiteral("Please confirm your Kestrune Script Location (path and filename).\r")}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
-TEST_F(CompileFromWindow, ReportWindowRemovesAMissingFileBeforeTheScriptIsWritten)
-{
+TEST_F(CompileFromWindow, ReportWindowRemovesAMissingFileBeforeTheScriptIsWritten) {
     h.put(kStartup, QStringLiteral("VerifyFiles"), QStringLiteral("1"));
     const QString present = h.drawingsDir() + QStringLiteral("/A-101.dwg");
     const QString missing = h.drawingsDir() + QStringLiteral("/GONE.dwg");
@@ -230,8 +228,7 @@ TEST_F(CompileFromWindow, ReportWindowRemovesAMissingFileBeforeTheScriptIsWritte
     EXPECT_EQ(h.boxes.titles(), QStringList{QStringLiteral(" Removal Results")});
 }
 
-TEST_F(CompileFromWindow, CompletionWindowShowsThePathAndOkWithTheBoxClearedStoresZero)
-{
+TEST_F(CompileFromWindow, CompletionWindowShowsThePathAndOkWithTheBoxClearedStoresZero) {
     h.put(kStartup, QStringLiteral("ShowSCRComplete"), QStringLiteral("1"));
     frmMain* w = start();
     queueExample(w);
@@ -264,8 +261,7 @@ TEST_F(CompileFromWindow, CompletionWindowShowsThePathAndOkWithTheBoxClearedStor
     EXPECT_FALSE(shownAgain);
 }
 
-TEST_F(CompileFromWindow, CompletionWindowKeepsTheSettingWhenOkLeavesTheBoxTicked)
-{
+TEST_F(CompileFromWindow, CompletionWindowKeepsTheSettingWhenOkLeavesTheBoxTicked) {
     h.put(kStartup, QStringLiteral("ShowSCRComplete"), QStringLiteral("1"));
     frmMain* w = start();
     queueExample(w);
@@ -277,11 +273,11 @@ TEST_F(CompileFromWindow, CompletionWindowKeepsTheSettingWhenOkLeavesTheBoxTicke
     ASSERT_TRUE(w->compile());
     EXPECT_EQ(firstParagraph, frmScrComplete::designFirstParagraph());
     EXPECT_TRUE(w->settings().flag(Key::ShowSCRComplete));
-    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("ShowSCRComplete"), QStringLiteral("absent")), QStringLiteral("1"));
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("ShowSCRComplete"), QStringLiteral("absent")),
+              QStringLiteral("1"));
 }
 
-TEST_F(CompileFromWindow, NoCompletionWindowWhileTheOptionsWindowIsShown)
-{
+TEST_F(CompileFromWindow, NoCompletionWindowWhileTheOptionsWindowIsShown) {
     h.put(kStartup, QStringLiteral("ShowSCRComplete"), QStringLiteral("1"));
     optionsVisible = true;
     frmMain* w = start();
@@ -290,8 +286,7 @@ TEST_F(CompileFromWindow, NoCompletionWindowWhileTheOptionsWindowIsShown)
     EXPECT_FALSE(w->completionWindow()->isVisible());
 }
 
-TEST_F(CompileFromWindow, AutoMinimizeMinimizesTheMainWindow)
-{
+TEST_F(CompileFromWindow, AutoMinimizeMinimizesTheMainWindow) {
     h.put(kStartup, QStringLiteral("AutoMinimize"), QStringLiteral("1"));
     frmMain* w = start();
     queueExample(w);
@@ -299,8 +294,7 @@ TEST_F(CompileFromWindow, AutoMinimizeMinimizesTheMainWindow)
     EXPECT_TRUE(w->isMinimized());
 }
 
-TEST_F(CompileFromWindow, SelectorDirectoryJoinsTheFavouritesKeptBefore)
-{
+TEST_F(CompileFromWindow, SelectorDirectoryJoinsTheFavouritesKeptBefore) {
     h.put(kStartup, QStringLiteral("AutoADDFavourites"), QStringLiteral("1"));
     writeBytes(h.dir.file(QStringLiteral("Favourites.dat")), "/aaa/first/\r\n");
     frmMain* w = start();

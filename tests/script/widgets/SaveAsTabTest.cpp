@@ -12,16 +12,14 @@ using namespace kestrune;
 
 namespace {
 
-QStringList itemsOf(const QComboBox* combo)
-{
+QStringList itemsOf(const QComboBox* combo) {
     QStringList items;
     for (int i = 0; i < combo->count(); ++i)
         items << combo->itemText(i);
     return items;
 }
 
-TEST(SaveAsTab, OutputFormatsFollowTheAutoCadGenerationAndStartAtDontChange)
-{
+TEST(SaveAsTab, OutputFormatsFollowTheAutoCadGenerationAndStartAtDontChange) {
     SaveAsTab tab;
     auto* formats = control<QComboBox>(&tab, "cmbOutFormat");
     tab.fillOutputFormats(true);
@@ -35,8 +33,7 @@ TEST(SaveAsTab, OutputFormatsFollowTheAutoCadGenerationAndStartAtDontChange)
     EXPECT_EQ(tab.outputFormat(), QStringLiteral("LT2000"));
 }
 
-TEST(SaveAsTab, ExampleFollowsPrefixSuffixAndTheFirstQueuedDrawing)
-{
+TEST(SaveAsTab, ExampleFollowsPrefixSuffixAndTheFirstQueuedDrawing) {
     SaveAsTab tab;
     std::optional<QString> first;
     tab.setFirstEntrySource([&] { return first; });
@@ -57,8 +54,7 @@ TEST(SaveAsTab, ExampleFollowsPrefixSuffixAndTheFirstQueuedDrawing)
     EXPECT_TRUE(control<QLineEdit>(&tab, "tbSAVEASExOutput")->isReadOnly());
 }
 
-TEST(SaveAsTab, LocationOptionsAreExclusiveAndBrowseTakesThePickedFolder)
-{
+TEST(SaveAsTab, LocationOptionsAreExclusiveAndBrowseTakesThePickedFolder) {
     SaveAsTab tab;
     EXPECT_TRUE(tab.originalLocation());
     tab.setOriginalLocation(false);

@@ -18,8 +18,7 @@ struct Modes {
     bool operator==(const Modes&) const = default;
 };
 
-void PrintTo(const Modes& m, std::ostream* os)
-{
+void PrintTo(const Modes& m, std::ostream* os) {
     *os << "{SAVEAS " << m.saveAs << ", Trial " << m.trial << ", NoSave " << m.noSave << "}";
 }
 
@@ -31,18 +30,21 @@ struct ClickCase {
     SaveMode mode;
 };
 
-void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SaveOptionsFixture {
-public:
+  public:
     SaveOptionsFixture()
-        : options(boxes, &host, [this] { return preUserScript; }, [this] { preUserScript.clear(); })
-    {
-    }
+        : options(
+              boxes, &host, [this] { return preUserScript; }, [this] { preUserScript.clear(); }) {}
     QCheckBox* box(const char* name) { return control<QCheckBox>(&host, name); }
-    Modes modes() { return {box("chkSaveAS")->isChecked(), box("TrialRunChk")->isChecked(), box("chkNoSave")->isChecked()}; }
-    void set(const Modes& m)
-    {
+    Modes modes() {
+        return {box("chkSaveAS")->isChecked(), box("TrialRunChk")->isChecked(),
+                box("chkNoSave")->isChecked()};
+    }
+    void set(const Modes& m) {
         // Straight onto the boxes, below the rules, to reach any starting state.
         const QSignalBlocker a(box("chkSaveAS")), b(box("TrialRunChk")), c(box("chkNoSave"));
         box("chkSaveAS")->setChecked(m.saveAs);
@@ -58,8 +60,7 @@ public:
 
 class SaveOptionClicks : public testing::TestWithParam<ClickCase> {};
 
-TEST_P(SaveOptionClicks, CheckingOneUnchecksTheOthers)
-{
+TEST_P(SaveOptionClicks, CheckingOneUnchecksTheOthers) {
     const ClickCase& c = GetParam();
     SaveOptionsFixture f;
     f.set(c.before);
@@ -69,21 +70,52 @@ TEST_P(SaveOptionClicks, CheckingOneUnchecksTheOthers)
     EXPECT_TRUE(f.boxes.shown().isEmpty()); // the PreUserScript is empty: no question
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frame3, SaveOptionClicks,
-    testing::Values(
-        ClickCase{"saveas_on_clears_trial", {false, true, false}, "chkSaveAS", {true, false, false}, SaveMode::SaveAs},
-        ClickCase{"saveas_on_clears_nosave", {false, false, true}, "chkSaveAS", {true, false, false}, SaveMode::SaveAs},
-        ClickCase{"trial_on_clears_saveas", {true, false, false}, "TrialRunChk", {false, true, false}, SaveMode::Trial},
-        ClickCase{"trial_on_clears_nosave", {false, false, true}, "TrialRunChk", {false, true, false}, SaveMode::Trial},
-        ClickCase{"nosave_on_clears_both", {true, true, false}, "chkNoSave", {false, false, true}, SaveMode::NoSave},
-        ClickCase{"saveas_off_leaves_rest", {true, false, false}, "chkSaveAS", {false, false, false}, SaveMode::QSave},
-        ClickCase{"trial_off_leaves_rest", {false, true, false}, "TrialRunChk", {false, false, false}, SaveMode::QSave},
-        ClickCase{"nosave_off_leaves_rest", {false, false, true}, "chkNoSave", {false, false, false}, SaveMode::QSave}),
-    [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frame3, SaveOptionClicks,
+                         testing::Values(ClickCase{"saveas_on_clears_trial",
+                                                   {false, true, false},
+                                                   "chkSaveAS",
+                                                   {true, false, false},
+                                                   SaveMode::SaveAs},
+                                         ClickCase{"saveas_on_clears_nosave",
+                                                   {false, false, true},
+                                                   "chkSaveAS",
+                                                   {true, false, false},
+                                                   SaveMode::SaveAs},
+                                         ClickCase{"trial_on_clears_saveas",
+                                                   {true, false, false},
+                                                   "TrialRunChk",
+                                                   {false, true, false},
+                                                   SaveMode::Trial},
+                                         ClickCase{"trial_on_clears_nosave",
+                                                   {false, false, true},
+                                                   "TrialRunChk",
+                                                   {false, true, false},
+                                                   SaveMode::Trial},
+                                         ClickCase{"nosave_on_clears_both",
+                                                   {true, true, false},
+                                                   "chkNoSave",
+                                                   {false, false, true},
+                                                   SaveMode::NoSave},
+                                         ClickCase{"saveas_off_leaves_rest",
+                                                   {true, false, false},
+                                                   "chkSaveAS",
+                                                   {false, false, false},
+                                                   SaveMode::QSave},
+                                         ClickCase{"trial_off_leaves_rest",
+                                                   {false, true, false},
+                                                   "TrialRunChk",
+                                                   {false, false, false},
+                                                   SaveMode::QSave},
+                                         ClickCase{"nosave_off_leaves_rest",
+                                                   {false, false, true},
+                                                   "chkNoSave",
+                                                   {false, false, false},
+                                                   SaveMode::QSave}),
+                         [](const testing::TestParamInfo<ClickCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
-TEST(SaveOptionsNoSave, AsksAboutANonEmptyPreUserScriptAndYesClearsIt)
-{
+TEST(SaveOptionsNoSave, AsksAboutANonEmptyPreUserScriptAndYesClearsIt) {
     for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
         SaveOptionsFixture f;
         f.preUserScript = QStringLiteral("ZOOM E\r\nBLIPMODE OFF");
@@ -93,18 +125,19 @@ TEST(SaveOptionsNoSave, AsksAboutANonEmptyPreUserScriptAndYesClearsIt)
         const MessageBoxRequest& box = f.boxes.shown()[0];
         EXPECT_EQ(box.title, QStringLiteral("Hmmm..."));
         EXPECT_EQ(box.buttons, MsgButtons::YesNo);
-        EXPECT_EQ(box.text,
-                  QStringLiteral("You have selected 'NO SAVE'.\r\n\r\nIt is recommended that you keep your PREUSERSCRIPT "
-                                 "commands (on the SETTINGS TAB) BLANK when using this feature...\r\n\r\nOtherwise "
-                                 "your script MAY NOT RUN properly...\r\n\r\nWould you like to clear the PREUSERSCRIPT "
-                                 "commands now?"));
+        EXPECT_EQ(
+            box.text,
+            QStringLiteral(
+                "You have selected 'NO SAVE'.\r\n\r\nIt is recommended that you keep your PREUSERSCRIPT "
+                "commands (on the SETTINGS TAB) BLANK when using this feature...\r\n\r\nOtherwise "
+                "your script MAY NOT RUN properly...\r\n\r\nWould you like to clear the PREUSERSCRIPT "
+                "commands now?"));
         EXPECT_EQ(f.preUserScript.isEmpty(), answer == MsgAnswer::Yes);
         EXPECT_TRUE(f.box("chkNoSave")->isChecked());
     }
 }
 
-TEST(SaveOptionsNoSave, SettingAStateAlreadyShownRunsNoRule)
-{
+TEST(SaveOptionsNoSave, SettingAStateAlreadyShownRunsNoRule) {
     SaveOptionsFixture f;
     f.preUserScript = QStringLiteral("ZOOM E");
     f.box("chkNoSave")->click();

@@ -24,20 +24,20 @@ struct DefaultCase {
     std::array<QString, 4> afterYes; // PreBatch, PreUserScript, PostUserScript, PostBatch
 };
 
-void PrintTo(const DefaultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DefaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::array<QString, 4> kBefore = {QStringLiteral("SDI 1"), QStringLiteral("ZOOM E\r\nBLIPMODE OFF"),
                                         QStringLiteral("_PURGE A * N"), QStringLiteral("SDI 0")};
 
 class DefaultButtons : public testing::TestWithParam<DefaultCase> {
-protected:
-    std::array<QString, 4> blocks() const
-    {
+  protected:
+    std::array<QString, 4> blocks() const {
         return {tab.blockText(Block::PreBatch), tab.blockText(Block::PreUserScript),
                 tab.blockText(Block::PostUserScript), tab.blockText(Block::PostBatch)};
     }
-    void fill()
-    {
+    void fill() {
         for (int i = 0; i < 4; ++i)
             tab.setBlockText(Block(i), kBefore[std::size_t(i)]);
     }
@@ -47,8 +47,7 @@ protected:
     SettingsTab tab{boxes, settings};
 };
 
-TEST_P(DefaultButtons, AskFirstAndChangeTheBlocksOnlyOnYes)
-{
+TEST_P(DefaultButtons, AskFirstAndChangeTheBlocksOnlyOnYes) {
     const DefaultCase& c = GetParam();
     fill();
     boxes.queueAnswer(MsgAnswer::No);
@@ -76,18 +75,21 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DefaultCase{"sdi", "cmdSDIDefault", kDefault, {"_SDI 1", kBefore[1], "", "_SDI 0"}},
         DefaultCase{"close", "cmdCloseDefault", kDefault, {"", kBefore[1], "_CLOSE", ""}},
-        DefaultCase{"r14", "cmdR14Default",
-                    QStringLiteral("By continuing, your SETTINGS tab information will be changed to the default "
-                                   "AutoCAD r14 settings.\r\n\r\nContinue?"),
-                    {"", kBefore[1], kBefore[2], ""}},
-        DefaultCase{"clear", "cmdClear",
-                    QStringLiteral("Are you sure you want to clear the PREBATCH COMMAND, PREUSERSCRIPT, POSTUSERSCRIPT "
-                                   "and POSTBATCH Command boxes."),
+        DefaultCase{
+            "r14",
+            "cmdR14Default",
+            QStringLiteral("By continuing, your SETTINGS tab information will be changed to the default "
+                           "AutoCAD r14 settings.\r\n\r\nContinue?"),
+            {"", kBefore[1], kBefore[2], ""}},
+        DefaultCase{"clear",
+                    "cmdClear",
+                    QStringLiteral(
+                        "Are you sure you want to clear the PREBATCH COMMAND, PREUSERSCRIPT, POSTUSERSCRIPT "
+                        "and POSTBATCH Command boxes."),
                     {"", "", "", ""}}),
     [](const testing::TestParamInfo<DefaultCase>& info) { return std::string(info.param.name); });
 
-TEST(SettingsTabBlocks, KeepCrLfBetweenLinesAndAtTheEnd)
-{
+TEST(SettingsTabBlocks, KeepCrLfBetweenLinesAndAtTheEnd) {
     FakeMessageBoxes boxes;
     Settings settings;
     SettingsTab tab(boxes, settings);
@@ -99,8 +101,7 @@ TEST(SettingsTabBlocks, KeepCrLfBetweenLinesAndAtTheEnd)
     EXPECT_EQ(tab.blockBox(Block::PostBatch)->objectName(), QStringLiteral("tbPostBatch"));
 }
 
-TEST(SettingsTabBlocks, DebugCheckBoxFollowsIntoTheSetting)
-{
+TEST(SettingsTabBlocks, DebugCheckBoxFollowsIntoTheSetting) {
     FakeMessageBoxes boxes;
     Settings settings;
     SettingsTab tab(boxes, settings);
