@@ -361,6 +361,33 @@ TEST_F(QueuePanelTest, RecursiveAddReportsTheCount)
     EXPECT_TRUE(get<QPushButton>("cmdAddAllSub")->isEnabled());
 }
 
+TEST_F(QueuePanelTest, SecondRecursiveAddDuringAWalkIsHeldBack)
+{
+    QDir(dir.path()).mkpath("SUB");
+    touch("SUB/S.DWG");
+    bool buttonEnabledDuringWalk = true;
+    // Runs inside the walk, when it lets pending events through.
+    QTimer::singleShot(0, [&] {
+        buttonEnabledDuringWalk = get<QPushButton>("cmdAddAllSub")->isEnabled();
+        panel->addAllRecursive();
+    });
+    panel->addAllRecursive();
+    EXPECT_FALSE(buttonEnabledDuringWalk);
+    EXPECT_EQ(queue.Count(), 4);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, "4 Files Added to Queue.");
+}
+
+TEST_F(QueuePanelTest, CompileCheckWithEveryFilePresentShowsNothing)
+{
+    fill({path("A1.DWG"), path("B2.DWG")});
+    EXPECT_TRUE(panel->checkQueueForCompile());
+    EXPECT_FALSE(panel->reportWindow()->isVisible());
+    EXPECT_TRUE(panel->reportWindow()->report().isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(queue.Count(), 2);
+}
+
 TEST_F(QueuePanelTest, CopyItemsPutTheirTextsOnTheClipboard)
 {
     fill({"/P/A1.DWG", "/P/B2.DWG", "/Q/C3.DWG"});
