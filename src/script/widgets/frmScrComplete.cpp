@@ -36,7 +36,7 @@ frmScrComplete::frmScrComplete(ISettingsStore& store, Settings& settings, QWidge
     setObjectName(QStringLiteral("frmScrComplete"));
     setWindowTitle(QStringLiteral(" Kestrune Message"));
     setModal(true);
-    setFixedSize(pixels(6600), pixels(5745));
+    setFixedSize(pixels(6600), pixels(5460));
 
     FormBuilder f(this);
     wrapped(f.label("Label1", QRect(240, 180, 6120, 255),
@@ -64,10 +64,10 @@ frmScrComplete::frmScrComplete(ISettingsStore& store, Settings& settings, QWidge
     auto* options = f.button("Command2", QRect(2520, 4380, 1455, 375), QStringLiteral("&Options"));
     options->setDefault(true);
     options->setAutoDefault(true);
-    m_showAgain = f.checkBox("Check1", QRect(240, 5040, 4695, 315),
+    m_showAgain = f.checkBox("Check1", QRect(240, 4980, 6120, 315),
                              QStringLiteral("Show this box everytime a Kestrune script is created"));
     m_showAgain->setChecked(true);
-    auto* ok = f.button("Command1", QRect(5040, 4980, 1335, 375), QStringLiteral("&OK"));
+    auto* ok = f.button("Command1", QRect(5040, 4380, 1335, 375), QStringLiteral("&OK"));
 
     connect(options, &QPushButton::clicked, this, &frmScrComplete::optionsRequested);
     connect(ok, &QPushButton::clicked, this, &frmScrComplete::onOk);
