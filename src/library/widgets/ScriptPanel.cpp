@@ -128,6 +128,12 @@ void ScriptPanel::buildControls(QWidget* host)
     connect(deleteButton, &QPushButton::clicked, this, &ScriptPanel::deleteSelected);
     connect(m_filter, &QLineEdit::textChanged, this, [this] { refreshList(); });
     connect(m_projDir, &QCheckBox::clicked, this, [this](bool ticked) {
+        if (ticked && m_drawingDirQuery)
+            m_drawingDir = m_drawingDirQuery();
+        // Without a known drawing directory the list stays where it is: an empty path would
+        // be the process's own folder, and Save would write there.
+        if (ticked && m_drawingDir.isEmpty())
+            return;
         setListDirectory(ticked ? m_drawingDir : hostDir(m_services.env.scriptsDir()));
     });
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { loadListEntry(index.row()); });
@@ -173,7 +179,7 @@ void ScriptPanel::setListDirectory(const QString& dir)
 void ScriptPanel::setDrawingDirectory(const QString& dir)
 {
     m_drawingDir = dir;
-    if (m_projDir->isChecked())
+    if (m_projDir->isChecked() && !dir.isEmpty())
         setListDirectory(dir);
 }
 

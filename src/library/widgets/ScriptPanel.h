@@ -63,6 +63,9 @@ public:
     /// The drawing file selector's directory; the list follows it while
     /// "Display Scripts found in Drawing Directory" is ticked.
     void setDrawingDirectory(const QString& dir);
+    /// Where the panel asks for the selector's directory when the box is ticked (preferred
+    /// over the last directory given to setDrawingDirectory).
+    void setDrawingDirectoryQuery(std::function<QString()> query) { m_drawingDirQuery = std::move(query); }
 
     /// Tells the panel how many entries the queue holds (the compile-button rule needs it).
     void setQueueCountQuery(std::function<int()> query) { m_queueCount = std::move(query); }
@@ -115,6 +118,7 @@ private:
     bool m_lastWasUndo = false;
     bool m_inUndo = false;
     std::function<int()> m_queueCount;
+    std::function<QString()> m_drawingDirQuery;
 };
 
 } // namespace kestrune

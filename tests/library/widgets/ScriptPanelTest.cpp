@@ -320,6 +320,26 @@ TEST_F(ScriptPanelTest, DrawingDirectoryOptionMovesTheListAndSave)
     EXPECT_EQ(panel->listDirectory(), QDir::cleanPath(scripts()));
 }
 
+TEST_F(ScriptPanelTest, DrawingDirectoryComesFromTheSelectorWhenTicked)
+{
+    // The selector may never have announced its first directory: the panel asks it.
+    QTemporaryDir drawings;
+    panel->setDrawingDirectoryQuery([&] { return drawings.path(); });
+    click("chkProjDir");
+    EXPECT_EQ(panel->listDirectory(), drawings.path());
+}
+
+TEST_F(ScriptPanelTest, UnknownDrawingDirectoryNeverSendsSavesElsewhere)
+{
+    click("chkProjDir");
+    EXPECT_EQ(panel->listDirectory(), QDir::cleanPath(scripts()));
+    panel->setScriptText("ZOOM E");
+    panel->setScriptName("STAYS");
+    click("cmdSAVESCR");
+    EXPECT_EQ(readBytes(scripts("STAYS.scr")), QByteArray("ZOOM E\r\n"));
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath("STAYS.scr")));
+}
+
 TEST_F(ScriptPanelTest, LoadFromAVanishedListDirectoryReportsAndAsksSelectorToMove)
 {
     auto drawings = std::make_unique<QTemporaryDir>();
