@@ -119,6 +119,8 @@ void frmMain::buildClient() {
         connect(edit, &QRadioButton::toggled, this,
                 [this](bool on) { m_settings.setBoolean(Key::EditMode, on); });
     connect(m_selector, &SelectorPanel::directoryChanged, m_scriptPanel, &ScriptPanel::setDrawingDirectory);
+    // The selector may already stand in the restored folder, so no change is ever signalled.
+    m_scriptPanel->setDrawingDirectoryQuery([this] { return m_selector->currentDirectory(); });
     connect(m_queuePanel, &QueuePanel::filesAddedFrom, this, [this] {
         if (m_settings.flag(Key::AutoADDFavourites))
             addCurrentDirToFavourites();

@@ -84,9 +84,11 @@ TEST_F(ScriptPanelTest, ControlsSitAtTheirPlacesWithTheirCaptions)
     EXPECT_EQ(get<QPlainTextEdit>("Text1")->toolTip(), "Enter AutoCAD Script (do not include OPEN and QSAVE commands)");
     EXPECT_EQ(panel->listDirectory(), QDir::cleanPath(scripts()));
     // Every control lies inside the page.
-    for (QWidget* w : host.findChildren<QWidget*>())
-        if (!w->objectName().isEmpty() && w->parentWidget() == &host)
+    for (QWidget* w : host.findChildren<QWidget*>()) {
+        if (!w->objectName().isEmpty() && w->parentWidget() == &host) {
             EXPECT_TRUE(host.rect().contains(w->geometry())) << w->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(ScriptPanelTest, SaveThenLoadInEditModeRoundTripsTheBytes)
