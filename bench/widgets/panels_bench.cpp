@@ -9,6 +9,7 @@
 #include "queue/widgets/SelectorPanel.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,14 +18,13 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <memory>
 
 using namespace kestrune;
 
 namespace {
 
 class NullStore final : public ISettingsStore {
-public:
+  public:
     QString read(const QString&, const QString&, const QString& d) const override { return d; }
     bool contains(const QString&, const QString&) const override { return false; }
     bool write(const QString&, const QString&, const QString&) override { return true; }
@@ -33,17 +33,16 @@ public:
 };
 
 class OkBoxes final : public IMessageBoxes {
-public:
+  public:
     MsgAnswer show(const MessageBoxRequest&) override { return MsgAnswer::Ok; }
 };
 
 class NowClock final : public IClock {
-public:
+  public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
-void touch(const QString& path)
-{
+void touch(const QString& path) {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write("AC1015");
@@ -54,15 +53,14 @@ struct World {
     OkBoxes boxes;
     NowClock clock;
     AppServices services{store, boxes, clock, AppEnvironment{}};
-    QTemporaryDir flat;  // 10,000 drawings and 1,000 other files in one folder
-    QTemporaryDir tree;  // 100 folders of 100 drawings
+    QTemporaryDir flat; // 10,000 drawings and 1,000 other files in one folder
+    QTemporaryDir tree; // 100 folders of 100 drawings
     DrawingQueue queue;
     QWidget host;
     std::unique_ptr<SelectorPanel> selector;
     std::unique_ptr<QueuePanel> panel;
 
-    World()
-    {
+    World() {
         for (int i = 0; i < 10000; ++i)
             touch(flat.path() + QStringLiteral("/SHEET-%1.DWG").arg(i, 5, 10, QChar(u'0')));
         for (int i = 0; i < 1000; ++i)
@@ -82,24 +80,22 @@ struct World {
     }
 };
 
-World& world()
-{
+World& world() {
     // Kept to the end of the process: the panels' timers must not outlive the application.
     static World* w = new World;
     return *w;
 }
 
-QStringList entries(int n)
-{
+QStringList entries(int n) {
     QStringList list;
     list.reserve(n);
     for (int i = 0; i < n; ++i)
-        list.append(QStringLiteral("/srv/projects/P%1/SHEETS/A%2-PLAN.DWG").arg(i % 97).arg(i, 6, 10, QChar(u'0')));
+        list.append(
+            QStringLiteral("/srv/projects/P%1/SHEETS/A%2-PLAN.DWG").arg(i % 97).arg(i, 6, 10, QChar(u'0')));
     return list;
 }
 
-void BM_SelectorListsFolderOf10k(benchmark::State& state)
-{
+void BM_SelectorListsFolderOf10k(benchmark::State& state) {
     World& w = world();
     w.selector->setCurrentDirectory(w.flat.path());
     for (auto _ : state) {
@@ -110,8 +106,7 @@ void BM_SelectorListsFolderOf10k(benchmark::State& state)
 }
 BENCHMARK(BM_SelectorListsFolderOf10k)->Unit(benchmark::kMillisecond);
 
-void BM_AddAll10k(benchmark::State& state)
-{
+void BM_AddAll10k(benchmark::State& state) {
     World& w = world();
     w.selector->setCurrentDirectory(w.flat.path());
     for (auto _ : state) {
@@ -127,8 +122,7 @@ void BM_AddAll10k(benchmark::State& state)
 }
 BENCHMARK(BM_AddAll10k)->Unit(benchmark::kMillisecond);
 
-void BM_QueueView100kRestoreAndPaint(benchmark::State& state)
-{
+void BM_QueueView100kRestoreAndPaint(benchmark::State& state) {
     World& w = world();
     const QStringList list = entries(100000);
     for (auto _ : state) {
@@ -141,8 +135,7 @@ void BM_QueueView100kRestoreAndPaint(benchmark::State& state)
 }
 BENCHMARK(BM_QueueView100kRestoreAndPaint)->Unit(benchmark::kMillisecond);
 
-void BM_QueueView100kScrollToEndAndPaint(benchmark::State& state)
-{
+void BM_QueueView100kScrollToEndAndPaint(benchmark::State& state) {
     World& w = world();
     w.queue.SetEntries(entries(100000));
     QCoreApplication::processEvents();
@@ -156,8 +149,7 @@ void BM_QueueView100kScrollToEndAndPaint(benchmark::State& state)
 }
 BENCHMARK(BM_QueueView100kScrollToEndAndPaint)->Unit(benchmark::kMillisecond);
 
-void BM_RecursiveAdd10kMaxEventGap(benchmark::State& state)
-{
+void BM_RecursiveAdd10kMaxEventGap(benchmark::State& state) {
     World& w = world();
     w.selector->setCurrentDirectory(w.tree.path());
     double worstGap = 0;
@@ -191,8 +183,7 @@ BENCHMARK(BM_RecursiveAdd10kMaxEventGap)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

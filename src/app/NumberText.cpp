@@ -4,13 +4,13 @@
 
 namespace kestrune {
 
-std::optional<qint64> parseWholeNumber(const QString& text)
-{
+std::optional<qint64> parseWholeNumber(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
     bool ok = false;
-    if (t.startsWith(QStringLiteral("&H"), Qt::CaseInsensitive) || t.startsWith(QStringLiteral("&O"), Qt::CaseInsensitive)) {
+    if (t.startsWith(QStringLiteral("&H"), Qt::CaseInsensitive) ||
+        t.startsWith(QStringLiteral("&O"), Qt::CaseInsensitive)) {
         const int base = t.at(1).toUpper() == u'H' ? 16 : 8;
         const qint64 v = t.mid(2).toLongLong(&ok, base);
         if (!ok || t.size() == 2 || t.at(2) == u'-' || t.at(2) == u'+')
@@ -45,8 +45,7 @@ std::optional<qint64> parseWholeNumber(const QString& text)
     return qint64(std::nearbyint(d)); // default rounding mode: half to even
 }
 
-std::optional<bool> parseBoolean(const QString& text)
-{
+std::optional<bool> parseBoolean(const QString& text) {
     const QString t = text.trimmed();
     if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
         return true;

@@ -14,6 +14,8 @@ std::optional<qint64> parseWholeNumber(const QString& text);
 std::optional<bool> parseBoolean(const QString& text);
 
 /// The 16-bit range of int, flag, option and twips settings.
-constexpr bool fitsInt16(qint64 value) { return value >= -32768 && value <= 32767; }
+constexpr bool fitsInt16(qint64 value) {
+    return value >= -32768 && value <= 32767;
+}
 
 } // namespace kestrune

@@ -9,23 +9,22 @@
 namespace kestrune {
 
 namespace {
-QString flagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+QString flagText(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
 
-void write(ISettingsStore& store, Key key, const QString& value)
-{
+void write(ISettingsStore& store, Key key, const QString& value) {
     const SettingDef& def = definition(key);
     store.write(sectionName(def.section), QString::fromUtf16(def.name), value);
 }
 
-void write(ISettingsStore& store, OtherKey key, const QString& value)
-{
+void write(ISettingsStore& store, OtherKey key, const QString& value) {
     const SettingDef& def = definition(key);
     store.write(sectionName(def.section), QString::fromUtf16(def.name), value);
 }
 } // namespace
 
-OptionsForm OptionsFormFrom(const Settings& s)
-{
+OptionsForm OptionsFormFrom(const Settings& s) {
     OptionsForm f;
     f.r14 = s.number(Key::R14) == 1;
     f.lt = s.number(Key::LT) == 1;
@@ -49,8 +48,7 @@ OptionsForm OptionsFormFrom(const Settings& s)
 }
 
 QString ApplyOptions(const OptionsForm& f, Settings& s, ISettingsStore& store,
-                     const std::function<void()>& fillOutputFormats)
-{
+                     const std::function<void()>& fillOutputFormats) {
     s.setText(Key::OutputNorm, f.outputNorm);
     s.setText(Key::OutputAlt, f.outputAlt);
     s.setText(Key::TextEditor, f.textEditor);
@@ -91,64 +89,57 @@ QString ApplyOptions(const OptionsForm& f, Settings& s, ISettingsStore& store,
     return scrOutputPath;
 }
 
-BlockTexts Release2000Blocks()
-{
-    return {QStringLiteral("SDI 1"), QStringLiteral("ZOOM E\r\nBLIPMODE OFF"), QStringLiteral(";<blank line>"),
-            QStringLiteral("SDI 0")};
+BlockTexts Release2000Blocks() {
+    return {QStringLiteral("SDI 1"), QStringLiteral("ZOOM E\r\nBLIPMODE OFF"),
+            QStringLiteral(";<blank line>"), QStringLiteral("SDI 0")};
 }
 
-BlockTexts Release14Blocks()
-{
-    return {QStringLiteral(";<blank>"), QStringLiteral("ZOOM E\r\nBLIPMODE OFF"), QStringLiteral(";<blank line>"),
-            QStringLiteral(";<blank line>")};
+BlockTexts Release14Blocks() {
+    return {QStringLiteral(";<blank>"), QStringLiteral("ZOOM E\r\nBLIPMODE OFF"),
+            QStringLiteral(";<blank line>"), QStringLiteral(";<blank line>")};
 }
 
-bool SwitchesTextAccepted(const QString& text) { return text.isEmpty() || text.startsWith(u'/'); }
+bool SwitchesTextAccepted(const QString& text) {
+    return text.isEmpty() || text.startsWith(u'/');
+}
 
-void ResetEntireRegistry(ISettingsStore& store)
-{
-    for (Section section : {Section::Compatible, Section::Paths, Section::Programs, Section::Startup, Section::UserTags})
+void ResetEntireRegistry(ISettingsStore& store) {
+    for (Section section :
+         {Section::Compatible, Section::Paths, Section::Programs, Section::Startup, Section::UserTags})
         store.deleteSection(sectionName(section));
 }
 
-void ResetQuickPickPositions(ISettingsStore& store)
-{
+void ResetQuickPickPositions(ISettingsStore& store) {
     for (OtherKey key : {OtherKey::QPLeft, OtherKey::QPTop, OtherKey::QPQueueLeft, OtherKey::QPQueueTop})
         write(store, key, QStringLiteral("0"));
 }
 
-void ResetScriptEditorPosition(ISettingsStore& store)
-{
+void ResetScriptEditorPosition(ISettingsStore& store) {
     write(store, OtherKey::SCREditLeft, QStringLiteral("0"));
     write(store, OtherKey::SCREditTop, QStringLiteral("0"));
 }
 
-void ResetPreviewPosition(ISettingsStore& store)
-{
+void ResetPreviewPosition(ISettingsStore& store) {
     write(store, OtherKey::DWGPreviewLeft, QStringLiteral("1000"));
     write(store, OtherKey::DWGPreviewTop, QStringLiteral("1000"));
 }
 
-QString PickedFilePath(const QString& folder, const QString& fileName, PathStyle style)
-{
+QString PickedFilePath(const QString& folder, const QString& fileName, PathStyle style) {
     const QChar sep = separatorOf(style);
     return folder + (folder.endsWith(sep) ? QString() : QString(sep)) + fileName;
 }
 
-QString PickedScriptPath(const QString& folder, PathStyle style)
-{
+QString PickedScriptPath(const QString& folder, PathStyle style) {
     return PickedFilePath(folder, QStringLiteral("kestrune.scr"), style);
 }
 
-bool IsProgramChoice(const QString& fileName, bool executable, PathStyle style)
-{
+bool IsProgramChoice(const QString& fileName, bool executable, PathStyle style) {
     if (style == PathStyle::Windows)
         return fileName.endsWith(QStringLiteral(".EXE"), Qt::CaseInsensitive);
     return executable;
 }
 
-QStringList ProgramFilesIn(const QString& folder, PathStyle style)
-{
+QStringList ProgramFilesIn(const QString& folder, PathStyle style) {
     QStringList names;
     const QDir dir(folder);
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
@@ -161,8 +152,7 @@ QStringList ProgramFilesIn(const QString& folder, PathStyle style)
     return names;
 }
 
-void SetMenus(QObject* root, bool lt)
-{
+void SetMenus(QObject* root, bool lt) {
     if (!root)
         return;
     for (const char* name : kLispMenuItems) {

@@ -15,14 +15,14 @@ namespace kestrune {
 
 /// What the options window's controls hold; OK makes the settings agree with it.
 struct OptionsForm {
-    bool r14 = false;          ///< OptR14 selected (OptA2K otherwise)
-    bool lt = false;           ///< chkLT
-    QString autoCADExe;        ///< tbAutoCadEXE
-    QString switches;          ///< tbSwitches
-    bool normalOutput = true;  ///< optNormalOutputPath selected (optAltOutputPath otherwise)
-    QString outputNorm;        ///< Text1
-    QString outputAlt;         ///< tbAltOutput
-    QString textEditor;        ///< Text2
+    bool r14 = false;         ///< OptR14 selected (OptA2K otherwise)
+    bool lt = false;          ///< chkLT
+    QString autoCADExe;       ///< tbAutoCadEXE
+    QString switches;         ///< tbSwitches
+    bool normalOutput = true; ///< optNormalOutputPath selected (optAltOutputPath otherwise)
+    QString outputNorm;       ///< Text1
+    QString outputAlt;        ///< tbAltOutput
+    QString textEditor;       ///< Text2
     bool autoLaunchEditor = false;
     bool autoADDFavourites = false;
     bool dwgPreviewShow = false;
@@ -81,8 +81,8 @@ bool IsProgramChoice(const QString& fileName, bool executable, PathStyle style =
 QStringList ProgramFilesIn(const QString& folder, PathStyle style = hostPathStyle());
 
 /// Object names of the four "(Requires Lisp)" items of the "&Tools" menu.
-constexpr std::array<const char*, 4> kLispMenuItems = {"mnuReportLimitsWiz", "mnuReportTextWiz", "mnuRepTextWiz",
-                                                       "mnuTBWiz"};
+constexpr std::array<const char*, 4> kLispMenuItems = {"mnuReportLimitsWiz", "mnuReportTextWiz",
+                                                       "mnuRepTextWiz", "mnuTBWiz"};
 /// `SetMenus`: the Lisp items found below root by object name are enabled unless LT is on.
 void SetMenus(QObject* root, bool lt);
 
@@ -90,20 +90,22 @@ void SetMenus(QObject* root, bool lt);
 namespace optionsTexts {
 inline const QString kAsk2000 = QStringLiteral(
     "Would you like to apply default settings for AutoCAD 2000 (or higher) to the [Settings] tab?");
-inline const QString kAsk14 = QStringLiteral(
-    "Would you like to apply recommended settings for AutoCAD R14 to the [Settings] tab?");
-inline const QString kSwitches = QStringLiteral(
-    "Switch box must be blank, or contain a valid Switch with Parameter.\r\n\r\n"
-    "(See AutoCAD's help for more information on this feature)");
+inline const QString kAsk14 =
+    QStringLiteral("Would you like to apply recommended settings for AutoCAD R14 to the [Settings] tab?");
+inline const QString kSwitches =
+    QStringLiteral("Switch box must be blank, or contain a valid Switch with Parameter.\r\n\r\n"
+                   "(See AutoCAD's help for more information on this feature)");
 inline const QString kReallyTitle = QStringLiteral("Really?");
-inline const QString kReally = QStringLiteral("Your Alternate Output path has been selected as active, are you sure?");
+inline const QString kReally =
+    QStringLiteral("Your Alternate Output path has been selected as active, are you sure?");
 inline const QString kMessageTitle = QStringLiteral("Kestrune Message");
-inline const QString kResetQuestion = QStringLiteral(
-    "By Pressing YES, you confirm that you want your Kestrune Registry settings reset.");
-inline const QString kResetDone = QStringLiteral(
-    "Reset Complete.... \r\n Kestrune will NOW SHUTDOWN ... THEN PLEASE RESTART KESTRUNE!");
+inline const QString kResetQuestion =
+    QStringLiteral("By Pressing YES, you confirm that you want your Kestrune Registry settings reset.");
+inline const QString kResetDone =
+    QStringLiteral("Reset Complete.... \r\n Kestrune will NOW SHUTDOWN ... THEN PLEASE RESTART KESTRUNE!");
 inline const QString kDriveTitle = QStringLiteral("Kestrune Alert");
-inline const QString kDriveText = QStringLiteral("That Drive is not responding...\rPlease select another drive!");
+inline const QString kDriveText =
+    QStringLiteral("That Drive is not responding...\rPlease select another drive!");
 } // namespace optionsTexts
 
 } // namespace kestrune

@@ -4,35 +4,36 @@
 
 namespace kestrune {
 
-Settings Settings::defaults(const HostDefaults& host)
-{
+Settings Settings::defaults(const HostDefaults& host) {
     Settings s;
     for (int i = 0; i < kKeyCount; ++i)
         s.assignStoreText(Key(i), defaultText(Key(i), host));
     return s;
 }
 
-bool Settings::setNumberChecked(Key key, qint64 value)
-{
+bool Settings::setNumberChecked(Key key, qint64 value) {
     if (!fitsInt16(value))
         return false;
     setNumber(key, qint16(value));
     return true;
 }
 
-QString Settings::storeText(Key key) const
-{
+QString Settings::storeText(Key key) const {
     switch (definition(key).type) {
-    case SettingType::Text: return text(key);
-    case SettingType::Bool: return boolean(key) ? QStringLiteral("True") : QStringLiteral("False");
-    default: return QString::number(number(key));
+    case SettingType::Text:
+        return text(key);
+    case SettingType::Bool:
+        return boolean(key) ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return QString::number(number(key));
     }
 }
 
-bool Settings::assignStoreText(Key key, const QString& stored)
-{
+bool Settings::assignStoreText(Key key, const QString& stored) {
     switch (definition(key).type) {
-    case SettingType::Text: setText(key, stored); return true;
+    case SettingType::Text:
+        setText(key, stored);
+        return true;
     case SettingType::Bool: {
         const auto b = parseBoolean(stored);
         if (!b)

@@ -10,7 +10,7 @@ namespace kestrune {
 /// Every persisted preference while the program runs, one field per key of the schema.
 /// A new record holds zero, false and empty text: the state before anything was read.
 class Settings {
-public:
+  public:
     /// A record holding every default, converted as a read from an empty store would.
     static Settings defaults(const HostDefaults& host);
 
@@ -38,7 +38,7 @@ public:
     /// not a 16-bit number, or not a boolean.
     bool assignStoreText(Key key, const QString& stored);
 
-private:
+  private:
     struct Value {
         qint16 number = 0;
         bool boolean = false;

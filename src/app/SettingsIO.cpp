@@ -2,8 +2,8 @@
 
 namespace kestrune {
 
-void readAllKeys(const ISettingsStore& store, IMessageBoxes& boxes, const HostDefaults& host, Settings& settings)
-{
+void readAllKeys(const ISettingsStore& store, IMessageBoxes& boxes, const HostDefaults& host,
+                 Settings& settings) {
     for (int i = 0; i < kKeyCount; ++i) {
         const Key key = Key(i);
         const SettingDef& def = definition(key);
@@ -13,8 +13,7 @@ void readAllKeys(const ISettingsStore& store, IMessageBoxes& boxes, const HostDe
     }
 }
 
-bool refuseRootDirectory(const AppEnvironment& env, IMessageBoxes& boxes)
-{
+bool refuseRootDirectory(const AppEnvironment& env, IMessageBoxes& boxes) {
     if (!env.runsFromRoot())
         return false;
     boxes.show({texts::kRootTitle, texts::kRootText, MsgIcon::Critical, MsgButtons::Ok, {}});
@@ -22,8 +21,7 @@ bool refuseRootDirectory(const AppEnvironment& env, IMessageBoxes& boxes)
 }
 
 LoadOutcome loadSettings(const ISettingsStore& store, IMessageBoxes& boxes, const AppEnvironment& env,
-                         Settings& settings, WorkingState& state)
-{
+                         Settings& settings, WorkingState& state) {
     readAllKeys(store, boxes, env.host, settings);
     if (refuseRootDirectory(env, boxes))
         return LoadOutcome::RefusedRootDirectory;
@@ -32,15 +30,16 @@ LoadOutcome loadSettings(const ISettingsStore& store, IMessageBoxes& boxes, cons
 }
 
 SaveOutcome saveSettings(ISettingsStore& store, IMessageBoxes& boxes, const AppEnvironment& env,
-                         const Settings& settings, const WorkingState& state, const AtomicWriteHooks* hooks)
-{
+                         const Settings& settings, const WorkingState& state, const AtomicWriteHooks* hooks) {
     SaveOutcome outcome;
     for (const Key key : kSaveOrder) {
         const SettingDef& def = definition(key);
         if (!store.write(sectionName(def.section), nameOf(key), settings.storeText(key))) {
             boxes.show({texts::kMessageTitle,
                         QStringLiteral("Kestrune could not save its settings.\r\n%1").arg(store.lastError()),
-                        MsgIcon::Critical, MsgButtons::Ok, {}});
+                        MsgIcon::Critical,
+                        MsgButtons::Ok,
+                        {}});
             outcome.completed = false;
             return outcome;
         }
@@ -59,17 +58,19 @@ SaveOutcome saveSettings(ISettingsStore& store, IMessageBoxes& boxes, const AppE
         outcome.completed = false;
         break;
     default:
-        boxes.show({texts::kMessageTitle,
-                    QStringLiteral("Kestrune could not save %1.\r\n%2").arg(written.path, written.result.detail),
-                    MsgIcon::Critical, MsgButtons::Ok, {}});
+        boxes.show(
+            {texts::kMessageTitle,
+             QStringLiteral("Kestrune could not save %1.\r\n%2").arg(written.path, written.result.detail),
+             MsgIcon::Critical,
+             MsgButtons::Ok,
+             {}});
         outcome.completed = false;
         break;
     }
     return outcome;
 }
 
-bool recordApplicationPath(ISettingsStore& store, const AppEnvironment& env)
-{
+bool recordApplicationPath(ISettingsStore& store, const AppEnvironment& env) {
     const SettingDef& def = definition(OtherKey::ApplicationPath);
     return store.write(sectionName(def.section), QString::fromUtf16(def.name), env.programPath());
 }

@@ -18,7 +18,8 @@ LoadOutcome loadSettings(const ISettingsStore& store, IMessageBoxes& boxes, cons
 
 /// Reads every key into `settings`; the first step of loadSettings, also used on its own by
 /// kestrune-cli. Reports bad values through `boxes`.
-void readAllKeys(const ISettingsStore& store, IMessageBoxes& boxes, const HostDefaults& host, Settings& settings);
+void readAllKeys(const ISettingsStore& store, IMessageBoxes& boxes, const HostDefaults& host,
+                 Settings& settings);
 
 /// Shows the "Ooops" box when the program runs from a root directory; true when it must end.
 bool refuseRootDirectory(const AppEnvironment& env, IMessageBoxes& boxes);
@@ -43,10 +44,11 @@ namespace texts {
 inline const QString kMessageTitle = QStringLiteral("Kestrune Message");
 inline const QString kBadReadValue = QStringLiteral(" Hey, error #13 - Bad Read Value from Registry\r");
 inline const QString kRootTitle = QStringLiteral("Ooops");
-inline const QString kRootText = QStringLiteral(
-    "You have attempted to launch Kestrune from the ROOT directory on a drive.\r\n\r\n"
-    "Please place the Kestrune files into a directory, then relaunch Kestrune\r\n\r\nThanks.");
-inline const QString kDataMissing = QStringLiteral(" Your DWG source path was renamed... Please reselect your working path");
+inline const QString kRootText =
+    QStringLiteral("You have attempted to launch Kestrune from the ROOT directory on a drive.\r\n\r\n"
+                   "Please place the Kestrune files into a directory, then relaunch Kestrune\r\n\r\nThanks.");
+inline const QString kDataMissing =
+    QStringLiteral(" Your DWG source path was renamed... Please reselect your working path");
 } // namespace texts
 
 } // namespace kestrune

@@ -116,25 +116,34 @@ static_assert(std::size(kOtherDefs) == kOtherKeyCount);
 
 } // namespace
 
-const SettingDef& definition(Key key) { return kDefs[int(key)]; }
-const SettingDef& definition(OtherKey key) { return kOtherDefs[int(key)]; }
+const SettingDef& definition(Key key) {
+    return kDefs[int(key)];
+}
+const SettingDef& definition(OtherKey key) {
+    return kOtherDefs[int(key)];
+}
 
-QString nameOf(Key key) { return QString::fromUtf16(definition(key).name); }
+QString nameOf(Key key) {
+    return QString::fromUtf16(definition(key).name);
+}
 
-QString sectionName(Section section)
-{
+QString sectionName(Section section) {
     switch (section) {
-    case Section::Startup: return QStringLiteral("Startup");
-    case Section::Paths: return QStringLiteral("Paths");
-    case Section::Programs: return QStringLiteral("Programs");
-    case Section::Compatible: return QStringLiteral("Compatible");
-    case Section::UserTags: return QStringLiteral("UserTags");
+    case Section::Startup:
+        return QStringLiteral("Startup");
+    case Section::Paths:
+        return QStringLiteral("Paths");
+    case Section::Programs:
+        return QStringLiteral("Programs");
+    case Section::Compatible:
+        return QStringLiteral("Compatible");
+    case Section::UserTags:
+        return QStringLiteral("UserTags");
     }
     return {};
 }
 
-QString defaultText(Key key, const HostDefaults& host)
-{
+QString defaultText(Key key, const HostDefaults& host) {
     if (key == Key::Source && !host.source.isNull())
         return host.source;
     if (key == Key::TextEditor && !host.textEditor.isNull())
@@ -142,38 +151,36 @@ QString defaultText(Key key, const HostDefaults& host)
     return QString::fromUtf16(definition(key).defaultText);
 }
 
-std::optional<Key> keyByName(const QString& section, const QString& name)
-{
+std::optional<Key> keyByName(const QString& section, const QString& name) {
     for (int i = 0; i < kKeyCount; ++i) {
         const SettingDef& d = kDefs[i];
-        if (QString::fromUtf16(d.name).compare(name, Qt::CaseInsensitive) == 0
-            && sectionName(d.section).compare(section, Qt::CaseInsensitive) == 0)
+        if (QString::fromUtf16(d.name).compare(name, Qt::CaseInsensitive) == 0 &&
+            sectionName(d.section).compare(section, Qt::CaseInsensitive) == 0)
             return Key(i);
     }
     return std::nullopt;
 }
 
-std::optional<OtherKey> otherKeyByName(const QString& section, const QString& name)
-{
+std::optional<OtherKey> otherKeyByName(const QString& section, const QString& name) {
     for (int i = 0; i < kOtherKeyCount; ++i) {
         const SettingDef& d = kOtherDefs[i];
-        if (QString::fromUtf16(d.name).compare(name, Qt::CaseInsensitive) == 0
-            && sectionName(d.section).compare(section, Qt::CaseInsensitive) == 0)
+        if (QString::fromUtf16(d.name).compare(name, Qt::CaseInsensitive) == 0 &&
+            sectionName(d.section).compare(section, Qt::CaseInsensitive) == 0)
             return OtherKey(i);
     }
     return std::nullopt;
 }
 
-HostDefaults HostDefaults::detect()
-{
+HostDefaults HostDefaults::detect() {
     HostDefaults host;
 #ifdef Q_OS_WIN
     return host;
 #else
     host.source = QDir::homePath();
     // A graphical editor that opens a file given on its command line; xdg-open otherwise.
-    static const char* const editors[] = {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad",
-                                          "pluma", "xed", "featherpad", "leafpad", "geany"};
+    static const char* const editors[] = {"gnome-text-editor", "gedit", "kate", "kwrite",
+                                          "mousepad",          "pluma", "xed",  "featherpad",
+                                          "leafpad",           "geany"};
     for (const char* editor : editors) {
         if (!QStandardPaths::findExecutable(QString::fromLatin1(editor)).isEmpty()) {
             host.textEditor = QString::fromLatin1(editor);

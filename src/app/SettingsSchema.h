@@ -14,25 +14,111 @@ enum class SettingType { Int, Flag, Option, Bool, Text, Twips };
 
 /// Every key read at start-up, in the order in which it is read.
 enum class Key : int {
-    Left, Top, DWGPattern, SCRPattern, Initialize, PreUserScript, PostUserScript, Uninitialize,
-    Counter, NoQSAVE, TrialRun, SAVEAS, NamePrefix, NameSuffix, OverWriteFiles, SaveAsType,
-    SaveAsOriginalLocation, EditMode, DebugComments, R14, LT, AutoLaunchEditor, AutoADDFavourites,
-    AutoMinimize, AutoCADEXE, Switches, OutputNorm, OutputAlt, OutputToDefaultPath, TrialRunDelay,
-    WarnBlankLine, WarnDoubleSpace, WarnLineEndsWithSpace, WarnSpaceInBlank, VerifyFiles, Source,
-    TextEditor, Height, Width, ShowSCRComplete, DWGPreviewShow, TipsShow, DWGOutFolder,
-    FirstFileChars, SheetChars, TrimZeros, CounterStart, CounterStep,
-    TAG1, TAG2, TAG3, TAG4, TAG5, TAG6, TAG7, TAG8, TAG9, TAG10,
-    TAG11, TAG12, TAG13, TAG14, TAG15, TAG16, TAG17, TAG18, TAG19, TAG20,
-    TAG21, TAG22, TAG23, TAG24, TAG25, TAG26, TAG27, TAG28, TAG29, TAG30,
-    TAG31, TAG32, TAG33, TAG34, TAG35, TAG36, TAG37, TAG38, TAG39, TAG40,
+    Left,
+    Top,
+    DWGPattern,
+    SCRPattern,
+    Initialize,
+    PreUserScript,
+    PostUserScript,
+    Uninitialize,
+    Counter,
+    NoQSAVE,
+    TrialRun,
+    SAVEAS,
+    NamePrefix,
+    NameSuffix,
+    OverWriteFiles,
+    SaveAsType,
+    SaveAsOriginalLocation,
+    EditMode,
+    DebugComments,
+    R14,
+    LT,
+    AutoLaunchEditor,
+    AutoADDFavourites,
+    AutoMinimize,
+    AutoCADEXE,
+    Switches,
+    OutputNorm,
+    OutputAlt,
+    OutputToDefaultPath,
+    TrialRunDelay,
+    WarnBlankLine,
+    WarnDoubleSpace,
+    WarnLineEndsWithSpace,
+    WarnSpaceInBlank,
+    VerifyFiles,
+    Source,
+    TextEditor,
+    Height,
+    Width,
+    ShowSCRComplete,
+    DWGPreviewShow,
+    TipsShow,
+    DWGOutFolder,
+    FirstFileChars,
+    SheetChars,
+    TrimZeros,
+    CounterStart,
+    CounterStep,
+    TAG1,
+    TAG2,
+    TAG3,
+    TAG4,
+    TAG5,
+    TAG6,
+    TAG7,
+    TAG8,
+    TAG9,
+    TAG10,
+    TAG11,
+    TAG12,
+    TAG13,
+    TAG14,
+    TAG15,
+    TAG16,
+    TAG17,
+    TAG18,
+    TAG19,
+    TAG20,
+    TAG21,
+    TAG22,
+    TAG23,
+    TAG24,
+    TAG25,
+    TAG26,
+    TAG27,
+    TAG28,
+    TAG29,
+    TAG30,
+    TAG31,
+    TAG32,
+    TAG33,
+    TAG34,
+    TAG35,
+    TAG36,
+    TAG37,
+    TAG38,
+    TAG39,
+    TAG40,
     Count
 };
 constexpr int kKeyCount = int(Key::Count);
 
 /// Keys that other windows read and write on their own, never at start-up.
 enum class OtherKey : int {
-    ApplicationPath, TipNumber, SCREditLeft, SCREditTop, QPLeft, QPTop, QPQueueLeft, QPQueueTop,
-    DWGPreviewLeft, DWGPreviewTop, Count
+    ApplicationPath,
+    TipNumber,
+    SCREditLeft,
+    SCREditTop,
+    QPLeft,
+    QPTop,
+    QPQueueLeft,
+    QPQueueTop,
+    DWGPreviewLeft,
+    DWGPreviewTop,
+    Count
 };
 constexpr int kOtherKeyCount = int(OtherKey::Count);
 
@@ -66,18 +152,39 @@ std::optional<Key> keyByName(const QString& section, const QString& name);
 std::optional<OtherKey> otherKeyByName(const QString& section, const QString& name);
 
 /// TAG1 to TAG40.
-constexpr Key tagKey(int number) { return Key(int(Key::TAG1) + number - 1); }
+constexpr Key tagKey(int number) {
+    return Key(int(Key::TAG1) + number - 1);
+}
 
 /// The sections of the store, in order; deleting these five resets the program.
 constexpr std::array<Section, 5> kAllSections = {Section::Startup, Section::Paths, Section::Programs,
-                                                  Section::Compatible, Section::UserTags};
+                                                 Section::Compatible, Section::UserTags};
 
 /// The order in which an ordinary save writes its keys.
-constexpr std::array<Key, 25> kSaveOrder = {
-    Key::Left, Key::Top, Key::Height, Key::Width, Key::DWGPattern, Key::SCRPattern, Key::Initialize,
-    Key::PreUserScript, Key::PostUserScript, Key::Uninitialize, Key::NoQSAVE, Key::TrialRun, Key::SAVEAS,
-    Key::NamePrefix, Key::NameSuffix, Key::OverWriteFiles, Key::SaveAsType, Key::SaveAsOriginalLocation,
-    Key::EditMode, Key::DebugComments, Key::Counter, Key::Source, Key::DWGOutFolder, Key::R14,
-    Key::OutputToDefaultPath};
+constexpr std::array<Key, 25> kSaveOrder = {Key::Left,
+                                            Key::Top,
+                                            Key::Height,
+                                            Key::Width,
+                                            Key::DWGPattern,
+                                            Key::SCRPattern,
+                                            Key::Initialize,
+                                            Key::PreUserScript,
+                                            Key::PostUserScript,
+                                            Key::Uninitialize,
+                                            Key::NoQSAVE,
+                                            Key::TrialRun,
+                                            Key::SAVEAS,
+                                            Key::NamePrefix,
+                                            Key::NameSuffix,
+                                            Key::OverWriteFiles,
+                                            Key::SaveAsType,
+                                            Key::SaveAsOriginalLocation,
+                                            Key::EditMode,
+                                            Key::DebugComments,
+                                            Key::Counter,
+                                            Key::Source,
+                                            Key::DWGOutFolder,
+                                            Key::R14,
+                                            Key::OutputToDefaultPath};
 
 } // namespace kestrune

@@ -2,16 +2,15 @@
 
 namespace kestrune {
 
-WorkingStateFiles WorkingStateFiles::of(const AppEnvironment& env)
-{
+WorkingStateFiles WorkingStateFiles::of(const AppEnvironment& env) {
     const QString base = env.dataDir() + env.userName;
-    return {base + QStringLiteral("-list.tmp"), base + QStringLiteral("-scr.tmp"), base + QStringLiteral("-s.tmp")};
+    return {base + QStringLiteral("-list.tmp"), base + QStringLiteral("-scr.tmp"),
+            base + QStringLiteral("-s.tmp")};
 }
 
 namespace {
 
-std::optional<QString> readPresentText(const QString& path)
-{
+std::optional<QString> readPresentText(const QString& path) {
     if (!normalFileExists(path))
         return std::nullopt;
     const auto bytes = readWholeFile(path);
@@ -22,8 +21,7 @@ std::optional<QString> readPresentText(const QString& path)
 
 } // namespace
 
-void readWorkingState(const WorkingStateFiles& files, WorkingState& state)
-{
+void readWorkingState(const WorkingStateFiles& files, WorkingState& state) {
     if (const auto text = readPresentText(files.queue))
         state.queue += splitLines(*text);
     if (const auto text = readPresentText(files.script))
@@ -37,11 +35,12 @@ void readWorkingState(const WorkingStateFiles& files, WorkingState& state)
     }
 }
 
-QByteArray queueFileBytes(const QStringList& queue) { return encodeText(joinLinesCrLf(queue)); }
+QByteArray queueFileBytes(const QStringList& queue) {
+    return encodeText(joinLinesCrLf(queue));
+}
 
 WorkingStateWriteResult writeWorkingState(const WorkingStateFiles& files, const WorkingState& state,
-                                          const AtomicWriteHooks* hooks)
-{
+                                          const AtomicWriteHooks* hooks) {
     const std::pair<QString, QByteArray> writes[] = {
         {files.queue, queueFileBytes(state.queue)},
         {files.script, textBoxFileBytes(state.script)},

@@ -32,11 +32,11 @@ int runQueue(CliContext& ctx, const QStringList& args);
 
 /// Boxes for a terminal: "title: text" on standard error, the first button as answer.
 class StderrMessageBoxes final : public IMessageBoxes {
-public:
+  public:
     explicit StderrMessageBoxes(QTextStream& err) : m_err(err) {}
     MsgAnswer show(const MessageBoxRequest& request) override;
 
-private:
+  private:
     QTextStream& m_err;
 };
 

@@ -1,10 +1,10 @@
-#include "CliContext.h"
 #include "app/SettingsIO.h"
+#include "CliContext.h"
 #include "platform/IniSettingsStore.h"
 #include "platform/UserInfo.h"
 
-#include <QCoreApplication>
 #include <cstdio>
+#include <QCoreApplication>
 
 using namespace kestrune;
 using namespace kestrune::cli;
@@ -25,8 +25,7 @@ const char* const kUsageText =
 
 namespace kestrune::cli {
 
-MsgAnswer StderrMessageBoxes::show(const MessageBoxRequest& request)
-{
+MsgAnswer StderrMessageBoxes::show(const MessageBoxRequest& request) {
     QString text = request.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     while (text.endsWith(u'\n'))
@@ -34,17 +33,20 @@ MsgAnswer StderrMessageBoxes::show(const MessageBoxRequest& request)
     m_err << (request.title.isEmpty() ? kAppTitle : request.title) << ": " << text << Qt::endl;
     switch (request.buttons) {
     case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
-    case MsgButtons::RetryCancel: return MsgAnswer::Retry;
-    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
-    default: return MsgAnswer::Ok;
+    case MsgButtons::YesNoCancel:
+        return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel:
+        return MsgAnswer::Retry;
+    case MsgButtons::AbortRetryIgnore:
+        return MsgAnswer::Abort;
+    default:
+        return MsgAnswer::Ok;
     }
 }
 
 } // namespace kestrune::cli
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -61,10 +63,14 @@ int main(int argc, char* argv[])
                            [&err](const QString& message) { err << message << Qt::endl; });
     SystemClock clock;
     SystemUserInfo user;
-    CliContext ctx{store, boxes, clock,
+    CliContext ctx{store,
+                   boxes,
+                   clock,
                    AppEnvironment{programDirOf(QCoreApplication::applicationDirPath()), user.userName(),
                                   hostPathStyle(), HostDefaults::detect()},
-                   out, err, in};
+                   out,
+                   err,
+                   in};
 
     int status = kUsage;
     if (command == QStringLiteral("settings"))

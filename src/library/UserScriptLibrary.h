@@ -40,8 +40,9 @@ struct LoadedScript {
 /// content less its last two characters; Edit replaces the text and names the script after
 /// the file (less ".scr"); Append adds the body on a new line, the name unchanged.
 /// nullopt when the content is shorter than two characters: nothing is loaded.
-std::optional<LoadedScript> mergeLoadedScript(bool editMode, const QString& currentText, const QString& currentName,
-                                              const QString& content, const QString& fileName);
+std::optional<LoadedScript> mergeLoadedScript(bool editMode, const QString& currentText,
+                                              const QString& currentName, const QString& content,
+                                              const QString& fileName);
 
 /// " Discard Changes?" asked before an Edit-mode load over unsaved changes.
 MessageBoxRequest discardChangesQuestion(const QString& scriptName);
@@ -55,8 +56,8 @@ MessageBoxRequest workingPathUnavailableMessage();
 enum class ScriptSaveOutcome {
     NothingToWrite, ///< empty text or empty name
     Written,
-    BadName,        ///< the name holds a path separator, or the folder is gone: box, nothing written
-    Failed          ///< any other failure: nothing written, no box
+    BadName, ///< the name holds a path separator, or the folder is gone: box, nothing written
+    Failed   ///< any other failure: nothing written, no box
 };
 
 /// Writes text + CR LF to dir/name.scr, replacing an existing file. A name holding a path
@@ -68,8 +69,7 @@ bool deleteScriptFile(const QString& dir, const QString& fileName);
 
 /// The compile-button rule: enabled exactly when the script is not empty and the queue
 /// holds at least one entry.
-inline bool compileButtonsRule(const QString& scriptText, int queueCount)
-{
+inline bool compileButtonsRule(const QString& scriptText, int queueCount) {
     return !scriptText.isEmpty() && queueCount > 0;
 }
 

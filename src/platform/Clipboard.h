@@ -6,7 +6,7 @@ namespace kestrune {
 
 /// The clipboard's text. The program's one uses the system clipboard; tests use a fake.
 class IClipboard {
-public:
+  public:
     virtual ~IClipboard() = default;
     /// Empties the clipboard and puts the text on it.
     virtual void setText(const QString& text) = 0;

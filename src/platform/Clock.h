@@ -6,13 +6,13 @@ namespace kestrune {
 
 /// Wall clock, so that tags, script headers and the night run can be tested at a fixed time.
 class IClock {
-public:
+  public:
     virtual ~IClock() = default;
     virtual QDateTime now() const = 0;
 };
 
 class SystemClock final : public IClock {
-public:
+  public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 

@@ -7,17 +7,17 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
-
 #include <sys/stat.h>
 
 namespace kestrune {
 
 namespace {
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
-QString escapeValue(const QString& text)
-{
+QString escapeValue(const QString& text) {
     QString out;
     out.reserve(text.size() + 8);
     for (const QChar c : text) {
@@ -35,8 +35,7 @@ QString escapeValue(const QString& text)
 
 // Names also escape what would change how a line is read: '=', brackets, comment marks at
 // the start and blanks at either end (hand-edited files may put blanks around '=').
-QString escapeName(const QString& name)
-{
+QString escapeName(const QString& name) {
     QString out;
     for (qsizetype i = 0; i < name.size(); ++i) {
         const QChar c = name.at(i);
@@ -50,8 +49,7 @@ QString escapeName(const QString& name)
     return out;
 }
 
-std::optional<QString> unescape(QStringView text)
-{
+std::optional<QString> unescape(QStringView text) {
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -63,10 +61,18 @@ std::optional<QString> unescape(QStringView text)
         if (++i >= text.size())
             return std::nullopt;
         switch (text.at(i).unicode()) {
-        case '\\': out += u'\\'; break;
-        case 'r': out += u'\r'; break;
-        case 'n': out += u'\n'; break;
-        case 't': out += u'\t'; break;
+        case '\\':
+            out += u'\\';
+            break;
+        case 'r':
+            out += u'\r';
+            break;
+        case 'n':
+            out += u'\n';
+            break;
+        case 't':
+            out += u'\t';
+            break;
         case 'x': {
             if (i + 2 >= text.size())
                 return std::nullopt;
@@ -78,7 +84,8 @@ std::optional<QString> unescape(QStringView text)
             i += 2;
             break;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
     }
     return out;
@@ -87,8 +94,7 @@ std::optional<QString> unescape(QStringView text)
 } // namespace
 
 IniSettingsStore::IniSettingsStore(const QString& configDir, const QString& application, Notice notice)
-    : m_notice(std::move(notice))
-{
+    : m_notice(std::move(notice)) {
     const QString wanted = application + QStringLiteral(".ini");
     m_path = QDir(configDir).filePath(wanted);
     const QStringList present = QDir(configDir).entryList(QDir::Files | QDir::Hidden);
@@ -100,16 +106,14 @@ IniSettingsStore::IniSettingsStore(const QString& configDir, const QString& appl
     }
 }
 
-QString IniSettingsStore::defaultConfigDir()
-{
+QString IniSettingsStore::defaultConfigDir() {
     const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
         return xdg;
     return QDir::homePath() + QStringLiteral("/.config");
 }
 
-std::optional<QList<IniSettingsStore::Group>> IniSettingsStore::parse(const QByteArray& bytes)
-{
+std::optional<QList<IniSettingsStore::Group>> IniSettingsStore::parse(const QByteArray& bytes) {
     QList<Group> groups;
     if (bytes.isEmpty())
         return groups;
@@ -166,8 +170,7 @@ std::optional<QList<IniSettingsStore::Group>> IniSettingsStore::parse(const QByt
     return groups;
 }
 
-QByteArray IniSettingsStore::serialize(const QList<Group>& groups)
-{
+QByteArray IniSettingsStore::serialize(const QList<Group>& groups) {
     QString text = QStringLiteral("; Kestrune settings. Values run from '=' to the end of the line;\n"
                                   "; \\\\, \\r and \\n stand for a backslash, CR and LF.\n");
     for (const Group& g : groups) {
@@ -179,16 +182,15 @@ QByteArray IniSettingsStore::serialize(const QList<Group>& groups)
     return text.toUtf8();
 }
 
-IniSettingsStore::Stamp IniSettingsStore::stampOf(const QString& path)
-{
+IniSettingsStore::Stamp IniSettingsStore::stampOf(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    return Stamp{true, qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec)};
+    return Stamp{true, qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
+                 qint64(st.st_mtim.tv_nsec)};
 }
 
-void IniSettingsStore::refresh() const
-{
+void IniSettingsStore::refresh() const {
     // Another process (kestrune-cli, a second window) may have replaced the file since.
     const Stamp stamp = stampOf(m_path);
     if (m_loaded && stamp == m_stamp)
@@ -213,8 +215,8 @@ void IniSettingsStore::refresh() const
         return;
     }
     // Keep the damaged file for the user instead of overwriting it at the next save.
-    QString aside = m_path + QStringLiteral(".unreadable-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString aside = m_path + QStringLiteral(".unreadable-") +
+                    QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = aside.section(u'~', 0, 0) + QStringLiteral("~%1").arg(n);
     const bool moved = QFile::rename(m_path, aside);
@@ -228,24 +230,22 @@ void IniSettingsStore::refresh() const
                              .arg(m_path));
 }
 
-IniSettingsStore::Group* IniSettingsStore::findGroup(const QString& section)
-{
+IniSettingsStore::Group* IniSettingsStore::findGroup(const QString& section) {
     for (Group& g : m_groups)
         if (sameName(g.name, section))
             return &g;
     return nullptr;
 }
 
-const IniSettingsStore::Group* IniSettingsStore::findGroup(const QString& section) const
-{
+const IniSettingsStore::Group* IniSettingsStore::findGroup(const QString& section) const {
     for (const Group& g : m_groups)
         if (sameName(g.name, section))
             return &g;
     return nullptr;
 }
 
-QString IniSettingsStore::read(const QString& section, const QString& key, const QString& defaultValue) const
-{
+QString IniSettingsStore::read(const QString& section, const QString& key,
+                               const QString& defaultValue) const {
     refresh();
     if (const Group* g = findGroup(section))
         for (const Entry& e : g->entries)
@@ -254,8 +254,7 @@ QString IniSettingsStore::read(const QString& section, const QString& key, const
     return defaultValue;
 }
 
-bool IniSettingsStore::contains(const QString& section, const QString& key) const
-{
+bool IniSettingsStore::contains(const QString& section, const QString& key) const {
     refresh();
     if (const Group* g = findGroup(section))
         for (const Entry& e : g->entries)
@@ -264,8 +263,7 @@ bool IniSettingsStore::contains(const QString& section, const QString& key) cons
     return false;
 }
 
-bool IniSettingsStore::write(const QString& section, const QString& key, const QString& value)
-{
+bool IniSettingsStore::write(const QString& section, const QString& key, const QString& value) {
     refresh();
     Group* g = findGroup(section);
     if (!g) {
@@ -284,8 +282,7 @@ bool IniSettingsStore::write(const QString& section, const QString& key, const Q
     return persist();
 }
 
-bool IniSettingsStore::deleteSection(const QString& section)
-{
+bool IniSettingsStore::deleteSection(const QString& section) {
     refresh();
     const auto before = m_groups.size();
     m_groups.removeIf([&](const Group& g) { return sameName(g.name, section); });
@@ -294,8 +291,7 @@ bool IniSettingsStore::deleteSection(const QString& section)
     return persist();
 }
 
-bool IniSettingsStore::persist()
-{
+bool IniSettingsStore::persist() {
     const QString dir = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(dir)) {
         m_lastError = QStringLiteral("The folder %1 could not be created.").arg(dir);
@@ -304,7 +300,8 @@ bool IniSettingsStore::persist()
     }
     const FileResult result = writeFileAtomically(m_path, serialize(m_groups));
     if (!result.ok()) {
-        m_lastError = QStringLiteral("The settings file %1 could not be written: %2").arg(m_path, result.detail);
+        m_lastError =
+            QStringLiteral("The settings file %1 could not be written: %2").arg(m_path, result.detail);
         m_loaded = false; // the file still holds what it held: read it again next time
         return false;
     }

@@ -17,7 +17,7 @@ namespace kestrune {
 /// A file that cannot be parsed is renamed aside (never deleted) and the store starts
 /// empty; the notice callback tells the user once.
 class IniSettingsStore final : public ISettingsStore {
-public:
+  public:
     using Notice = std::function<void(const QString& message)>;
 
     /// The store of `application` in configDir; the file's name is matched without regard
@@ -48,7 +48,7 @@ public:
     static std::optional<QList<Group>> parse(const QByteArray& bytes);
     static QByteArray serialize(const QList<Group>& groups);
 
-private:
+  private:
     void refresh() const;
     bool persist();
     Group* findGroup(const QString& section);

@@ -23,12 +23,11 @@ struct MessageBoxRequest {
 
 /// Modal message boxes. The program's real one draws a dialog; tests queue answers.
 class IMessageBoxes {
-public:
+  public:
     virtual ~IMessageBoxes() = default;
     virtual MsgAnswer show(const MessageBoxRequest& request) = 0;
 
-    MsgAnswer ok(const QString& title, const QString& text, MsgIcon icon = MsgIcon::None)
-    {
+    MsgAnswer ok(const QString& title, const QString& text, MsgIcon icon = MsgIcon::None) {
         return show({title, text, icon, MsgButtons::Ok, {}});
     }
 };

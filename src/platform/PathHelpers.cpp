@@ -2,28 +2,24 @@
 
 namespace kestrune {
 
-QString DirectoryOf(const QString& path, PathStyle style)
-{
+QString DirectoryOf(const QString& path, PathStyle style) {
     const qsizetype at = path.lastIndexOf(separatorOf(style));
     return at < 0 ? QString() : path.left(at + 1);
 }
 
-QString FileNameOf(const QString& path, PathStyle style)
-{
+QString FileNameOf(const QString& path, PathStyle style) {
     const qsizetype at = path.lastIndexOf(separatorOf(style));
     return at < 0 ? path : path.mid(at + 1);
 }
 
-std::optional<QString> BaseNameOf(const QString& path, PathStyle style)
-{
+std::optional<QString> BaseNameOf(const QString& path, PathStyle style) {
     const QString name = FileNameOf(path, style);
     if (name.size() < 4)
         return std::nullopt;
     return name.left(name.size() - 4);
 }
 
-QString JoinPath(const QString& dir, const QString& name, PathStyle style)
-{
+QString JoinPath(const QString& dir, const QString& name, PathStyle style) {
     const QChar sep = separatorOf(style);
     if (dir.isEmpty())
         return name;

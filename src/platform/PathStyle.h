@@ -9,8 +9,7 @@ namespace kestrune {
 enum class PathStyle { Windows, Posix };
 
 /// The style of the machine the program runs on.
-constexpr PathStyle hostPathStyle()
-{
+constexpr PathStyle hostPathStyle() {
 #ifdef Q_OS_WIN
     return PathStyle::Windows;
 #else
@@ -18,6 +17,8 @@ constexpr PathStyle hostPathStyle()
 #endif
 }
 
-inline QChar separatorOf(PathStyle style) { return style == PathStyle::Windows ? u'\\' : u'/'; }
+inline QChar separatorOf(PathStyle style) {
+    return style == PathStyle::Windows ? u'\\' : u'/';
+}
 
 } // namespace kestrune

@@ -16,7 +16,7 @@ enum class StartResult {
 /// directly with an argument list, never through a command interpreter, so that no text
 /// from a setting or a path can run a command of its own.
 class IProgramStarter {
-public:
+  public:
     virtual ~IProgramStarter() = default;
 
     /// Starts `program` with `arguments`, detached: the program outlives us and we never wait

@@ -9,8 +9,7 @@
 
 namespace kestrune {
 
-QUrl DesktopUrlFor(const QString& target)
-{
+QUrl DesktopUrlFor(const QString& target) {
     // A scheme of two letters or more ("http:", "mailto:", "file:"); one letter is a drive.
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
     if (scheme.match(target).hasMatch()) {
@@ -22,8 +21,7 @@ QUrl DesktopUrlFor(const QString& target)
 }
 
 StartResult QtProgramStarter::startDetached(const QString& program, const QStringList& arguments,
-                                            const QString& workingFolder)
-{
+                                            const QString& workingFolder) {
     if (program.isEmpty())
         return StartResult::NotFound;
 
@@ -48,8 +46,7 @@ StartResult QtProgramStarter::startDetached(const QString& program, const QStrin
     return process.startDetached() ? StartResult::Started : StartResult::Failed;
 }
 
-bool QtProgramStarter::openWithDefaultHandler(const QString& target)
-{
+bool QtProgramStarter::openWithDefaultHandler(const QString& target) {
     return QDesktopServices::openUrl(DesktopUrlFor(target));
 }
 

@@ -13,7 +13,7 @@ QUrl DesktopUrlFor(const QString& target);
 /// Starts programs with QProcess (directly, never through a shell) and opens documents
 /// through QDesktopServices.
 class QtProgramStarter final : public IProgramStarter {
-public:
+  public:
     StartResult startDetached(const QString& program, const QStringList& arguments,
                               const QString& workingFolder) override;
     bool openWithDefaultHandler(const QString& target) override;

@@ -7,7 +7,7 @@ namespace kestrune {
 /// The per-user store of preferences: text values addressed by section and key within one
 /// application. Section and key names are matched without regard to case.
 class ISettingsStore {
-public:
+  public:
     virtual ~ISettingsStore() = default;
 
     /// The stored text, or defaultValue when the key is absent.

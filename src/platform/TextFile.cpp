@@ -14,13 +14,15 @@ namespace kestrune {
 
 namespace {
 
-FileResult failure(FileError error, const QString& detail) { return {error, detail}; }
+FileResult failure(FileError error, const QString& detail) {
+    return {error, detail};
+}
 
-FileResult classifyTarget(const QFileInfo& target)
-{
+FileResult classifyTarget(const QFileInfo& target) {
     const QFileInfo dir(target.absolutePath());
     if (!dir.exists() || !dir.isDir())
-        return failure(FileError::PathNotFound, QStringLiteral("The folder %1 does not exist.").arg(dir.filePath()));
+        return failure(FileError::PathNotFound,
+                       QStringLiteral("The folder %1 does not exist.").arg(dir.filePath()));
     if (target.isDir())
         return failure(FileError::IsDirectory, QStringLiteral("%1 is a folder.").arg(target.filePath()));
     if (target.exists() && isReadOnlyFile(target.filePath()))
@@ -30,8 +32,7 @@ FileResult classifyTarget(const QFileInfo& target)
 
 } // namespace
 
-FileResult writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteHooks* hooks)
-{
+FileResult writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteHooks* hooks) {
     if (path.isEmpty())
         return failure(FileError::NotFound, QStringLiteral("No file name was given."));
     QFileInfo target(path);
@@ -44,7 +45,8 @@ FileResult writeFileAtomically(const QString& path, const QByteArray& bytes, con
     QTemporaryFile temp(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
     temp.setAutoRemove(false);
     if (!temp.open()) {
-        const bool denied = temp.error() == QFileDevice::OpenError || temp.error() == QFileDevice::PermissionsError;
+        const bool denied =
+            temp.error() == QFileDevice::OpenError || temp.error() == QFileDevice::PermissionsError;
         return failure(denied ? FileError::AccessDenied : FileError::Other, temp.errorString());
     }
     const QString tempPath = temp.fileName();
@@ -55,17 +57,16 @@ FileResult writeFileAtomically(const QString& path, const QByteArray& bytes, con
     };
     if (temp.write(bytes) != bytes.size() || !temp.flush())
         return discard(FileError::Other, temp.errorString());
-    const QFileDevice::Permissions perms = target.exists()
-        ? QFile::permissions(target.absoluteFilePath())
-        : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
-           | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QFileDevice::Permissions perms =
+        target.exists() ? QFile::permissions(target.absoluteFilePath())
+                        : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                           QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     temp.setPermissions(perms);
     temp.close();
     if (hooks && hooks->beforeReplace && !hooks->beforeReplace(tempPath))
         return failure(FileError::Other, QStringLiteral("Interrupted before the file was replaced."));
     if (std::rename(QFile::encodeName(tempPath).constData(),
-                    QFile::encodeName(target.absoluteFilePath()).constData())
-        != 0) {
+                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         const int err = errno;
         QFile::remove(tempPath);
         return failure(err == EACCES || err == EPERM ? FileError::AccessDenied : FileError::Other,
@@ -74,14 +75,14 @@ FileResult writeFileAtomically(const QString& path, const QByteArray& bytes, con
     return {};
 }
 
-std::optional<QByteArray> readWholeFile(const QString& path, FileResult* result)
-{
+std::optional<QByteArray> readWholeFile(const QString& path, FileResult* result) {
     const QFileInfo info(path);
     FileResult outcome;
     std::optional<QByteArray> bytes;
     if (!info.exists()) {
-        outcome = failure(QFileInfo(info.absolutePath()).isDir() ? FileError::NotFound : FileError::PathNotFound,
-                          QStringLiteral("%1 does not exist.").arg(path));
+        outcome =
+            failure(QFileInfo(info.absolutePath()).isDir() ? FileError::NotFound : FileError::PathNotFound,
+                    QStringLiteral("%1 does not exist.").arg(path));
     } else if (info.isDir()) {
         outcome = failure(FileError::IsDirectory, QStringLiteral("%1 is a folder.").arg(path));
     } else {
@@ -96,20 +97,17 @@ std::optional<QByteArray> readWholeFile(const QString& path, FileResult* result)
     return bytes;
 }
 
-QByteArray encodeText(const QString& text)
-{
+QByteArray encodeText(const QString& text) {
     QStringEncoder encoder(QStringConverter::System);
     return encoder.encode(text);
 }
 
-QString decodeText(const QByteArray& bytes)
-{
+QString decodeText(const QByteArray& bytes) {
     QStringDecoder decoder(QStringConverter::System);
     return decoder.decode(bytes);
 }
 
-QStringList splitLines(const QString& text)
-{
+QStringList splitLines(const QString& text) {
     QStringList lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
@@ -127,8 +125,7 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
-QString joinLinesCrLf(const QStringList& lines)
-{
+QString joinLinesCrLf(const QStringList& lines) {
     QString out;
     qsizetype size = 0;
     for (const QString& line : lines)
@@ -141,17 +138,17 @@ QString joinLinesCrLf(const QStringList& lines)
     return out;
 }
 
-QByteArray textBoxFileBytes(const QString& text) { return encodeText(text + QStringLiteral("\r\n")); }
+QByteArray textBoxFileBytes(const QString& text) {
+    return encodeText(text + QStringLiteral("\r\n"));
+}
 
-std::optional<QString> textBoxFromFileText(const QString& content)
-{
+std::optional<QString> textBoxFromFileText(const QString& content) {
     if (content.size() < 2)
         return std::nullopt;
     return content.left(content.size() - 2);
 }
 
-bool isReadOnlyFile(const QString& path)
-{
+bool isReadOnlyFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
         return false;
@@ -159,8 +156,7 @@ bool isReadOnlyFile(const QString& path)
     return !info.isWritable() || !(info.permissions() & writeBits);
 }
 
-bool normalFileExists(const QString& path)
-{
+bool normalFileExists(const QString& path) {
     const QFileInfo info(path);
     return info.exists() && info.isFile() && !info.isHidden();
 }

@@ -9,8 +9,7 @@
 
 namespace kestrune {
 
-QString SystemUserInfo::userName() const
-{
+QString SystemUserInfo::userName() const {
 #ifdef Q_OS_UNIX
     if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name)
         return QString::fromLocal8Bit(pw->pw_name);
@@ -20,6 +19,8 @@ QString SystemUserInfo::userName() const
 #endif
 }
 
-QString SystemUserInfo::computerName() const { return QSysInfo::machineHostName(); }
+QString SystemUserInfo::computerName() const {
+    return QSysInfo::machineHostName();
+}
 
 } // namespace kestrune

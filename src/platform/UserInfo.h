@@ -6,7 +6,7 @@ namespace kestrune {
 
 /// Names of the logged-on user and of the computer.
 class IUserInfo {
-public:
+  public:
     virtual ~IUserInfo() = default;
     virtual QString userName() const = 0;
     virtual QString computerName() const = 0;
@@ -14,7 +14,7 @@ public:
 
 /// The login name and the host name; empty when the system reports none.
 class SystemUserInfo final : public IUserInfo {
-public:
+  public:
     QString userName() const override;
     QString computerName() const override;
 };

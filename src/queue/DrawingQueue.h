@@ -20,7 +20,7 @@ constexpr int kQueueTableSlots = 15001;
 class DrawingQueue final : public QAbstractListModel {
     Q_OBJECT
 
-public:
+  public:
     explicit DrawingQueue(QObject* parent = nullptr);
 
     // QAbstractListModel
@@ -73,7 +73,7 @@ public:
     /// range. Used with neighbours for the arrow keys.
     bool Move(int from, int to);
 
-private:
+  private:
     void rebuild(QStringList entries);
 
     QStringList m_entries;

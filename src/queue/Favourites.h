@@ -12,7 +12,7 @@ namespace kestrune {
 /// sorted without regard to case whatever order entries come in. A missing or unwritable
 /// file never produces a message.
 class Favourites {
-public:
+  public:
     /// `entryStyle`: the separator the selector's directories end in (the program's own by
     /// default).
     explicit Favourites(const AppEnvironment& env, std::optional<PathStyle> entryStyle = std::nullopt);
@@ -38,7 +38,7 @@ public:
 
     const QStringList& entries() const { return m_entries; }
 
-private:
+  private:
     AppEnvironment m_env;
     PathStyle m_entryStyle;
     QStringList m_entries;

@@ -36,7 +36,7 @@ struct DirEntry {
 using DirId = std::pair<quint64, quint64>;
 
 class Walker {
-public:
+  public:
     Walker(const WildcardPattern& pattern, int patternLength,
            const std::function<void(const QString&)>& append, const WalkCallbacks& callbacks)
         : m_pattern(pattern), m_patternLength(patternLength), m_append(append), m_callbacks(callbacks) {}
@@ -63,7 +63,7 @@ public:
 
     qint64 added() const { return m_added; }
 
-private:
+  private:
     /// Lists a directory once; false when it cannot be read or was walked already.
     bool list(const QString& dir, std::vector<DirEntry>& out) {
 #ifdef Q_OS_UNIX

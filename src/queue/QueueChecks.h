@@ -21,7 +21,7 @@ int RemoveDuplicateEntries(DrawingQueue& queue, IMessageBoxes& boxes);
 /// The file-system facts the verification needs. The real one asks the system; tests use a
 /// fake to show the rules for files they cannot make (read-only as root, locked).
 class IFileAccessProbe {
-public:
+  public:
     virtual ~IFileAccessProbe() = default;
     /// Whether the file can be opened for reading now (false for a missing file, a
     /// directory, a file the user may not read).
@@ -33,7 +33,7 @@ public:
 /// The host's probe: open(2) for reading without blocking (a FIFO does not hang the check)
 /// of something that is not a directory; writability as access(2) reports it.
 class SystemFileAccessProbe final : public IFileAccessProbe {
-public:
+  public:
     bool canOpenForReading(const QString& path) const override;
     std::optional<bool> isWritable(const QString& path) const override;
 };

@@ -7,7 +7,7 @@ namespace kestrune {
 namespace {
 
 class Rules {
-public:
+  public:
     void set(std::initializer_list<const char16_t*> names, bool enabled) {
         for (const char16_t* name : names) {
             const QString n = QString::fromUtf16(name);
@@ -25,7 +25,7 @@ public:
     }
     QList<ControlState> take() { return std::move(m_states); }
 
-private:
+  private:
     QList<ControlState> m_states;
 };
 

@@ -17,7 +17,7 @@ namespace {
 /// a-z, so a byte comparison of the lowered bytes gives exactly compareTextNoCase's answer;
 /// other text goes through compareTextNoCase itself.
 class FoldedKeys {
-public:
+  public:
     explicit FoldedKeys(const QStringList& entries) : m_entries(entries), m_ascii(entries.size()) {
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const QString& e = entries.at(i);
@@ -39,7 +39,7 @@ public:
         return compareTextNoCase(m_entries.at(x), m_entries.at(y));
     }
 
-private:
+  private:
     const QStringList& m_entries;
     std::vector<std::string> m_ascii;
     std::vector<bool> m_isAscii;
@@ -66,7 +66,7 @@ std::vector<int> ranksOf(const QStringList& entries) {
 /// Max tree over positions, answering "the first position holding the greatest rank".
 /// Finished places hold -1 so that the whole tree is always the unsorted prefix.
 class FirstMaxTree {
-public:
+  public:
     explicit FirstMaxTree(const std::vector<int>& values) {
         while (m_size < values.size())
             m_size *= 2;
@@ -93,7 +93,7 @@ public:
             m_max[node] = std::max(m_max[2 * node], m_max[2 * node + 1]);
     }
 
-private:
+  private:
     size_t m_size = 1;
     std::vector<int> m_max;
 };

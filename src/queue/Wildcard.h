@@ -19,7 +19,7 @@ namespace kestrune {
 /// stands for no character at all (a[]b matches ab), "[!]" for any one character; a range whose ends are
 /// reversed (Z-A) matches no character.
 class WildcardPattern {
-public:
+  public:
     WildcardPattern() = default;
     explicit WildcardPattern(QStringView pattern);
 
@@ -27,7 +27,7 @@ public:
     /// The pattern's length in characters, as typed.
     int patternLength() const { return m_patternLength; }
 
-private:
+  private:
     struct Range {
         char16_t low, high;
     };

@@ -8,11 +8,13 @@ namespace {
 constexpr QChar kQuote = u'"';
 constexpr QChar kBlank = u' ';
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
 } // namespace
 
-QString BuildAutoCADCommandLine(const QString& executable, const QString& switches, const QString& scriptPath)
-{
+QString BuildAutoCADCommandLine(const QString& executable, const QString& switches,
+                                const QString& scriptPath) {
     QString line = kQuote + executable + kQuote;
     if (!switches.isEmpty())
         line += kBlank + switches;
@@ -20,8 +22,7 @@ QString BuildAutoCADCommandLine(const QString& executable, const QString& switch
     return line;
 }
 
-CommandLineParts SplitCommandLine(const QString& commandLine, PathStyle style, const QString& workingFolder)
-{
+CommandLineParts SplitCommandLine(const QString& commandLine, PathStyle style, const QString& workingFolder) {
     CommandLineParts parts;
     parts.commandLine = commandLine;
 
@@ -58,8 +59,7 @@ CommandLineParts SplitCommandLine(const QString& commandLine, PathStyle style, c
     return parts;
 }
 
-QStringList SplitArguments(const QString& parameters)
-{
+QStringList SplitArguments(const QString& parameters) {
     QStringList arguments;
     QString current;
     bool inWord = false;
@@ -96,11 +96,9 @@ QStringList SplitArguments(const QString& parameters)
     return arguments;
 }
 
-QString QuoteArgument(const QString& argument)
-{
-    const bool plain = !argument.isEmpty()
-                       && std::none_of(argument.begin(), argument.end(),
-                                       [](QChar c) { return isBlank(c) || c == kQuote; });
+QString QuoteArgument(const QString& argument) {
+    const bool plain = !argument.isEmpty() && std::none_of(argument.begin(), argument.end(),
+                                                           [](QChar c) { return isBlank(c) || c == kQuote; });
     if (plain)
         return argument;
     QString quoted = argument;

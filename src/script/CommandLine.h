@@ -10,7 +10,8 @@ namespace kestrune {
 /// The command line that starts AutoCAD on a batch script: the executable in double quotes,
 /// the switches when there are any, "/b" and the script path in double quotes. The
 /// executable and the switches are used exactly as typed.
-QString BuildAutoCADCommandLine(const QString& executable, const QString& switches, const QString& scriptPath);
+QString BuildAutoCADCommandLine(const QString& executable, const QString& switches,
+                                const QString& scriptPath);
 
 /// A command line taken apart the way RunCommandLine starts it.
 struct CommandLineParts {

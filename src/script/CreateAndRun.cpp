@@ -6,8 +6,8 @@
 namespace kestrune {
 
 namespace {
-CreateAndRunOutcome setupIssue(const CreateAndRunHooks& hooks, IMessageBoxes& boxes, CreateAndRunOutcome outcome)
-{
+CreateAndRunOutcome setupIssue(const CreateAndRunHooks& hooks, IMessageBoxes& boxes,
+                               CreateAndRunOutcome outcome) {
     boxes.ok(launchTexts::kSetupTitle, launchTexts::kSetupText);
     if (hooks.showOptions)
         hooks.showOptions();
@@ -16,8 +16,7 @@ CreateAndRunOutcome setupIssue(const CreateAndRunHooks& hooks, IMessageBoxes& bo
 } // namespace
 
 CreateAndRunOutcome CreateAndRun(const Settings& settings, const CreateAndRunHooks& hooks,
-                                 IProgramStarter& starter, IMessageBoxes& boxes, PathStyle style)
-{
+                                 IProgramStarter& starter, IMessageBoxes& boxes, PathStyle style) {
     if (settings.text(Key::AutoCADEXE).isEmpty())
         return setupIssue(hooks, boxes, CreateAndRunOutcome::NoExecutable);
 
@@ -30,9 +29,11 @@ CreateAndRunOutcome CreateAndRun(const Settings& settings, const CreateAndRunHoo
     if (!IsValidExecutable(executable, style))
         return setupIssue(hooks, boxes, CreateAndRunOutcome::InvalidExecutable);
 
-    const QString line = BuildAutoCADCommandLine(executable, settings.text(Key::Switches), hooks.scriptPath());
-    return RunCommandLine(starter, boxes, line, style) == StartResult::Started ? CreateAndRunOutcome::Started
-                                                                               : CreateAndRunOutcome::StartFailed;
+    const QString line =
+        BuildAutoCADCommandLine(executable, settings.text(Key::Switches), hooks.scriptPath());
+    return RunCommandLine(starter, boxes, line, style) == StartResult::Started
+               ? CreateAndRunOutcome::Started
+               : CreateAndRunOutcome::StartFailed;
 }
 
 } // namespace kestrune

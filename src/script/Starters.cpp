@@ -7,15 +7,14 @@
 
 namespace kestrune {
 
-QString OopsText(const QString& commandLine)
-{
-    return QStringLiteral(" ") + commandLine.toUpper()
-           + QStringLiteral(" string is incorrect...\r Please check your settings (under the 'Tools -> Options' menu).");
+QString OopsText(const QString& commandLine) {
+    return QStringLiteral(" ") + commandLine.toUpper() +
+           QStringLiteral(
+               " string is incorrect...\r Please check your settings (under the 'Tools -> Options' menu).");
 }
 
 StartResult RunCommandLine(IProgramStarter& starter, IMessageBoxes& boxes, const QString& commandLine,
-                           PathStyle style, const QString& workingFolder)
-{
+                           PathStyle style, const QString& workingFolder) {
     const CommandLineParts parts = SplitCommandLine(commandLine, style, workingFolder);
     const StartResult result =
         starter.startDetached(parts.program, SplitArguments(parts.parameters), parts.workingFolder);
@@ -24,31 +23,27 @@ StartResult RunCommandLine(IProgramStarter& starter, IMessageBoxes& boxes, const
     return result;
 }
 
-void OpenWithShell(IProgramStarter& starter, const QString& target)
-{
+void OpenWithShell(IProgramStarter& starter, const QString& target) {
     starter.openWithDefaultHandler(target);
 }
 
-void ExploreFolder(IProgramStarter& starter, const QString& folder)
-{
+void ExploreFolder(IProgramStarter& starter, const QString& folder) {
     OpenWithShell(starter, folder);
 }
 
-void ExploreContainingFolder(IProgramStarter& starter, const QString& file, PathStyle style)
-{
+void ExploreContainingFolder(IProgramStarter& starter, const QString& file, PathStyle style) {
     const QString folder = DirectoryOf(file, style);
     OpenWithShell(starter, folder.isEmpty() ? QStringLiteral(".") : folder);
 }
 
-QString EditorCommandLine(const QString& textEditor, const QString& scriptPath)
-{
-    const bool needsQuotes = scriptPath.contains(u' ') || scriptPath.contains(u'\t') || scriptPath.contains(u'"');
+QString EditorCommandLine(const QString& textEditor, const QString& scriptPath) {
+    const bool needsQuotes =
+        scriptPath.contains(u' ') || scriptPath.contains(u'\t') || scriptPath.contains(u'"');
     return textEditor + u' ' + (needsQuotes ? QuoteArgument(scriptPath) : scriptPath);
 }
 
 void ViewBatchScript(IProgramStarter& starter, IMessageBoxes& boxes, const QString& textEditor,
-                     const QString& scriptPath, const std::function<void()>& showOptions, PathStyle style)
-{
+                     const QString& scriptPath, const std::function<void()>& showOptions, PathStyle style) {
     if (!textEditor.isEmpty()) {
         RunCommandLine(starter, boxes, EditorCommandLine(textEditor, scriptPath), style);
         return;
@@ -58,16 +53,14 @@ void ViewBatchScript(IProgramStarter& starter, IMessageBoxes& boxes, const QStri
         showOptions();
 }
 
-std::optional<QString> WindowsExecutableTestPath(const QString& executable)
-{
+std::optional<QString> WindowsExecutableTestPath(const QString& executable) {
     const auto base = BaseNameOf(executable, PathStyle::Windows);
     if (!base)
         return std::nullopt;
     return DirectoryOf(executable, PathStyle::Windows).toUpper() + base->toUpper() + QStringLiteral(".EXE");
 }
 
-bool IsValidExecutable(const QString& executable, PathStyle style)
-{
+bool IsValidExecutable(const QString& executable, PathStyle style) {
     if (executable.isEmpty())
         return false;
     if (style == PathStyle::Windows) {

@@ -14,12 +14,15 @@ namespace kestrune {
 namespace launchTexts {
 inline const QString kOopsTitle = QStringLiteral("Oops");
 inline const QString kSetupTitle = QStringLiteral("Setup Issue");
-inline const QString kSetupText = QStringLiteral(
-    "You don't have a valid AutoCAD Executable specified...\r\n\r\nPlease select it now, and then press 'CREATE' again...");
+inline const QString kSetupText =
+    QStringLiteral("You don't have a valid AutoCAD Executable specified...\r\n\r\nPlease select it now, and "
+                   "then press 'CREATE' again...");
 inline const QString kNoEditorTitle = QStringLiteral("Kestrune");
-inline const QString kNoEditorText = QStringLiteral("Please select menu 'Tools -> Options' and setup a text editor");
-inline const QString kRunFirstParagraph = QStringLiteral(
-    "After you press the 'OK' button below, AutoCAD will be started, and the script you created will be run...");
+inline const QString kNoEditorText =
+    QStringLiteral("Please select menu 'Tools -> Options' and setup a text editor");
+inline const QString kRunFirstParagraph =
+    QStringLiteral("After you press the 'OK' button below, AutoCAD will be started, and the script you "
+                   "created will be run...");
 } // namespace launchTexts
 
 /// The "Oops" text for a command line whose program cannot be found.
@@ -39,7 +42,8 @@ void OpenWithShell(IProgramStarter& starter, const QString& target);
 /// Shows a folder in the file manager ("E&xplore" and its relatives).
 void ExploreFolder(IProgramStarter& starter, const QString& folder);
 /// Shows the folder that holds a file in the file manager.
-void ExploreContainingFolder(IProgramStarter& starter, const QString& file, PathStyle style = hostPathStyle());
+void ExploreContainingFolder(IProgramStarter& starter, const QString& file,
+                             PathStyle style = hostPathStyle());
 
 /// The command line that opens the batch script in the text editor: the editor's command
 /// line, a blank and the script path. The path stays as it is unless it holds a blank or a

@@ -5,22 +5,19 @@
 namespace kestrune {
 
 namespace {
-void write(ISettingsStore& store, Key key, const QString& value)
-{
+void write(ISettingsStore& store, Key key, const QString& value) {
     const SettingDef& def = definition(key);
     store.write(sectionName(def.section), QString::fromUtf16(def.name), value);
 }
 
-void storeCounter(ISettingsStore& store, Settings& settings, Key key, const QString& text)
-{
+void storeCounter(ISettingsStore& store, Settings& settings, Key key, const QString& text) {
     write(store, key, text);
     if (const auto number = parseWholeNumber(text))
         settings.setNumberChecked(key, *number);
 }
 } // namespace
 
-UserTagsForm UserTagsFormFrom(const Settings& s)
-{
+UserTagsForm UserTagsFormFrom(const Settings& s) {
     UserTagsForm f;
     f.firstFileChars = s.text(Key::FirstFileChars);
     f.sheetChars = s.text(Key::SheetChars);
@@ -32,25 +29,21 @@ UserTagsForm UserTagsFormFrom(const Settings& s)
     return f;
 }
 
-bool IsOneDigitCount(const QString& text)
-{
+bool IsOneDigitCount(const QString& text) {
     return text.size() == 1 && text.at(0) >= u'1' && text.at(0) <= u'9';
 }
 
-CountCheck FirstFileCharsCheck()
-{
+CountCheck FirstFileCharsCheck() {
     return {QStringLiteral("Filename Value"),
             QStringLiteral("Value must be greater than \"0\".\r\nResetting to \"4\"."), QStringLiteral("4")};
 }
 
-CountCheck SheetCharsCheck()
-{
-    return {QStringLiteral("Sheet Value"), QStringLiteral("Value must be greater than \"0\".\r\nResetting to \"1\"."),
-            QStringLiteral("1")};
+CountCheck SheetCharsCheck() {
+    return {QStringLiteral("Sheet Value"),
+            QStringLiteral("Value must be greater than \"0\".\r\nResetting to \"1\"."), QStringLiteral("1")};
 }
 
-void StoreUserTags(const UserTagsForm& f, Settings& s, ISettingsStore& store)
-{
+void StoreUserTags(const UserTagsForm& f, Settings& s, ISettingsStore& store) {
     write(store, Key::FirstFileChars, f.firstFileChars);
     s.setText(Key::FirstFileChars, f.firstFileChars);
     write(store, Key::SheetChars, f.sheetChars);

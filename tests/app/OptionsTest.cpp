@@ -13,9 +13,8 @@ using kestrune::test::MemorySettingsStore;
 namespace {
 
 class ApplyOptionsTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         settings = Settings::defaults(HostDefaults{});
         form = OptionsFormFrom(settings);
     }
@@ -24,8 +23,7 @@ protected:
     MemorySettingsStore store;
 };
 
-TEST_F(ApplyOptionsTest, WritesInOrderAndFillsFormatsAfterTheFlags)
-{
+TEST_F(ApplyOptionsTest, WritesInOrderAndFillsFormatsAfterTheFlags) {
     int writesBeforeFill = -1;
     ApplyOptions(form, settings, store, [&] { writesBeforeFill = int(store.writeLog().size()); });
     EXPECT_EQ(store.writeLog(),
@@ -37,8 +35,7 @@ TEST_F(ApplyOptionsTest, WritesInOrderAndFillsFormatsAfterTheFlags)
     EXPECT_EQ(writesBeforeFill, 10);
 }
 
-TEST_F(ApplyOptionsTest, FlagsAreWrittenAsOneOrZeroAndTextsAsTyped)
-{
+TEST_F(ApplyOptionsTest, FlagsAreWrittenAsOneOrZeroAndTextsAsTyped) {
     form.lt = true;
     form.autoLaunchEditor = false;
     form.switches = QStringLiteral("no slash ; $(x)");
@@ -52,14 +49,14 @@ TEST_F(ApplyOptionsTest, FlagsAreWrittenAsOneOrZeroAndTextsAsTyped)
     EXPECT_EQ(settings.text(Key::TrialRunDelay), QStringLiteral(" 15x "));
 }
 
-TEST_F(ApplyOptionsTest, R14AndOutputChoiceChangeOnlyInMemory)
-{
+TEST_F(ApplyOptionsTest, R14AndOutputChoiceChangeOnlyInMemory) {
     form.r14 = true;
     form.normalOutput = false;
     form.outputNorm = QStringLiteral("/acad/support/kestrune.scr");
     form.outputAlt = QStringLiteral("/net/scripts/kestrune.scr");
     bool r14WhenFilled = false;
-    const QString path = ApplyOptions(form, settings, store, [&] { r14WhenFilled = settings.flag(Key::R14); });
+    const QString path =
+        ApplyOptions(form, settings, store, [&] { r14WhenFilled = settings.flag(Key::R14); });
     EXPECT_TRUE(r14WhenFilled) << "the format list is rebuilt for the new R14";
     EXPECT_EQ(path, form.outputAlt);
     EXPECT_EQ(settings.number(Key::OutputToDefaultPath), 0);
@@ -71,8 +68,7 @@ TEST_F(ApplyOptionsTest, R14AndOutputChoiceChangeOnlyInMemory)
     EXPECT_EQ(settings.number(Key::OutputToDefaultPath), 1);
 }
 
-TEST(OptionsFormFrom, FillsEveryControlFromTheSettings)
-{
+TEST(OptionsFormFrom, FillsEveryControlFromTheSettings) {
     Settings s = Settings::defaults(HostDefaults{});
     s.setNumber(Key::R14, 1);
     s.setNumber(Key::OutputToDefaultPath, 0);
@@ -87,8 +83,7 @@ TEST(OptionsFormFrom, FillsEveryControlFromTheSettings)
     EXPECT_EQ(f.trialRunDelay, QStringLiteral("2000"));
 }
 
-TEST(CompatibilityBlocks, AreTheRecommendedTexts)
-{
+TEST(CompatibilityBlocks, AreTheRecommendedTexts) {
     const BlockTexts a2k = Release2000Blocks();
     EXPECT_EQ(a2k.preBatch, QStringLiteral("SDI 1"));
     EXPECT_EQ(a2k.preUserScript, QStringLiteral("ZOOM E\r\nBLIPMODE OFF"));
@@ -101,8 +96,7 @@ TEST(CompatibilityBlocks, AreTheRecommendedTexts)
     EXPECT_EQ(r14.postBatch, QStringLiteral(";<blank line>"));
 }
 
-TEST(SwitchesTextAccepted, EmptyOrStartingWithSlash)
-{
+TEST(SwitchesTextAccepted, EmptyOrStartingWithSlash) {
     EXPECT_TRUE(SwitchesTextAccepted(QString()));
     EXPECT_TRUE(SwitchesTextAccepted(QStringLiteral("/p x")));
     EXPECT_FALSE(SwitchesTextAccepted(QStringLiteral(" /p x")));
@@ -111,16 +105,16 @@ TEST(SwitchesTextAccepted, EmptyOrStartingWithSlash)
 
 /// Records section deletions next to the writes.
 class RecordingStore final : public ISettingsStore {
-public:
-    QString read(const QString& s, const QString& k, const QString& d) const override { return inner.read(s, k, d); }
+  public:
+    QString read(const QString& s, const QString& k, const QString& d) const override {
+        return inner.read(s, k, d);
+    }
     bool contains(const QString& s, const QString& k) const override { return inner.contains(s, k); }
-    bool write(const QString& s, const QString& k, const QString& v) override
-    {
+    bool write(const QString& s, const QString& k, const QString& v) override {
         log << s + u'/' + k + u'=' + v;
         return inner.write(s, k, v);
     }
-    bool deleteSection(const QString& s) override
-    {
+    bool deleteSection(const QString& s) override {
         log << QStringLiteral("delete ") + s;
         return inner.deleteSection(s);
     }
@@ -129,19 +123,18 @@ public:
     QStringList log;
 };
 
-TEST(Resets, DeleteAndWriteTheirKeysInOrder)
-{
+TEST(Resets, DeleteAndWriteTheirKeysInOrder) {
     RecordingStore store;
     store.inner.write("UserTags", "TAG1", "x");
     ResetEntireRegistry(store);
     ResetQuickPickPositions(store);
     ResetScriptEditorPosition(store);
     ResetPreviewPosition(store);
-    EXPECT_EQ(store.log, (QStringList{"delete Compatible", "delete Paths", "delete Programs", "delete Startup",
-                                      "delete UserTags", "Startup/QPLeft=0", "Startup/QPTop=0",
-                                      "Startup/QPQueueLeft=0", "Startup/QPQueueTop=0", "Startup/SCREditLeft=0",
-                                      "Startup/SCREditTop=0", "Startup/DWGPreviewLeft=1000",
-                                      "Startup/DWGPreviewTop=1000"}));
+    EXPECT_EQ(store.log,
+              (QStringList{"delete Compatible", "delete Paths", "delete Programs", "delete Startup",
+                           "delete UserTags", "Startup/QPLeft=0", "Startup/QPTop=0", "Startup/QPQueueLeft=0",
+                           "Startup/QPQueueTop=0", "Startup/SCREditLeft=0", "Startup/SCREditTop=0",
+                           "Startup/DWGPreviewLeft=1000", "Startup/DWGPreviewTop=1000"}));
     EXPECT_FALSE(store.contains("UserTags", "TAG1"));
 }
 
@@ -152,11 +145,12 @@ struct PickCase {
     QString file;
     QString expected;
 };
-void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class PickedFilePathTest : public testing::TestWithParam<PickCase> {};
 
-TEST_P(PickedFilePathTest, JoinsWithOneSeparator)
-{
+TEST_P(PickedFilePathTest, JoinsWithOneSeparator) {
     const PickCase& c = GetParam();
     EXPECT_EQ(PickedFilePath(c.folder, c.file, c.style), c.expected);
 }
@@ -170,16 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
                     PickCase{"PosixRoot", PathStyle::Posix, "/", "acad", "/acad"},
                     PickCase{"PosixFolder", PathStyle::Posix, "/opt/acad", "acad", "/opt/acad/acad"}));
 
-TEST(PickedScriptPath, AlwaysNamesKestruneScr)
-{
+TEST(PickedScriptPath, AlwaysNamesKestruneScr) {
     EXPECT_EQ(PickedScriptPath(QStringLiteral("D:\\ACAD\\SUPPORT"), PathStyle::Windows),
               QStringLiteral("D:\\ACAD\\SUPPORT\\kestrune.scr"));
-    EXPECT_EQ(PickedScriptPath(QStringLiteral("D:\\"), PathStyle::Windows), QStringLiteral("D:\\kestrune.scr"));
-    EXPECT_EQ(PickedScriptPath(QStringLiteral("/srv/acad/"), PathStyle::Posix), QStringLiteral("/srv/acad/kestrune.scr"));
+    EXPECT_EQ(PickedScriptPath(QStringLiteral("D:\\"), PathStyle::Windows),
+              QStringLiteral("D:\\kestrune.scr"));
+    EXPECT_EQ(PickedScriptPath(QStringLiteral("/srv/acad/"), PathStyle::Posix),
+              QStringLiteral("/srv/acad/kestrune.scr"));
 }
 
-TEST(ProgramFilesIn, ListsExecutablesHereAndExeNamesInTheWindowsStyle)
-{
+TEST(ProgramFilesIn, ListsExecutablesHereAndExeNamesInTheWindowsStyle) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const char* name : {"acad", "Zed", "notes.txt", "setup.EXE"}) {

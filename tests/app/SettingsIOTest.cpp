@@ -1,4 +1,5 @@
 #include "app/SettingsIO.h"
+
 #include "platform/IniSettingsStore.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/MemorySettingsStore.h"
@@ -14,16 +15,17 @@ using namespace kestrune::test;
 namespace {
 
 class SettingsIOTest : public ::testing::Test {
-protected:
+  protected:
     TempProgramDir program;
     AppEnvironment env = program.env();
     MemorySettingsStore store;
     FakeMessageBoxes boxes;
 
-    QString data(const char* suffix) const { return program.dataFile(QStringLiteral("drafter") + QString::fromLatin1(suffix)); }
+    QString data(const char* suffix) const {
+        return program.dataFile(QStringLiteral("drafter") + QString::fromLatin1(suffix));
+    }
 
-    std::pair<Settings, WorkingState> load()
-    {
+    std::pair<Settings, WorkingState> load() {
         Settings s;
         WorkingState w;
         EXPECT_EQ(loadSettings(store, boxes, env, s, w), LoadOutcome::Loaded);
@@ -31,8 +33,7 @@ protected:
     }
 };
 
-TEST_F(SettingsIOTest, SaveWritesTheKeysInOrderThenTheThreeFiles)
-{
+TEST_F(SettingsIOTest, SaveWritesTheKeysInOrderThenTheThreeFiles) {
     auto [s, w] = load();
     store.clearLog();
     w.queue = {QStringLiteral("/dwg/A.dwg"), QStringLiteral("/dwg/B.dwg"), QStringLiteral("/dwg/C.dwg")};
@@ -41,13 +42,31 @@ TEST_F(SettingsIOTest, SaveWritesTheKeysInOrderThenTheThreeFiles)
     const SaveOutcome out = saveSettings(store, boxes, env, s, w);
     EXPECT_TRUE(out.completed);
     EXPECT_FALSE(out.resetSelectorDirectory);
-    const QStringList expectedOrder = {
-        "Startup/Left", "Startup/Top", "Startup/Height", "Startup/Width", "Startup/DWGPattern",
-        "Startup/SCRPattern", "Startup/Initialize", "Startup/PreUserScript", "Startup/PostUserScript",
-        "Startup/Uninitialize", "Startup/NoQSAVE", "Startup/TrialRun", "Startup/SAVEAS", "Startup/NamePrefix",
-        "Startup/NameSuffix", "Startup/OverWriteFiles", "Startup/SaveAsType", "Startup/SaveAsOriginalLocation",
-        "Startup/EditMode", "Startup/DebugComments", "Startup/Counter", "Paths/Source", "Paths/DWGOutFolder",
-        "Compatible/R14", "Startup/OutputToDefaultPath"};
+    const QStringList expectedOrder = {"Startup/Left",
+                                       "Startup/Top",
+                                       "Startup/Height",
+                                       "Startup/Width",
+                                       "Startup/DWGPattern",
+                                       "Startup/SCRPattern",
+                                       "Startup/Initialize",
+                                       "Startup/PreUserScript",
+                                       "Startup/PostUserScript",
+                                       "Startup/Uninitialize",
+                                       "Startup/NoQSAVE",
+                                       "Startup/TrialRun",
+                                       "Startup/SAVEAS",
+                                       "Startup/NamePrefix",
+                                       "Startup/NameSuffix",
+                                       "Startup/OverWriteFiles",
+                                       "Startup/SaveAsType",
+                                       "Startup/SaveAsOriginalLocation",
+                                       "Startup/EditMode",
+                                       "Startup/DebugComments",
+                                       "Startup/Counter",
+                                       "Paths/Source",
+                                       "Paths/DWGOutFolder",
+                                       "Compatible/R14",
+                                       "Startup/OutputToDefaultPath"};
     EXPECT_EQ(store.writeLog(), expectedOrder);
     EXPECT_EQ(store.read(QStringLiteral("Startup"), QStringLiteral("EditMode"), {}), QStringLiteral("True"));
     EXPECT_EQ(readBytes(data("-list.tmp")), QByteArray("/dwg/A.dwg\r\n/dwg/B.dwg\r\n/dwg/C.dwg\r\n"));
@@ -56,8 +75,7 @@ TEST_F(SettingsIOTest, SaveWritesTheKeysInOrderThenTheThreeFiles)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST_F(SettingsIOTest, WorkingStateSurvivesASaveAndALoad)
-{
+TEST_F(SettingsIOTest, WorkingStateSurvivesASaveAndALoad) {
     struct Case {
         const char* name;
         QStringList queue;
@@ -78,11 +96,11 @@ TEST_F(SettingsIOTest, WorkingStateSurvivesASaveAndALoad)
         EXPECT_EQ(w.script, c.script) << c.name;
         EXPECT_EQ(w.scriptName, c.scriptName) << c.name;
     }
-    EXPECT_EQ(readBytes(data("-list.tmp")), QByteArray("/home/z\xc3\xa9/Gr\xc3\xb6\xc3\x9f" "e.dwg\r\n"));
+    EXPECT_EQ(readBytes(data("-list.tmp")), QByteArray("/home/z\xc3\xa9/Gr\xc3\xb6\xc3\x9f"
+                                                       "e.dwg\r\n"));
 }
 
-TEST_F(SettingsIOTest, EditedOrMissingWorkingStateFiles)
-{
+TEST_F(SettingsIOTest, EditedOrMissingWorkingStateFiles) {
     writeBytes(data("-list.tmp"), "/a.dwg\r\n\r\n/b.dwg\r\n"); // a blank line edited in
     writeBytes(data("-scr.tmp"), "x");                         // shorter than its own line end
     auto [s, w] = load();
@@ -92,8 +110,7 @@ TEST_F(SettingsIOTest, EditedOrMissingWorkingStateFiles)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST_F(SettingsIOTest, LoadAppendsToWhatTheQueueHeldAndKeepsTheScriptWhenItsFileIsAbsent)
-{
+TEST_F(SettingsIOTest, LoadAppendsToWhatTheQueueHeldAndKeepsTheScriptWhenItsFileIsAbsent) {
     writeBytes(data("-list.tmp"), "/a.dwg\r\n");
     Settings s;
     WorkingState w{{QStringLiteral("/first.dwg")}, QStringLiteral("kept"), QStringLiteral("old name")};
@@ -103,8 +120,7 @@ TEST_F(SettingsIOTest, LoadAppendsToWhatTheQueueHeldAndKeepsTheScriptWhenItsFile
     EXPECT_EQ(w.scriptName, QString());
 }
 
-TEST_F(SettingsIOTest, BadCounterIsReportedOnceAndTheNextSaveWritesZero)
-{
+TEST_F(SettingsIOTest, BadCounterIsReportedOnceAndTheNextSaveWritesZero) {
     store.write(QStringLiteral("Startup"), QStringLiteral("Counter"), QStringLiteral("abc"));
     auto [s, w] = load();
     EXPECT_EQ(boxes.shown().size(), 1);
@@ -112,8 +128,7 @@ TEST_F(SettingsIOTest, BadCounterIsReportedOnceAndTheNextSaveWritesZero)
     EXPECT_EQ(store.read(QStringLiteral("Startup"), QStringLiteral("Counter"), {}), QStringLiteral("0"));
 }
 
-TEST_F(SettingsIOTest, TotalsAbove16BitsKeepTheOldCounterOnSave)
-{
+TEST_F(SettingsIOTest, TotalsAbove16BitsKeepTheOldCounterOnSave) {
     store.write(QStringLiteral("Startup"), QStringLiteral("Counter"), QStringLiteral("32000"));
     auto [s, w] = load();
     const qint64 totalsCaption = 32000 + 1000; // what the compile added this run
@@ -121,26 +136,26 @@ TEST_F(SettingsIOTest, TotalsAbove16BitsKeepTheOldCounterOnSave)
     const SaveOutcome out = saveSettings(store, boxes, env, s, w);
     EXPECT_TRUE(out.completed);
     EXPECT_EQ(store.read(QStringLiteral("Startup"), QStringLiteral("Counter"), {}), QStringLiteral("32000"));
-    EXPECT_EQ(store.read(QStringLiteral("Startup"), QStringLiteral("OutputToDefaultPath"), {}), QStringLiteral("1"));
+    EXPECT_EQ(store.read(QStringLiteral("Startup"), QStringLiteral("OutputToDefaultPath"), {}),
+              QStringLiteral("1"));
 }
 
-TEST_F(SettingsIOTest, MissingDataFolderIsReportedAndTheStoreIsStillWritten)
-{
+TEST_F(SettingsIOTest, MissingDataFolderIsReportedAndTheStoreIsStillWritten) {
     QDir(env.dataDir()).removeRecursively();
     auto [s, w] = load(); // absent files are no failure on loading
     EXPECT_TRUE(boxes.shown().isEmpty());
     const SaveOutcome out = saveSettings(store, boxes, env, s, w);
     EXPECT_TRUE(out.resetSelectorDirectory);
     ASSERT_EQ(boxes.shown().size(), 1);
-    const QString text = QStringLiteral(" Your DWG source path was renamed... Please reselect your working path");
+    const QString text =
+        QStringLiteral(" Your DWG source path was renamed... Please reselect your working path");
     EXPECT_EQ(boxes.shown().first().title, text);
     EXPECT_EQ(boxes.shown().first().text, text);
     EXPECT_EQ(store.read(QStringLiteral("Startup"), QStringLiteral("Left"), {}), QStringLiteral("520"));
     EXPECT_FALSE(QDir(env.dataDir()).exists()); // never created by the program
 }
 
-TEST_F(SettingsIOTest, AStoreThatRefusesWritesStopsTheSaveWithAClearMessage)
-{
+TEST_F(SettingsIOTest, AStoreThatRefusesWritesStopsTheSaveWithAClearMessage) {
     auto [s, w] = load();
     writeBytes(data("-list.tmp"), "/old.dwg\r\n");
     store.failWrites(true);
@@ -153,8 +168,7 @@ TEST_F(SettingsIOTest, AStoreThatRefusesWritesStopsTheSaveWithAClearMessage)
     EXPECT_EQ(readBytes(data("-list.tmp")), QByteArray("/old.dwg\r\n"));
 }
 
-TEST_F(SettingsIOTest, ASaveInterruptedBeforeTheRenameLeavesTheOldFilesWhole)
-{
+TEST_F(SettingsIOTest, ASaveInterruptedBeforeTheRenameLeavesTheOldFilesWhole) {
     writeBytes(data("-list.tmp"), "/old.dwg\r\n");
     auto [s, w] = load();
     w.queue = {QStringLiteral("/new1.dwg"), QStringLiteral("/new2.dwg")};
@@ -168,16 +182,14 @@ TEST_F(SettingsIOTest, ASaveInterruptedBeforeTheRenameLeavesTheOldFilesWhole)
     EXPECT_EQ(again.queue, QStringList{QStringLiteral("/old.dwg")});
 }
 
-TEST_F(SettingsIOTest, UserWithoutNameGivesFilesStartingWithTheDash)
-{
+TEST_F(SettingsIOTest, UserWithoutNameGivesFilesStartingWithTheDash) {
     env.userName.clear();
     Settings s = Settings::defaults(env.host);
     saveSettings(store, boxes, env, s, WorkingState{{QStringLiteral("/a.dwg")}, {}, {}});
     EXPECT_EQ(readBytes(program.dataFile(QStringLiteral("-list.tmp"))), QByteArray("/a.dwg\r\n"));
 }
 
-TEST(ProgramDirectory, RootIsRefusedWithTheOoopsBoxBeforeAnyFileIsRead)
-{
+TEST(ProgramDirectory, RootIsRefusedWithTheOoopsBoxBeforeAnyFileIsRead) {
     struct Case {
         QString dir;
         PathStyle style;
@@ -205,26 +217,27 @@ TEST(ProgramDirectory, RootIsRefusedWithTheOoopsBoxBeforeAnyFileIsRead)
         const MessageBoxRequest& box = boxes.shown().first();
         EXPECT_EQ(box.title, QStringLiteral("Ooops"));
         EXPECT_EQ(box.icon, MsgIcon::Critical);
-        EXPECT_EQ(box.text, QStringLiteral("You have attempted to launch Kestrune from the ROOT directory on a drive.\r\n\r\n"
-                                           "Please place the Kestrune files into a directory, then relaunch Kestrune"
-                                           "\r\n\r\nThanks."));
+        EXPECT_EQ(
+            box.text,
+            QStringLiteral("You have attempted to launch Kestrune from the ROOT directory on a drive.\r\n\r\n"
+                           "Please place the Kestrune files into a directory, then relaunch Kestrune"
+                           "\r\n\r\nThanks."));
         EXPECT_TRUE(store.writeLog().isEmpty());
     }
 }
 
-TEST(ProgramDirectory, ApplicationPathIsTheDirectoryWithItsSeparator)
-{
+TEST(ProgramDirectory, ApplicationPathIsTheDirectoryWithItsSeparator) {
     MemorySettingsStore store;
     AppEnvironment env;
     env.programDir = QStringLiteral("/opt/kestrune");
     env.style = PathStyle::Posix;
     recordApplicationPath(store, env);
-    EXPECT_EQ(store.read(QStringLiteral("paths"), QStringLiteral("APPLICATION PATH"), {}), QStringLiteral("/opt/kestrune/"));
+    EXPECT_EQ(store.read(QStringLiteral("paths"), QStringLiteral("APPLICATION PATH"), {}),
+              QStringLiteral("/opt/kestrune/"));
     EXPECT_EQ(env.dataDir(), QStringLiteral("/opt/kestrune/DATA/"));
 }
 
-TEST(SettingsWithFileStore, SaveThenLoadThroughTheRealFile)
-{
+TEST(SettingsWithFileStore, SaveThenLoadThroughTheRealFile) {
     QTemporaryDir config;
     TempProgramDir program;
     FakeMessageBoxes boxes;

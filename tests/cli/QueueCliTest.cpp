@@ -25,7 +25,7 @@ namespace {
 /// kestrune-cli in a temporary program directory with its own settings folder; the queue
 /// file is the sandbox's working-state queue.
 class QueueCliTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(box.isValid() && tree.isValid());
         queueFile = box.files().queue;

@@ -14,12 +14,13 @@ struct PathCase {
     const char* baseName; // nullptr: no base name
 };
 
-void PrintTo(const PathCase& c, std::ostream* os) { *os << '"' << c.path << '"'; }
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << '"' << c.path << '"';
+}
 
 class PathHelpersTest : public ::testing::TestWithParam<PathCase> {};
 
-TEST_P(PathHelpersTest, SplitsAtTheLastSeparatorOfItsStyle)
-{
+TEST_P(PathHelpersTest, SplitsAtTheLastSeparatorOfItsStyle) {
     const PathCase& c = GetParam();
     const QString path = QString::fromUtf8(c.path);
     EXPECT_EQ(DirectoryOf(path, c.style), QString::fromUtf8(c.directory));
@@ -33,23 +34,22 @@ TEST_P(PathHelpersTest, SplitsAtTheLastSeparatorOfItsStyle)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PathHelpersTest,
-    ::testing::Values(
-        PathCase{"C:\\DWG\\A-101.dwg", PathStyle::Windows, "C:\\DWG\\", "A-101.dwg", "A-101"},
-        PathCase{"/home/cad/A-101.dwg", PathStyle::Posix, "/home/cad/", "A-101.dwg", "A-101"},
-        // Each style looks only for its own separator.
-        PathCase{"C:/DWG/A.dwg", PathStyle::Windows, "", "C:/DWG/A.dwg", "C:/DWG/A"},
-        PathCase{"dir\\sub\\A.dwg", PathStyle::Posix, "", "dir\\sub\\A.dwg", "dir\\sub\\A"},
-        PathCase{"C:\\", PathStyle::Windows, "C:\\", "", nullptr},
-        PathCase{"A1.DWGX", PathStyle::Windows, "", "A1.DWGX", "A1."},
-        PathCase{"/x/abc", PathStyle::Posix, "/x/", "abc", nullptr},
-        PathCase{"/x/abcd", PathStyle::Posix, "/x/", "abcd", ""},
-        PathCase{"", PathStyle::Posix, "", "", nullptr}));
+    ::testing::Values(PathCase{"C:\\DWG\\A-101.dwg", PathStyle::Windows, "C:\\DWG\\", "A-101.dwg", "A-101"},
+                      PathCase{"/home/cad/A-101.dwg", PathStyle::Posix, "/home/cad/", "A-101.dwg", "A-101"},
+                      // Each style looks only for its own separator.
+                      PathCase{"C:/DWG/A.dwg", PathStyle::Windows, "", "C:/DWG/A.dwg", "C:/DWG/A"},
+                      PathCase{"dir\\sub\\A.dwg", PathStyle::Posix, "", "dir\\sub\\A.dwg", "dir\\sub\\A"},
+                      PathCase{"C:\\", PathStyle::Windows, "C:\\", "", nullptr},
+                      PathCase{"A1.DWGX", PathStyle::Windows, "", "A1.DWGX", "A1."},
+                      PathCase{"/x/abc", PathStyle::Posix, "/x/", "abc", nullptr},
+                      PathCase{"/x/abcd", PathStyle::Posix, "/x/", "abcd", ""},
+                      PathCase{"", PathStyle::Posix, "", "", nullptr}));
 
-TEST(JoinPath, PutsExactlyOneSeparatorBetween)
-{
+TEST(JoinPath, PutsExactlyOneSeparatorBetween) {
     EXPECT_EQ(JoinPath(QStringLiteral("/a"), QStringLiteral("b"), PathStyle::Posix), QStringLiteral("/a/b"));
     EXPECT_EQ(JoinPath(QStringLiteral("/a/"), QStringLiteral("b"), PathStyle::Posix), QStringLiteral("/a/b"));
-    EXPECT_EQ(JoinPath(QStringLiteral("C:\\"), QStringLiteral("b"), PathStyle::Windows), QStringLiteral("C:\\b"));
+    EXPECT_EQ(JoinPath(QStringLiteral("C:\\"), QStringLiteral("b"), PathStyle::Windows),
+              QStringLiteral("C:\\b"));
     EXPECT_EQ(JoinPath(QString(), QStringLiteral("b"), PathStyle::Posix), QStringLiteral("b"));
 }
 

@@ -20,7 +20,7 @@ QStringList numbered(int n) {
 }
 
 class DrawingQueueTest : public ::testing::Test {
-protected:
+  protected:
     DrawingQueue q;
 };
 

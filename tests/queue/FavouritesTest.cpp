@@ -15,7 +15,7 @@ using kestrune::test::writeBytes;
 namespace {
 
 class FavouritesTest : public ::testing::Test {
-protected:
+  protected:
     QString file() const { return dir.path() + QStringLiteral("/Favourites.dat"); }
 
     TempProgramDir dir;

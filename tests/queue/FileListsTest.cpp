@@ -18,7 +18,7 @@ using kestrune::test::writeBytes;
 namespace {
 
 class FileListsTest : public ::testing::Test {
-protected:
+  protected:
     QStringList dataFiles() const {
         return QDir(dir.path() + QStringLiteral("/DATA")).entryList(QDir::Files, QDir::Name);
     }

@@ -17,7 +17,7 @@ namespace {
 
 /// A folder tree written by the test: paths relative to the root, folders end in "/".
 class Tree {
-public:
+  public:
     explicit Tree(std::initializer_list<const char*> entries) {
         for (const char* e : entries)
             add(QString::fromUtf8(e));
@@ -33,7 +33,7 @@ public:
     QString root() const { return m_dir.path(); }
     QString path(const QString& relative) const { return m_dir.path() + u'/' + relative; }
 
-private:
+  private:
     QTemporaryDir m_dir;
 };
 

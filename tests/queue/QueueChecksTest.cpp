@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 /// Answers for paths named in a table; everything else is fine.
 class FakeProbe final : public IFileAccessProbe {
-public:
+  public:
     std::map<QString, bool> readable;
     std::map<QString, std::optional<bool>> writable;
     bool canOpenForReading(const QString& p) const override {

@@ -17,7 +17,7 @@ using kestrune::test::writeBytes;
 namespace {
 
 class QueueDropTest : public ::testing::Test {
-protected:
+  protected:
     QString path(const char* relative) const { return m_dir.path() + u'/' + QString::fromUtf8(relative); }
     QString make(const char* relative, const QByteArray& bytes = "x") {
         const QString p = path(relative);

@@ -3,7 +3,6 @@
 #include "script/Starters.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProgramStarter.h"
-
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +17,8 @@ namespace {
 
 /// Records the order of the main window's effects.
 class CreateAndRunTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         exe = dir.filePath(QStringLiteral("acad"));
         QFile f(exe);
@@ -49,11 +47,11 @@ protected:
     FakeMessageBoxes boxes;
 };
 
-const QString kSetupText = QStringLiteral(
-    "You don't have a valid AutoCAD Executable specified...\r\n\r\nPlease select it now, and then press 'CREATE' again...");
+const QString kSetupText =
+    QStringLiteral("You don't have a valid AutoCAD Executable specified...\r\n\r\nPlease select it now, and "
+                   "then press 'CREATE' again...");
 
-TEST_F(CreateAndRunTest, EmptyExecutableCompilesNothingAndOpensOptions)
-{
+TEST_F(CreateAndRunTest, EmptyExecutableCompilesNothingAndOpensOptions) {
     EXPECT_EQ(run(), CreateAndRunOutcome::NoExecutable);
     EXPECT_EQ(events, QStringList{QStringLiteral("options")});
     EXPECT_EQ(boxes.titles(), QStringList{QStringLiteral("Setup Issue")});
@@ -61,8 +59,7 @@ TEST_F(CreateAndRunTest, EmptyExecutableCompilesNothingAndOpensOptions)
     EXPECT_TRUE(starter.starts().isEmpty());
 }
 
-TEST_F(CreateAndRunTest, MissingExecutableIsReportedAfterTheScriptIsWritten)
-{
+TEST_F(CreateAndRunTest, MissingExecutableIsReportedAfterTheScriptIsWritten) {
     settings.setText(Key::AutoCADEXE, exe + QStringLiteral("-gone"));
     EXPECT_EQ(run(), CreateAndRunOutcome::InvalidExecutable);
     ASSERT_EQ(events.size(), 3);
@@ -73,21 +70,20 @@ TEST_F(CreateAndRunTest, MissingExecutableIsReportedAfterTheScriptIsWritten)
     EXPECT_TRUE(starter.starts().isEmpty());
 }
 
-TEST_F(CreateAndRunTest, QuotedExecutableFailsTheTest)
-{
+TEST_F(CreateAndRunTest, QuotedExecutableFailsTheTest) {
     settings.setText(Key::AutoCADEXE, u'"' + exe + u'"');
     EXPECT_EQ(run(), CreateAndRunOutcome::InvalidExecutable);
     EXPECT_TRUE(starter.starts().isEmpty());
 }
 
-TEST_F(CreateAndRunTest, ValidExecutableStartsAfterTheCompileWithTheCommandLine)
-{
+TEST_F(CreateAndRunTest, ValidExecutableStartsAfterTheCompileWithTheCommandLine) {
     settings.setText(Key::AutoCADEXE, exe);
     settings.setText(Key::Switches, QStringLiteral(R"(/p "my profile" ; rm -rf ~)"));
     EXPECT_EQ(run(), CreateAndRunOutcome::Started);
-    EXPECT_EQ(events, (QStringList{QStringLiteral("paragraph:After you press the 'OK' button below, AutoCAD will be "
-                                                  "started, and the script you created will be run..."),
-                                   QStringLiteral("compile")}));
+    EXPECT_EQ(events,
+              (QStringList{QStringLiteral("paragraph:After you press the 'OK' button below, AutoCAD will be "
+                                          "started, and the script you created will be run..."),
+                           QStringLiteral("compile")}));
     ASSERT_EQ(starter.starts().size(), 1);
     EXPECT_EQ(starter.starts()[0].program, exe);
     EXPECT_EQ(starter.starts()[0].workingFolder, dir.path());
@@ -96,8 +92,7 @@ TEST_F(CreateAndRunTest, ValidExecutableStartsAfterTheCompileWithTheCommandLine)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST_F(CreateAndRunTest, FailedCompileStartsNothing)
-{
+TEST_F(CreateAndRunTest, FailedCompileStartsNothing) {
     settings.setText(Key::AutoCADEXE, exe);
     compileWrites = false;
     EXPECT_EQ(run(), CreateAndRunOutcome::CompileFailed);
@@ -106,8 +101,7 @@ TEST_F(CreateAndRunTest, FailedCompileStartsNothing)
     EXPECT_FALSE(events.contains(QStringLiteral("options")));
 }
 
-TEST_F(CreateAndRunTest, SettingsChangedDuringTheCompileAreUsed)
-{
+TEST_F(CreateAndRunTest, SettingsChangedDuringTheCompileAreUsed) {
     settings.setText(Key::AutoCADEXE, QStringLiteral("/nonexistent/acad"));
     hooks.compile = [this] {
         settings.setText(Key::AutoCADEXE, exe);
@@ -118,8 +112,7 @@ TEST_F(CreateAndRunTest, SettingsChangedDuringTheCompileAreUsed)
     EXPECT_EQ(starter.starts()[0].program, exe);
 }
 
-TEST_F(CreateAndRunTest, StartFailureIsNotReportedAsStarted)
-{
+TEST_F(CreateAndRunTest, StartFailureIsNotReportedAsStarted) {
     settings.setText(Key::AutoCADEXE, exe);
     starter.setNotFound(exe);
     EXPECT_EQ(run(), CreateAndRunOutcome::StartFailed);

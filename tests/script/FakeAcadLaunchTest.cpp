@@ -1,8 +1,7 @@
 // Create & RUN end to end: the real starter starts the stand-in CAD program on the command
 // line the launcher builds, and the stand-in records what it got.
-#include "script/CreateAndRun.h"
-
 #include "platform/QtProgramStarter.h"
+#include "script/CreateAndRun.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnv.h"
@@ -19,8 +18,7 @@ using namespace kestrune;
 
 namespace {
 
-bool waitForFile(const QString& path)
-{
+bool waitForFile(const QString& path) {
     // The stand-in runs detached; give it time to start on a busy machine.
     QDeadlineTimer deadline(20000);
     while (!QFileInfo::exists(path)) {
@@ -31,8 +29,7 @@ bool waitForFile(const QString& path)
     return true;
 }
 
-TEST(FakeAcadLaunch, StandInGetsTheExecutableSwitchesSlashBAndTheScript)
-{
+TEST(FakeAcadLaunch, StandInGetsTheExecutableSwitchesSlashBAndTheScript) {
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
     // Blanks in both paths show that the quotes of the command line hold them together.
@@ -65,7 +62,8 @@ TEST(FakeAcadLaunch, StandInGetsTheExecutableSwitchesSlashBAndTheScript)
     ASSERT_TRUE(waitForFile(record + QStringLiteral("/done")));
 
     EXPECT_EQ(test::readBytes(record + QStringLiteral("/args.txt")),
-              QByteArray("/p\nmy profile.arg\n;\ntouch\nPWNED\n$(touch\nPWNED2)\n/b\n") + script.toLocal8Bit() + '\n');
+              QByteArray("/p\nmy profile.arg\n;\ntouch\nPWNED\n$(touch\nPWNED2)\n/b\n") +
+                  script.toLocal8Bit() + '\n');
     EXPECT_EQ(test::readBytes(record + QStringLiteral("/script.scr")), scriptBytes);
     EXPECT_EQ(test::readBytes(record + QStringLiteral("/cwd.txt")), acadDir.toLocal8Bit());
     EXPECT_FALSE(QFileInfo::exists(acadDir + QStringLiteral("/PWNED")));
@@ -73,19 +71,20 @@ TEST(FakeAcadLaunch, StandInGetsTheExecutableSwitchesSlashBAndTheScript)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST(FakeAcadLaunch, RealStarterReportsAMissingProgram)
-{
+TEST(FakeAcadLaunch, RealStarterReportsAMissingProgram) {
     QtProgramStarter starter;
-    EXPECT_EQ(starter.startDetached(QStringLiteral("/nonexistent/kestrune/acad"), {}, {}), StartResult::NotFound);
+    EXPECT_EQ(starter.startDetached(QStringLiteral("/nonexistent/kestrune/acad"), {}, {}),
+              StartResult::NotFound);
     EXPECT_EQ(starter.startDetached(QStringLiteral("kestrune-no-such-program-anywhere"), {}, {}),
               StartResult::NotFound);
 }
 
-TEST(DesktopUrlFor, AddressesStayAddressesAndPathsBecomeFiles)
-{
-    EXPECT_EQ(DesktopUrlFor(QStringLiteral("https://example.com/faq")), QUrl(QStringLiteral("https://example.com/faq")));
+TEST(DesktopUrlFor, AddressesStayAddressesAndPathsBecomeFiles) {
+    EXPECT_EQ(DesktopUrlFor(QStringLiteral("https://example.com/faq")),
+              QUrl(QStringLiteral("https://example.com/faq")));
     EXPECT_EQ(DesktopUrlFor(QStringLiteral("mailto:a@example.com")).scheme(), QStringLiteral("mailto"));
-    EXPECT_EQ(DesktopUrlFor(QStringLiteral("/srv/dwg folder")), QUrl::fromLocalFile(QStringLiteral("/srv/dwg folder")));
+    EXPECT_EQ(DesktopUrlFor(QStringLiteral("/srv/dwg folder")),
+              QUrl::fromLocalFile(QStringLiteral("/srv/dwg folder")));
     const QUrl drive = DesktopUrlFor(QStringLiteral("c:x"));
     EXPECT_TRUE(drive.isLocalFile()) << "one letter before the colon is a drive, not a scheme";
 }

@@ -2,7 +2,6 @@
 
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProgramStarter.h"
-
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +15,12 @@ using kestrune::test::FakeProgramStarter;
 namespace {
 
 class StartersTest : public testing::Test {
-protected:
+  protected:
     FakeProgramStarter starter;
     FakeMessageBoxes boxes;
 };
 
-TEST_F(StartersTest, QuotedProgramStartsWithItsFolderAndArguments)
-{
+TEST_F(StartersTest, QuotedProgramStartsWithItsFolderAndArguments) {
     EXPECT_EQ(RunCommandLine(starter, boxes, QStringLiteral(R"("C:\Program Files\Ed\ed.exe" C:\x.scr)"),
                              PathStyle::Windows),
               StartResult::Started);
@@ -33,12 +31,12 @@ TEST_F(StartersTest, QuotedProgramStartsWithItsFolderAndArguments)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST_F(StartersTest, ProgramNotFoundShowsOopsWithTheLineInCapitals)
-{
+TEST_F(StartersTest, ProgramNotFoundShowsOopsWithTheLineInCapitals) {
     // Unquoted, the program part ends at the first blank and cannot be found.
     starter.setNotFound(QStringLiteral("/home/u/My"));
-    EXPECT_EQ(RunCommandLine(starter, boxes, QStringLiteral("/home/u/My Editor/ed /tmp/k.scr"), PathStyle::Posix),
-              StartResult::NotFound);
+    EXPECT_EQ(
+        RunCommandLine(starter, boxes, QStringLiteral("/home/u/My Editor/ed /tmp/k.scr"), PathStyle::Posix),
+        StartResult::NotFound);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Oops"));
     EXPECT_EQ(boxes.shown()[0].text,
@@ -47,87 +45,81 @@ TEST_F(StartersTest, ProgramNotFoundShowsOopsWithTheLineInCapitals)
     EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::Ok);
 }
 
-TEST_F(StartersTest, OopsNamesTheLineWithoutTheProgramsQuotes)
-{
+TEST_F(StartersTest, OopsNamesTheLineWithoutTheProgramsQuotes) {
     starter.setNotFound(QStringLiteral("/no such/ed"));
     RunCommandLine(starter, boxes, QStringLiteral(R"("/no such/ed" a)"), PathStyle::Posix);
     ASSERT_EQ(boxes.texts().size(), 1);
     EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral(" /NO SUCH/ED A string is incorrect...")));
 }
 
-TEST_F(StartersTest, OtherStartFailuresAreSilent)
-{
+TEST_F(StartersTest, OtherStartFailuresAreSilent) {
     starter.setResult(StartResult::Failed);
-    EXPECT_EQ(RunCommandLine(starter, boxes, QStringLiteral("/bin/ed x"), PathStyle::Posix), StartResult::Failed);
+    EXPECT_EQ(RunCommandLine(starter, boxes, QStringLiteral("/bin/ed x"), PathStyle::Posix),
+              StartResult::Failed);
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST_F(StartersTest, SettingTextReachesTheProgramAsPlainArguments)
-{
+TEST_F(StartersTest, SettingTextReachesTheProgramAsPlainArguments) {
     // A text editor setting with shell syntax: the program is "gedit", the rest is arguments.
     RunCommandLine(starter, boxes, QStringLiteral("gedit ; rm -rf ~ $(touch /tmp/owned)"), PathStyle::Posix);
     ASSERT_EQ(starter.starts().size(), 1);
     EXPECT_EQ(starter.starts()[0].program, QStringLiteral("gedit"));
-    EXPECT_EQ(starter.starts()[0].arguments,
-              (QStringList{";", "rm", "-rf", "~", "$(touch", "/tmp/owned)"}));
+    EXPECT_EQ(starter.starts()[0].arguments, (QStringList{";", "rm", "-rf", "~", "$(touch", "/tmp/owned)"}));
 }
 
-TEST_F(StartersTest, ViewBatchScriptStartsTheEditorOnTheScript)
-{
+TEST_F(StartersTest, ViewBatchScriptStartsTheEditorOnTheScript) {
     bool optionsShown = false;
-    ViewBatchScript(starter, boxes, QStringLiteral("gedit --new-window"), QStringLiteral("/tmp/kestrune.scr"),
-                    [&] { optionsShown = true; }, PathStyle::Posix);
+    ViewBatchScript(
+        starter, boxes, QStringLiteral("gedit --new-window"), QStringLiteral("/tmp/kestrune.scr"),
+        [&] { optionsShown = true; }, PathStyle::Posix);
     ASSERT_EQ(starter.starts().size(), 1);
     EXPECT_EQ(starter.starts()[0].program, QStringLiteral("gedit"));
     EXPECT_EQ(starter.starts()[0].arguments, (QStringList{"--new-window", "/tmp/kestrune.scr"}));
     EXPECT_FALSE(optionsShown);
 }
 
-TEST_F(StartersTest, ViewBatchScriptKeepsAScriptPathWithBlanksInOnePiece)
-{
-    ViewBatchScript(starter, boxes, QStringLiteral("gedit"), QStringLiteral("/tmp/my scripts/$(x); k.scr"), {},
-                    PathStyle::Posix);
+TEST_F(StartersTest, ViewBatchScriptKeepsAScriptPathWithBlanksInOnePiece) {
+    ViewBatchScript(starter, boxes, QStringLiteral("gedit"), QStringLiteral("/tmp/my scripts/$(x); k.scr"),
+                    {}, PathStyle::Posix);
     ASSERT_EQ(starter.starts().size(), 1);
     EXPECT_EQ(starter.starts()[0].arguments, QStringList{QStringLiteral("/tmp/my scripts/$(x); k.scr")});
 }
 
-TEST_F(StartersTest, ViewBatchScriptWithoutEditorAsksForOneAndOpensOptions)
-{
+TEST_F(StartersTest, ViewBatchScriptWithoutEditorAsksForOneAndOpensOptions) {
     bool optionsShown = false;
-    ViewBatchScript(starter, boxes, QString(), QStringLiteral("/tmp/kestrune.scr"), [&] { optionsShown = true; });
+    ViewBatchScript(starter, boxes, QString(), QStringLiteral("/tmp/kestrune.scr"),
+                    [&] { optionsShown = true; });
     EXPECT_TRUE(starter.starts().isEmpty());
     EXPECT_EQ(boxes.titles(), QStringList{QStringLiteral("Kestrune")});
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Please select menu 'Tools -> Options' and setup a text editor")});
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("Please select menu 'Tools -> Options' and setup a text editor")});
     EXPECT_TRUE(optionsShown);
 }
 
-TEST(EditorCommandLine, QuotesThePathOnlyWhenItMustStayOnePiece)
-{
+TEST(EditorCommandLine, QuotesThePathOnlyWhenItMustStayOnePiece) {
     EXPECT_EQ(EditorCommandLine(QStringLiteral("notepad.exe"), QStringLiteral(R"(C:\x.scr)")),
               QStringLiteral(R"(notepad.exe C:\x.scr)"));
-    EXPECT_EQ(EditorCommandLine(QStringLiteral("ed"), QStringLiteral("/a b/k.scr")), QStringLiteral(R"(ed "/a b/k.scr")"));
+    EXPECT_EQ(EditorCommandLine(QStringLiteral("ed"), QStringLiteral("/a b/k.scr")),
+              QStringLiteral(R"(ed "/a b/k.scr")"));
 }
 
-TEST_F(StartersTest, ExploreOpensFoldersThroughTheDesktop)
-{
+TEST_F(StartersTest, ExploreOpensFoldersThroughTheDesktop) {
     ExploreFolder(starter, QStringLiteral("/srv/dwg"));
     ExploreContainingFolder(starter, QStringLiteral("/srv/dwg/a.dwg"), PathStyle::Posix);
     OpenWithShell(starter, QStringLiteral("mailto:someone@example.com"));
-    EXPECT_EQ(starter.opened(),
-              (QStringList{"/srv/dwg", "/srv/dwg/", "mailto:someone@example.com"}));
+    EXPECT_EQ(starter.opened(), (QStringList{"/srv/dwg", "/srv/dwg/", "mailto:someone@example.com"}));
     EXPECT_TRUE(starter.starts().isEmpty());
 }
 
-TEST(WindowsExecutableTestPath, UpperCasesAndEndsInDotExe)
-{
-    EXPECT_EQ(WindowsExecutableTestPath(QStringLiteral(R"(C:\Acad\acad.com)")), QStringLiteral(R"(C:\ACAD\ACAD.EXE)"));
+TEST(WindowsExecutableTestPath, UpperCasesAndEndsInDotExe) {
+    EXPECT_EQ(WindowsExecutableTestPath(QStringLiteral(R"(C:\Acad\acad.com)")),
+              QStringLiteral(R"(C:\ACAD\ACAD.EXE)"));
     EXPECT_EQ(WindowsExecutableTestPath(QStringLiteral(R"("C:\Acad\acad.exe")")),
               QStringLiteral(R"("C:\ACAD\ACAD..EXE)"));
     EXPECT_EQ(WindowsExecutableTestPath(QStringLiteral(R"(C:\a.e)")), std::nullopt);
 }
 
-TEST(IsValidExecutable, OnlyAnExecutableRegularFileAtExactlyThePath)
-{
+TEST(IsValidExecutable, OnlyAnExecutableRegularFileAtExactlyThePath) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString exe = dir.filePath(QStringLiteral("acad"));

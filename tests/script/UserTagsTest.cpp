@@ -9,26 +9,25 @@ using namespace kestrune;
 
 namespace {
 
-TEST(IsOneDigitCount, OnlyOneToNine)
-{
+TEST(IsOneDigitCount, OnlyOneToNine) {
     for (const char* good : {"1", "4", "9"})
         EXPECT_TRUE(IsOneDigitCount(QString::fromLatin1(good))) << good;
     for (const char* bad : {"0", "10", "A", "", " 4", "4 ", "-1", "\xd9\xa3"})
         EXPECT_FALSE(IsOneDigitCount(QString::fromUtf8(bad))) << bad;
 }
 
-TEST(CountChecks, TitlesTextsAndResetValues)
-{
+TEST(CountChecks, TitlesTextsAndResetValues) {
     EXPECT_EQ(FirstFileCharsCheck().title, QStringLiteral("Filename Value"));
-    EXPECT_EQ(FirstFileCharsCheck().text, QStringLiteral("Value must be greater than \"0\".\r\nResetting to \"4\"."));
+    EXPECT_EQ(FirstFileCharsCheck().text,
+              QStringLiteral("Value must be greater than \"0\".\r\nResetting to \"4\"."));
     EXPECT_EQ(FirstFileCharsCheck().resetValue, QStringLiteral("4"));
     EXPECT_EQ(SheetCharsCheck().title, QStringLiteral("Sheet Value"));
-    EXPECT_EQ(SheetCharsCheck().text, QStringLiteral("Value must be greater than \"0\".\r\nResetting to \"1\"."));
+    EXPECT_EQ(SheetCharsCheck().text,
+              QStringLiteral("Value must be greater than \"0\".\r\nResetting to \"1\"."));
     EXPECT_EQ(SheetCharsCheck().resetValue, QStringLiteral("1"));
 }
 
-TEST(StoreUserTags, WritesEveryValueInOrderAndUpdatesTheSettings)
-{
+TEST(StoreUserTags, WritesEveryValueInOrderAndUpdatesTheSettings) {
     Settings settings = Settings::defaults(HostDefaults{});
     UserTagsForm form = UserTagsFormFrom(settings);
     EXPECT_EQ(form.tags[0], QStringLiteral("GADGETS && CO."));
@@ -56,8 +55,7 @@ TEST(StoreUserTags, WritesEveryValueInOrderAndUpdatesTheSettings)
     EXPECT_EQ(settings.tag(40), QStringLiteral("  $TAG1$ & $DATE$ "));
 }
 
-TEST(StoreUserTags, CounterThatIsNoNumberIsStoredButLeavesTheValueInMemory)
-{
+TEST(StoreUserTags, CounterThatIsNoNumberIsStoredButLeavesTheValueInMemory) {
     Settings settings = Settings::defaults(HostDefaults{});
     settings.setNumber(Key::CounterStart, 7);
     UserTagsForm form = UserTagsFormFrom(settings);

@@ -13,15 +13,13 @@
 namespace fs = std::filesystem;
 
 namespace {
-void writeText(const fs::path& path, const std::string& text)
-{
+void writeText(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
 }
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     const char* record = std::getenv("KESTRUNE_FAKE_ACAD_RECORD");
     if (record == nullptr || *record == '\0')
         return 2;

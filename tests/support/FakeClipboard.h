@@ -6,7 +6,7 @@ namespace kestrune::test {
 
 /// Holds the text in memory and counts how often it was replaced.
 class FakeClipboard final : public kestrune::IClipboard {
-public:
+  public:
     void setText(const QString& text) override {
         m_text = text;
         ++m_sets;
@@ -14,7 +14,7 @@ public:
     QString text() const override { return m_text; }
     int setCount() const { return m_sets; }
 
-private:
+  private:
     QString m_text;
     int m_sets = 0;
 };

@@ -5,30 +5,31 @@ namespace kestrune::test {
 using kestrune::MsgAnswer;
 using kestrune::MsgButtons;
 
-MsgAnswer FakeMessageBoxes::show(const kestrune::MessageBoxRequest& request)
-{
+MsgAnswer FakeMessageBoxes::show(const kestrune::MessageBoxRequest& request) {
     m_shown.append(request);
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     switch (request.buttons) {
     case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
-    case MsgButtons::RetryCancel: return MsgAnswer::Retry;
-    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
-    default: return MsgAnswer::Ok;
+    case MsgButtons::YesNoCancel:
+        return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel:
+        return MsgAnswer::Retry;
+    case MsgButtons::AbortRetryIgnore:
+        return MsgAnswer::Abort;
+    default:
+        return MsgAnswer::Ok;
     }
 }
 
-QStringList FakeMessageBoxes::titles() const
-{
+QStringList FakeMessageBoxes::titles() const {
     QStringList out;
     for (const auto& r : m_shown)
         out << r.title;
     return out;
 }
 
-QStringList FakeMessageBoxes::texts() const
-{
+QStringList FakeMessageBoxes::texts() const {
     QStringList out;
     for (const auto& r : m_shown)
         out << r.text;

@@ -8,7 +8,7 @@ namespace kestrune::test {
 
 /// Records every box shown and answers from a queue (OK/first button when it runs dry).
 class FakeMessageBoxes final : public kestrune::IMessageBoxes {
-public:
+  public:
     kestrune::MsgAnswer show(const kestrune::MessageBoxRequest& request) override;
 
     void queueAnswer(kestrune::MsgAnswer answer) { m_answers.append(answer); }
@@ -17,7 +17,7 @@ public:
     QStringList texts() const;
     void clear() { m_shown.clear(); }
 
-private:
+  private:
     QList<kestrune::MsgAnswer> m_answers;
     QList<kestrune::MessageBoxRequest> m_shown;
 };

@@ -3,14 +3,12 @@
 namespace kestrune::test {
 
 kestrune::StartResult FakeProgramStarter::startDetached(const QString& program, const QStringList& arguments,
-                                                        const QString& workingFolder)
-{
+                                                        const QString& workingFolder) {
     m_starts.append({program, arguments, workingFolder});
     return m_notFound.contains(program) ? kestrune::StartResult::NotFound : m_result;
 }
 
-bool FakeProgramStarter::openWithDefaultHandler(const QString& target)
-{
+bool FakeProgramStarter::openWithDefaultHandler(const QString& target) {
     m_opened.append(target);
     return true;
 }

@@ -11,7 +11,7 @@ namespace kestrune::test {
 /// Records every program start and every document handed to the desktop; starts nothing.
 /// Programs named in notFound() report NotFound, the others `result()` (Started by default).
 class FakeProgramStarter final : public kestrune::IProgramStarter {
-public:
+  public:
     struct Start {
         QString program;
         QStringList arguments;
@@ -27,13 +27,12 @@ public:
 
     const QList<Start>& starts() const { return m_starts; }
     const QStringList& opened() const { return m_opened; }
-    void clear()
-    {
+    void clear() {
         m_starts.clear();
         m_opened.clear();
     }
 
-private:
+  private:
     QSet<QString> m_notFound;
     kestrune::StartResult m_result = kestrune::StartResult::Started;
     QList<Start> m_starts;

@@ -11,19 +11,21 @@ namespace kestrune::test {
 /// A settings store in memory, names matched without regard to case; records the order of
 /// writes and can be told to refuse them.
 class MemorySettingsStore final : public kestrune::ISettingsStore {
-public:
+  public:
     QString read(const QString& section, const QString& key, const QString& defaultValue) const override;
     bool contains(const QString& section, const QString& key) const override;
     bool write(const QString& section, const QString& key, const QString& value) override;
     bool deleteSection(const QString& section) override;
-    QString lastError() const override { return m_failWrites ? QStringLiteral("refused by the test") : QString(); }
+    QString lastError() const override {
+        return m_failWrites ? QStringLiteral("refused by the test") : QString();
+    }
 
     void failWrites(bool fail) { m_failWrites = fail; }
     /// "Section/Key" of every accepted write, in order.
     const QStringList& writeLog() const { return m_log; }
     void clearLog() { m_log.clear(); }
 
-private:
+  private:
     struct Item {
         QString section, key, value;
     };

@@ -5,8 +5,7 @@
 
 namespace kestrune::test {
 
-TempProgramDir::TempProgramDir(const QString& user) : m_user(user)
-{
+TempProgramDir::TempProgramDir(const QString& user) : m_user(user) {
     m_programDir = m_dir.path() + QStringLiteral("/Kestrune");
     QDir root(m_dir.path());
     root.mkpath(QStringLiteral("Kestrune/DATA"));
@@ -15,8 +14,7 @@ TempProgramDir::TempProgramDir(const QString& user) : m_user(user)
     root.mkpath(QStringLiteral("Kestrune/help"));
 }
 
-kestrune::AppEnvironment TempProgramDir::env() const
-{
+kestrune::AppEnvironment TempProgramDir::env() const {
     kestrune::AppEnvironment e;
     e.programDir = m_programDir;
     e.userName = m_user;
@@ -26,19 +24,21 @@ kestrune::AppEnvironment TempProgramDir::env() const
     return e;
 }
 
-QString TempProgramDir::dataFile(const QString& name) const { return m_programDir + QStringLiteral("/DATA/") + name; }
-QString TempProgramDir::file(const QString& relative) const { return m_programDir + u'/' + relative; }
+QString TempProgramDir::dataFile(const QString& name) const {
+    return m_programDir + QStringLiteral("/DATA/") + name;
+}
+QString TempProgramDir::file(const QString& relative) const {
+    return m_programDir + u'/' + relative;
+}
 
-QByteArray readBytes(const QString& path)
-{
+QByteArray readBytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
+void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);

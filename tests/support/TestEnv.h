@@ -11,28 +11,28 @@
 namespace kestrune::test {
 
 class FixedClock final : public kestrune::IClock {
-public:
+  public:
     explicit FixedClock(QDateTime at) : m_at(std::move(at)) {}
     QDateTime now() const override { return m_at; }
     void set(const QDateTime& at) { m_at = at; }
 
-private:
+  private:
     QDateTime m_at;
 };
 
 class FakeUserInfo final : public kestrune::IUserInfo {
-public:
+  public:
     FakeUserInfo(QString user, QString computer) : m_user(std::move(user)), m_computer(std::move(computer)) {}
     QString userName() const override { return m_user; }
     QString computerName() const override { return m_computer; }
 
-private:
+  private:
     QString m_user, m_computer;
 };
 
 /// A program directory in a temporary folder, with DATA, SCRIPTS, LISP and help below it.
 class TempProgramDir {
-public:
+  public:
     explicit TempProgramDir(const QString& user = QStringLiteral("drafter"));
     const QString& path() const { return m_programDir; }
     kestrune::AppEnvironment env() const;
@@ -40,7 +40,7 @@ public:
     QString file(const QString& relative) const;
     bool isValid() const { return m_dir.isValid(); }
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString m_programDir;
     QString m_user;

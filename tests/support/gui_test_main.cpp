@@ -2,8 +2,7 @@
 #include <QApplication>
 
 // Window tests run on the offscreen platform unless told otherwise.
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -20,8 +20,12 @@ namespace kestrune {
 /// Windows are laid out from the designer's measurements in twips: 15 twips make one
 /// logical pixel (Qt scales logical pixels on high-DPI screens).
 constexpr int kTwipsPerPixel = 15;
-constexpr int pixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
-constexpr int twipsOf(int px) { return px * kTwipsPerPixel; }
+constexpr int pixels(int twips) {
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+constexpr int twipsOf(int px) {
+    return px * kTwipsPerPixel;
+}
 QRect twipsRect(int left, int top, int width, int height);
 /// Sets a widget's geometry (relative to its parent) from twips.
 void setTwipsGeometry(QWidget* widget, int left, int top, int width, int height);
@@ -30,7 +34,7 @@ void setTwipsGeometry(QWidget* widget, int left, int top, int width, int height)
 /// on its parent at its designed place, with the object name other code and the tests
 /// find it by. Captions keep their '&' mnemonics ("&&" shows one ampersand).
 class FormBuilder {
-public:
+  public:
     explicit FormBuilder(QWidget* parent) : m_parent(parent) {}
 
     QPushButton* button(const char* name, QRect twips, const QString& caption, const QString& tooltip = {});
@@ -38,7 +42,8 @@ public:
     QRadioButton* option(const char* name, QRect twips, const QString& caption, const QString& tooltip = {});
     QLineEdit* textBox(const char* name, QRect twips, const QString& text = {}, const QString& tooltip = {});
     QPlainTextEdit* multiLine(const char* name, QRect twips, const QString& tooltip = {});
-    QLabel* label(const char* name, QRect twips, const QString& caption, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+    QLabel* label(const char* name, QRect twips, const QString& caption,
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
     QGroupBox* frame(const char* name, QRect twips, const QString& caption, const QString& tooltip = {});
     QComboBox* comboBox(const char* name, QRect twips, const QString& tooltip = {});
     QListView* listView(const char* name, QRect twips, const QString& tooltip = {});
@@ -48,14 +53,13 @@ public:
 
     QWidget* parent() const { return m_parent; }
 
-private:
+  private:
     template <class W> W* make(const char* name, QRect twips, const QString& tooltip);
     QWidget* m_parent;
 };
 
 /// The control of that object name below root, or null.
-template <class W> W* control(const QWidget* root, const char* name)
-{
+template <class W> W* control(const QWidget* root, const char* name) {
     return root->findChild<W*>(QString::fromLatin1(name));
 }
 

@@ -19,8 +19,7 @@ namespace kestrune {
 namespace {
 constexpr int kPathRole = Qt::UserRole;
 
-QListWidget* list(QWidget* parent, const char* name, QRect twips)
-{
+QListWidget* list(QWidget* parent, const char* name, QRect twips) {
     auto* l = new QListWidget(parent);
     l->setObjectName(QString::fromLatin1(name));
     setTwipsGeometry(l, twips.x(), twips.y(), twips.width(), twips.height());
@@ -28,8 +27,7 @@ QListWidget* list(QWidget* parent, const char* name, QRect twips)
 }
 } // namespace
 
-QStringList PickerWindow::driveRoots()
-{
+QStringList PickerWindow::driveRoots() {
     QStringList roots{QDir::rootPath()};
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath()))
@@ -40,8 +38,8 @@ QStringList PickerWindow::driveRoots()
 }
 
 PickerWindow::PickerWindow(Kind kind, AppServices& services, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_kind(kind), m_services(services)
-{
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_kind(kind),
+      m_services(services) {
     FormBuilder f(this);
     const bool wide = kind == Kind::AutoCADExe;
     const int listWidth = wide ? 3495 : 3375;
@@ -98,8 +96,7 @@ PickerWindow::PickerWindow(Kind kind, AppServices& services, QWidget* parent)
     setDirectory(QDir::currentPath());
 }
 
-void PickerWindow::openModal()
-{
+void PickerWindow::openModal() {
     if (!m_shownOnce) {
         m_shownOnce = true;
         if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -108,8 +105,7 @@ void PickerWindow::openModal()
     exec();
 }
 
-void PickerWindow::setDirectory(const QString& path)
-{
+void PickerWindow::setDirectory(const QString& path) {
     m_directory = QDir::cleanPath(QDir(path).absolutePath());
 
     const QString root = QStorageInfo(m_directory).rootPath();
@@ -120,7 +116,7 @@ void PickerWindow::setDirectory(const QString& path)
     // Like a directory list box: the folders from the root down to this one, then its subfolders.
     m_dirs->clear();
     QStringList chain;
-    for (QDir d(m_directory);; ) {
+    for (QDir d(m_directory);;) {
         chain.prepend(d.absolutePath());
         if (d.isRoot() || !d.cdUp())
             break;
@@ -134,7 +130,8 @@ void PickerWindow::setDirectory(const QString& path)
     }
     m_dirs->setCurrentRow(m_dirs->count() - 1);
     const QStringList subfolders =
-        QDir(m_directory).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        QDir(m_directory)
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QString& sub : subfolders) {
         auto* item = new QListWidgetItem(QString(depth * 2, u' ') + sub, m_dirs);
         item->setData(kPathRole, QDir(m_directory).filePath(sub));
@@ -142,23 +139,20 @@ void PickerWindow::setDirectory(const QString& path)
     fillFiles();
 }
 
-void PickerWindow::fillFiles()
-{
+void PickerWindow::fillFiles() {
     if (!m_files)
         return;
     m_files->clear();
     m_files->addItems(ProgramFilesIn(m_directory, hostPathStyle()));
 }
 
-QString PickerWindow::selectedFile() const
-{
+QString PickerWindow::selectedFile() const {
     if (!m_files || !m_files->currentItem() || !m_files->currentItem()->isSelected())
         return {};
     return m_files->currentItem()->text();
 }
 
-void PickerWindow::onDriveChosen(int index)
-{
+void PickerWindow::onDriveChosen(int index) {
     const QString root = m_drives->itemText(index);
     if (!QFileInfo(root).isReadable() || !QDir(root).exists()) {
         m_services.boxes.ok(optionsTexts::kDriveTitle, optionsTexts::kDriveText);
@@ -169,14 +163,12 @@ void PickerWindow::onDriveChosen(int index)
     setDirectory(root);
 }
 
-void PickerWindow::onDirectoryActivated(QListWidgetItem* item)
-{
+void PickerWindow::onDirectoryActivated(QListWidgetItem* item) {
     if (item)
         setDirectory(item->data(kPathRole).toString());
 }
 
-void PickerWindow::onFileClicked(QListWidgetItem* item)
-{
+void PickerWindow::onFileClicked(QListWidgetItem* item) {
     if (m_kind != Kind::AutoCADExe || !item)
         return;
     const QFileInfo info(QDir(m_directory).filePath(item->text()));
@@ -184,10 +176,10 @@ void PickerWindow::onFileClicked(QListWidgetItem* item)
         m_ok->setEnabled(true);
 }
 
-void PickerWindow::onOk()
-{
-    const QString result = m_kind == Kind::ScriptFolder ? PickedScriptPath(m_directory, hostPathStyle())
-                                                        : PickedFilePath(m_directory, selectedFile(), hostPathStyle());
+void PickerWindow::onOk() {
+    const QString result = m_kind == Kind::ScriptFolder
+                               ? PickedScriptPath(m_directory, hostPathStyle())
+                               : PickedFilePath(m_directory, selectedFile(), hostPathStyle());
     emit picked(result);
     hide();
 }

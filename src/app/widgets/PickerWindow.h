@@ -18,7 +18,7 @@ struct AppServices;
 /// where they were; the first time they show the current folder of the process.
 class PickerWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     enum class Kind { AutoCADExe, TextEditor, ScriptFolder };
 
     PickerWindow(Kind kind, AppServices& services, QWidget* parent = nullptr);
@@ -36,11 +36,11 @@ public:
     /// The drive roots `Drive1` offers: "/" first on this host.
     static QStringList driveRoots();
 
-signals:
+  signals:
     /// OK: the path built for the options window's box.
     void picked(const QString& result);
 
-private:
+  private:
     void onDriveChosen(int index);
     void onDirectoryActivated(QListWidgetItem* item);
     void onFileClicked(QListWidgetItem* item);

@@ -20,8 +20,7 @@
 namespace kestrune {
 
 namespace {
-QWidget* page(QTabWidget* tabs, const char* name, const QString& caption)
-{
+QWidget* page(QTabWidget* tabs, const char* name, const QString& caption) {
     auto* w = new QWidget;
     w->setObjectName(QString::fromLatin1(name));
     tabs->addTab(w, caption);
@@ -29,8 +28,7 @@ QWidget* page(QTabWidget* tabs, const char* name, const QString& caption)
 }
 } // namespace
 
-void MoveToResetGeometry(QWidget* window)
-{
+void MoveToResetGeometry(QWidget* window) {
     if (!window || window->isMinimized() || window->isMaximized())
         return;
     const TwipsGeometry g = kResetMainWindowGeometry;
@@ -41,8 +39,7 @@ void MoveToResetGeometry(QWidget* window)
 
 frmOptions::frmOptions(AppServices& services, Settings& settings, OptionsWindowHooks hooks, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_services(services),
-      m_settings(settings), m_hooks(std::move(hooks))
-{
+      m_settings(settings), m_hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral(" Kestrune Options"));
     setFixedSize(pixels(6750), pixels(9045));
@@ -61,7 +58,8 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, OptionsWindowH
     m_r14 = compat.option("OptR14", QRect(3240, 270, 2175, 300), QStringLiteral("AutoCAD r1&4/13"));
     m_lt = compat.checkBox("chkLT", QRect(240, 600, 2175, 300), QStringLiteral("AutoCAD LT"));
 
-    FormBuilder exe(config.frame("Frame1", QRect(120, 1200, 6255, 1575), QStringLiteral("AutoCAD Executable Location")));
+    FormBuilder exe(
+        config.frame("Frame1", QRect(120, 1200, 6255, 1575), QStringLiteral("AutoCAD Executable Location")));
     m_acadExe = exe.textBox("tbAutoCadEXE", QRect(240, 300, 4695, 315), {},
                             QStringLiteral("The path to your AutoCAD executable"));
     auto* browseExe = exe.button("cmdBrowseAcadEXE", QRect(5040, 300, 1095, 315), QStringLiteral("&Browse"));
@@ -69,12 +67,14 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, OptionsWindowH
               QStringLiteral("Switches/Parameters (eg. /p \"f:\\extra\\acad_set\\ed-map.arg\")"));
     m_switches = exe.textBox("tbSwitches", QRect(240, 1020, 5895, 315));
 
-    FormBuilder out(config.frame("Frame2", QRect(120, 2880, 6255, 1935),
-                                 QStringLiteral("Kestrune Script Output (...AutoCAD\\SUPPORT\\ recommended)")));
-    m_normal = out.option("optNormalOutputPath", QRect(240, 300, 5895, 255), QStringLiteral("Normal Output Path"),
-                          QStringLiteral("Normal output path select"));
-    m_outputNorm = out.textBox("Text1", QRect(240, 600, 4695, 315), {},
-                               QStringLiteral("C:\\PROGRAM FILES\\AUTOCAD\\SUPPORT\\KESTRUNE.SCR (Recommended)"));
+    FormBuilder out(
+        config.frame("Frame2", QRect(120, 2880, 6255, 1935),
+                     QStringLiteral("Kestrune Script Output (...AutoCAD\\SUPPORT\\ recommended)")));
+    m_normal = out.option("optNormalOutputPath", QRect(240, 300, 5895, 255),
+                          QStringLiteral("Normal Output Path"), QStringLiteral("Normal output path select"));
+    m_outputNorm =
+        out.textBox("Text1", QRect(240, 600, 4695, 315), {},
+                    QStringLiteral("C:\\PROGRAM FILES\\AUTOCAD\\SUPPORT\\KESTRUNE.SCR (Recommended)"));
     auto* browseScr = out.button("cmdBrowseSCRDir", QRect(5040, 600, 1095, 315), QStringLiteral("B&rowse"));
     m_alt = out.option("optAltOutputPath", QRect(240, 1020, 5895, 255),
                        QStringLiteral("Alternate Script Output (eg: N:\\SCRIPTS\\kestrune.scr)"),
@@ -82,32 +82,41 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, OptionsWindowH
     m_outputAlt = out.textBox("tbAltOutput", QRect(240, 1320, 5895, 315), {},
                               QStringLiteral("Alternate output path (Possibly a Network drive)"));
 
-    FormBuilder editor(config.frame("Frame3", QRect(120, 4920, 6255, 795), QStringLiteral("Text Editor (Example: NOTEPAD.EXE)")));
+    FormBuilder editor(config.frame("Frame3", QRect(120, 4920, 6255, 795),
+                                    QStringLiteral("Text Editor (Example: NOTEPAD.EXE)")));
     m_textEditor = editor.textBox("Text2", QRect(240, 300, 4695, 315), {},
                                   QStringLiteral("NOTEPAD.EXE (Recomended as it is in the path)"));
     auto* browseEditor = editor.button("Command1", QRect(5040, 300, 1095, 315), QStringLiteral("Bro&wse"));
 
     // Prefs
     FormBuilder prefs(page(m_tabs, "pagePrefs", QStringLiteral("Prefs")));
-    FormBuilder preview(prefs.frame("Frame6", QRect(120, 120, 6255, 615), QStringLiteral("DWG Preview Window")));
+    FormBuilder preview(
+        prefs.frame("Frame6", QRect(120, 120, 6255, 615), QStringLiteral("DWG Preview Window")));
     m_showPreview = preview.checkBox("chkShowPreview", QRect(240, 270, 5895, 255),
                                      QStringLiteral("Show Drawing Preview Window when program starts."));
-    FormBuilder advanced(prefs.frame("Frame5", QRect(120, 840, 6255, 2115), QStringLiteral("Advanced Settings")));
+    FormBuilder advanced(
+        prefs.frame("Frame5", QRect(120, 840, 6255, 2115), QStringLiteral("Advanced Settings")));
     m_autoMinimize = advanced.checkBox("chkAutoMinimize", QRect(240, 270, 5895, 255),
                                        QStringLiteral("Minimize Kestrune after creating batch script."));
     m_launchEditor = advanced.checkBox("Check1", QRect(240, 570, 5895, 255),
                                        QStringLiteral("Launch Script in Text Editor when Created."));
     advanced.label("Label1", QRect(240, 900, 2535, 255), QStringLiteral("\"Trial Run\" Delay Value ="));
-    m_trialRunDelay = advanced.textBox("tbTrialRunDelay", QRect(2820, 870, 855, 315), {}, QStringLiteral("(milliseconds)"));
+    m_trialRunDelay =
+        advanced.textBox("tbTrialRunDelay", QRect(2820, 870, 855, 315), {}, QStringLiteral("(milliseconds)"));
     advanced.label("Label2", QRect(3780, 900, 1335, 255), QStringLiteral("(milliseconds)"));
-    m_verifyFiles = advanced.checkBox("chkVerifyFilesInQueue", QRect(240, 1260, 5895, 255),
-                                      QStringLiteral("Always Verify files in queue before creating batch script."));
-    auto* userTags = advanced.button("cmdEditUserVars", QRect(240, 1620, 2175, 375), QStringLiteral("&Configure User Tags"));
-    FormBuilder warn(prefs.frame("Frame8", QRect(120, 3060, 6255, 1455), QStringLiteral("Display Syntax Warnings")));
+    m_verifyFiles =
+        advanced.checkBox("chkVerifyFilesInQueue", QRect(240, 1260, 5895, 255),
+                          QStringLiteral("Always Verify files in queue before creating batch script."));
+    auto* userTags = advanced.button("cmdEditUserVars", QRect(240, 1620, 2175, 375),
+                                     QStringLiteral("&Configure User Tags"));
+    FormBuilder warn(
+        prefs.frame("Frame8", QRect(120, 3060, 6255, 1455), QStringLiteral("Display Syntax Warnings")));
     m_warnDoubleSpace = warn.checkBox(
-        "chkWarnDoubleSpace", QRect(240, 270, 5895, 255), QStringLiteral("Warn when there is a \"Double Space\" anywhere."),
-        QStringLiteral("This option will enable a simple check on your script, and display any potential problems, "
-                       "when you attempt to \"create\" it."));
+        "chkWarnDoubleSpace", QRect(240, 270, 5895, 255),
+        QStringLiteral("Warn when there is a \"Double Space\" anywhere."),
+        QStringLiteral(
+            "This option will enable a simple check on your script, and display any potential problems, "
+            "when you attempt to \"create\" it."));
     m_warnBlankLine = warn.checkBox("chkWarnBlankLine", QRect(240, 570, 5895, 255),
                                     QStringLiteral("Warn when \"Blank Line\" exists."));
     m_warnSpaceInBlank = warn.checkBox("chkWarnSpaceInBlank", QRect(240, 870, 5895, 255),
@@ -133,16 +142,20 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, OptionsWindowH
     // Enter anywhere but on another button asks for the registry reset; its question defaults to No.
     resetRegistry->setDefault(true);
 
-    connect(browseExe, &QPushButton::clicked, this, [this] { openPicker(int(PickerWindow::Kind::AutoCADExe)); });
-    connect(browseEditor, &QPushButton::clicked, this, [this] { openPicker(int(PickerWindow::Kind::TextEditor)); });
-    connect(browseScr, &QPushButton::clicked, this, [this] { openPicker(int(PickerWindow::Kind::ScriptFolder)); });
+    connect(browseExe, &QPushButton::clicked, this,
+            [this] { openPicker(int(PickerWindow::Kind::AutoCADExe)); });
+    connect(browseEditor, &QPushButton::clicked, this,
+            [this] { openPicker(int(PickerWindow::Kind::TextEditor)); });
+    connect(browseScr, &QPushButton::clicked, this,
+            [this] { openPicker(int(PickerWindow::Kind::ScriptFolder)); });
     connect(userTags, &QPushButton::clicked, this, [this] {
         if (m_hooks.showUserTags)
             m_hooks.showUserTags();
     });
     connect(resetRegistry, &QPushButton::clicked, this, &frmOptions::onResetRegistry);
     connect(resetQP, &QPushButton::clicked, this, [this] { ResetQuickPickPositions(m_services.store); });
-    connect(resetEditor, &QPushButton::clicked, this, [this] { ResetScriptEditorPosition(m_services.store); });
+    connect(resetEditor, &QPushButton::clicked, this,
+            [this] { ResetScriptEditorPosition(m_services.store); });
     connect(resetApp, &QPushButton::clicked, this, [this] {
         if (m_hooks.resetMainWindowGeometry)
             m_hooks.resetMainWindowGeometry();
@@ -155,8 +168,7 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, OptionsWindowH
 
 frmOptions::~frmOptions() = default;
 
-void frmOptions::connectControls()
-{
+void frmOptions::connectControls() {
     connect(m_a2k, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             onCompatibility(false);
@@ -168,8 +180,7 @@ void frmOptions::connectControls()
     m_switches->installEventFilter(this);
 }
 
-void frmOptions::fill()
-{
+void frmOptions::fill() {
     m_filling = true;
     const OptionsForm f = OptionsFormFrom(m_settings);
     (f.r14 ? m_r14 : m_a2k)->setChecked(true);
@@ -195,8 +206,7 @@ void frmOptions::fill()
     m_filling = false;
 }
 
-OptionsForm frmOptions::form() const
-{
+OptionsForm frmOptions::form() const {
     OptionsForm f;
     f.r14 = m_r14->isChecked();
     f.lt = m_lt->isChecked();
@@ -219,8 +229,7 @@ OptionsForm frmOptions::form() const
     return f;
 }
 
-void frmOptions::openModal()
-{
+void frmOptions::openModal() {
     if (isVisible())
         return;
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -228,8 +237,7 @@ void frmOptions::openModal()
     exec();
 }
 
-void frmOptions::openModeless()
-{
+void frmOptions::openModeless() {
     if (QScreen* screen = QGuiApplication::primaryScreen(); screen && !isVisible())
         move(screen->availableGeometry().center() - rect().center());
     show();
@@ -237,19 +245,20 @@ void frmOptions::openModeless()
     activateWindow();
 }
 
-void frmOptions::onCompatibility(bool r14)
-{
+void frmOptions::onCompatibility(bool r14) {
     // Only a choice the user makes while the window shows asks; filling at start-up does not.
     if (m_filling || !isVisible())
         return;
-    const MsgAnswer answer = m_services.boxes.show({kAppTitle, r14 ? optionsTexts::kAsk14 : optionsTexts::kAsk2000,
-                                                    MsgIcon::Question, MsgButtons::YesNo, {}});
+    const MsgAnswer answer = m_services.boxes.show({kAppTitle,
+                                                    r14 ? optionsTexts::kAsk14 : optionsTexts::kAsk2000,
+                                                    MsgIcon::Question,
+                                                    MsgButtons::YesNo,
+                                                    {}});
     if (answer == MsgAnswer::Yes && m_hooks.setBlocks)
         m_hooks.setBlocks(r14 ? Release14Blocks() : Release2000Blocks());
 }
 
-bool frmOptions::eventFilter(QObject* watched, QEvent* event)
-{
+bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_switches && event->type() == QEvent::FocusOut && !m_leaving && isVisible()) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // The check waits until the focus change (often a mouse press on another control)
@@ -261,23 +270,22 @@ bool frmOptions::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void frmOptions::checkSwitches()
-{
+void frmOptions::checkSwitches() {
     if (!isVisible() || SwitchesTextAccepted(m_switches->text()))
         return;
     m_services.boxes.show({kAppTitle, optionsTexts::kSwitches, MsgIcon::Warning, MsgButtons::Ok, {}});
     m_switches->setFocus(Qt::OtherFocusReason);
 }
 
-void frmOptions::onOk()
-{
+void frmOptions::onOk() {
     if (m_alt->isChecked()) {
         const MsgAnswer answer = m_services.boxes.show({optionsTexts::kReallyTitle, optionsTexts::kReally,
                                                         MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No});
         if (answer != MsgAnswer::Yes)
             m_normal->setChecked(true);
     }
-    const QString scrOutputPath = ApplyOptions(form(), m_settings, m_services.store, m_hooks.fillOutputFormats);
+    const QString scrOutputPath =
+        ApplyOptions(form(), m_settings, m_services.store, m_hooks.fillOutputFormats);
     if (m_hooks.setScrOutputPath)
         m_hooks.setScrOutputPath(scrOutputPath);
 
@@ -290,8 +298,7 @@ void frmOptions::onOk()
         m_hooks.clearTrialRunAndNoSave();
 }
 
-void frmOptions::onResetRegistry()
-{
+void frmOptions::onResetRegistry() {
     const MsgAnswer answer = m_services.boxes.show({optionsTexts::kMessageTitle, optionsTexts::kResetQuestion,
                                                     MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No});
     if (answer != MsgAnswer::Yes)
@@ -302,8 +309,7 @@ void frmOptions::onResetRegistry()
         m_hooks.endWithoutSaving();
 }
 
-void frmOptions::onResetPreviewPosition()
-{
+void frmOptions::onResetPreviewPosition() {
     // The preview window is put away so that it picks up its new place when it shows again.
     // This window stays: hiding a modal window would end its modal run.
     if (m_hooks.previewShowing && m_hooks.previewShowing() && m_hooks.hidePreview)
@@ -311,10 +317,11 @@ void frmOptions::onResetPreviewPosition()
     ResetPreviewPosition(m_services.store);
 }
 
-PickerWindow* frmOptions::picker(int kind) const { return m_pickers[kind]; }
+PickerWindow* frmOptions::picker(int kind) const {
+    return m_pickers[kind];
+}
 
-void frmOptions::openPicker(int kind)
-{
+void frmOptions::openPicker(int kind) {
     if (!m_pickers[kind]) {
         m_pickers[kind] = new PickerWindow(PickerWindow::Kind(kind), m_services, this);
         connect(m_pickers[kind], &PickerWindow::picked, this,
@@ -323,8 +330,7 @@ void frmOptions::openPicker(int kind)
     m_pickers[kind]->openModal();
 }
 
-void frmOptions::onPicked(int kind, const QString& result)
-{
+void frmOptions::onPicked(int kind, const QString& result) {
     switch (PickerWindow::Kind(kind)) {
     case PickerWindow::Kind::AutoCADExe:
         m_acadExe->setText(result);

@@ -50,8 +50,9 @@ void MoveToResetGeometry(QWidget* window);
 /// everything shown.
 class frmOptions : public QDialog {
     Q_OBJECT
-public:
-    frmOptions(AppServices& services, Settings& settings, OptionsWindowHooks hooks, QWidget* parent = nullptr);
+  public:
+    frmOptions(AppServices& services, Settings& settings, OptionsWindowHooks hooks,
+               QWidget* parent = nullptr);
     ~frmOptions() override;
 
     /// Opens modally over the opener ("&Options" of the Tools menu, the completion window).
@@ -67,11 +68,11 @@ public:
 
     void onOk();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override {}
 
-private:
+  private:
     void fill();
     void connectControls();
     void onCompatibility(bool r14);

@@ -23,23 +23,20 @@ namespace kestrune {
 namespace {
 
 // The box keeps lines apart with its own line feed; the script's lines end in CR LF.
-QString toBoxText(const QString& scriptText)
-{
+QString toBoxText(const QString& scriptText) {
     QString t = scriptText;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(u'\r', u'\n');
     return t;
 }
 
-QString fromBoxText(const QString& boxText)
-{
+QString fromBoxText(const QString& boxText) {
     QString t = boxText;
     t.replace(u'\n', QStringLiteral("\r\n"));
     return t;
 }
 
-QString hostDir(const QString& dir)
-{
+QString hostDir(const QString& dir) {
     // The program keeps its directories with a trailing separator; the list wants none.
     if (dir.size() > 1 && dir.endsWith(u'/'))
         return dir.left(dir.size() - 1);
@@ -49,8 +46,7 @@ QString hostDir(const QString& dir)
 } // namespace
 
 ScriptPanel::ScriptPanel(AppServices& services, QWidget* host, QObject* parent)
-    : QObject(parent), m_services(services)
-{
+    : QObject(parent), m_services(services) {
     setObjectName(QStringLiteral("ScriptPanel"));
     buildControls(host);
     m_listDir = hostDir(m_services.env.scriptsDir());
@@ -59,8 +55,7 @@ ScriptPanel::ScriptPanel(AppServices& services, QWidget* host, QObject* parent)
 
 ScriptPanel::~ScriptPanel() = default;
 
-void ScriptPanel::buildControls(QWidget* host)
-{
+void ScriptPanel::buildControls(QWidget* host) {
     FormBuilder page(host);
     m_text = page.multiLine("Text1", QRect(90, 90, 4680, 2340),
                             QStringLiteral("Enter AutoCAD Script (do not include OPEN and QSAVE commands)"));
@@ -74,11 +69,14 @@ void ScriptPanel::buildControls(QWidget* host)
                                     QStringLiteral("Clear the current script"));
     auto* undoButton = page.button("Command2", QRect(870, 2505, 735, 315), QStringLiteral("Undo"),
                                    QStringLiteral("Undo your last Edit"));
-    m_optEdit = page.option("optEdit", QRect(1740, 2535, 780, 255), QStringLiteral("Edit"), QStringLiteral("Edit Mode"));
-    m_optAppend = page.option("optAppend", QRect(2580, 2535, 1035, 255), QStringLiteral("Append"),
-                              QStringLiteral("Append Mode - Append any clicked-on scripts to the currently displayed script"));
+    m_optEdit = page.option("optEdit", QRect(1740, 2535, 780, 255), QStringLiteral("Edit"),
+                            QStringLiteral("Edit Mode"));
+    m_optAppend = page.option(
+        "optAppend", QRect(2580, 2535, 1035, 255), QStringLiteral("Append"),
+        QStringLiteral("Append Mode - Append any clicked-on scripts to the currently displayed script"));
     m_optEdit->setChecked(true);
-    auto* editorButton = page.button("cmdSCREditOpen", QRect(3735, 2505, 1035, 315), QStringLiteral("&Editor"));
+    auto* editorButton =
+        page.button("cmdSCREditOpen", QRect(3735, 2505, 1035, 315), QStringLiteral("&Editor"));
 
     m_frame = page.frame("Frame1", QRect(4860, 30, 3990, 2820), QStringLiteral("User-Script List"),
                          QStringLiteral("Click frame to refresh file list"));
@@ -86,8 +84,11 @@ void ScriptPanel::buildControls(QWidget* host)
     m_filterLabel = f.label("lblScrFilter", QRect(120, 270, 495, 255), QStringLiteral("Filter"));
     m_filter = f.textBox("scrFilter", QRect(660, 255, 3210, 285), {},
                          QStringLiteral("Filter your user scripts (? and * are acceptable)"));
-    m_projDir = f.checkBox("chkProjDir", QRect(120, 585, 3750, 255), QStringLiteral("Display Scripts found in Drawing Directory"),
-                           QStringLiteral("User Script directory changes to currently displayed directory in Drawing File Selector"));
+    m_projDir = f.checkBox(
+        "chkProjDir", QRect(120, 585, 3750, 255),
+        QStringLiteral("Display Scripts found in Drawing Directory"),
+        QStringLiteral(
+            "User Script directory changes to currently displayed directory in Drawing File Selector"));
     {
         // The caption was drawn for a narrower system face; a smaller size keeps it whole.
         QFont small = m_projDir->font();
@@ -136,55 +137,67 @@ void ScriptPanel::buildControls(QWidget* host)
             return;
         setListDirectory(ticked ? m_drawingDir : hostDir(m_services.env.scriptsDir()));
     });
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { loadListEntry(index.row()); });
+    connect(m_list, &QListView::clicked, this,
+            [this](const QModelIndex& index) { loadListEntry(index.row()); });
     connect(m_list, &QListView::doubleClicked, this, &ScriptPanel::editorRequested);
 }
 
-QString ScriptPanel::scriptText() const { return fromBoxText(m_text->toPlainText()); }
+QString ScriptPanel::scriptText() const {
+    return fromBoxText(m_text->toPlainText());
+}
 
-void ScriptPanel::setScriptText(const QString& text)
-{
+void ScriptPanel::setScriptText(const QString& text) {
     const QString boxText = toBoxText(text);
     if (boxText == m_text->toPlainText())
         return;
     m_text->setPlainText(boxText);
 }
 
-QString ScriptPanel::scriptName() const { return m_name->text(); }
-void ScriptPanel::setScriptName(const QString& name) { m_name->setText(name); }
+QString ScriptPanel::scriptName() const {
+    return m_name->text();
+}
+void ScriptPanel::setScriptName(const QString& name) {
+    m_name->setText(name);
+}
 
-bool ScriptPanel::editMode() const { return m_optEdit->isChecked(); }
+bool ScriptPanel::editMode() const {
+    return m_optEdit->isChecked();
+}
 
-void ScriptPanel::setEditMode(bool edit)
-{
+void ScriptPanel::setEditMode(bool edit) {
     if (edit)
         m_optEdit->setChecked(true);
     else
         m_optAppend->setChecked(true);
 }
 
-QString ScriptPanel::filter() const { return m_filter->text(); }
-void ScriptPanel::setFilter(const QString& text) { m_filter->setText(text); }
+QString ScriptPanel::filter() const {
+    return m_filter->text();
+}
+void ScriptPanel::setFilter(const QString& text) {
+    m_filter->setText(text);
+}
 
-QStringList ScriptPanel::listedScripts() const { return m_listModel->stringList(); }
+QStringList ScriptPanel::listedScripts() const {
+    return m_listModel->stringList();
+}
 
-void ScriptPanel::refreshList() { m_listModel->setStringList(listScriptFiles(m_listDir, m_filter->text())); }
+void ScriptPanel::refreshList() {
+    m_listModel->setStringList(listScriptFiles(m_listDir, m_filter->text()));
+}
 
-void ScriptPanel::setListDirectory(const QString& dir)
-{
+void ScriptPanel::setListDirectory(const QString& dir) {
     m_listDir = dir;
     refreshList();
 }
 
-void ScriptPanel::setDrawingDirectory(const QString& dir)
-{
+void ScriptPanel::setDrawingDirectory(const QString& dir) {
     m_drawingDir = dir;
     if (m_projDir->isChecked() && !dir.isEmpty())
         setListDirectory(dir);
 }
 
-void ScriptPanel::onTextChanged()
-{
+void ScriptPanel::onTextChanged() {
     if (!m_inUndo)
         m_lastWasUndo = false;
     m_changed = true;
@@ -192,16 +205,16 @@ void ScriptPanel::onTextChanged()
     emit scriptTextChanged();
 }
 
-void ScriptPanel::applyCompileRule() { emit compileButtonsEnabled(compileButtonsRule(scriptText(), queueCount())); }
+void ScriptPanel::applyCompileRule() {
+    emit compileButtonsEnabled(compileButtonsRule(scriptText(), queueCount()));
+}
 
-int ScriptPanel::selectedRow() const
-{
+int ScriptPanel::selectedRow() const {
     const QModelIndexList rows = m_list->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void ScriptPanel::loadListEntry(int row)
-{
+void ScriptPanel::loadListEntry(int row) {
     const QStringList names = m_listModel->stringList();
     if (row < 0 || row >= names.size())
         return;
@@ -223,7 +236,8 @@ void ScriptPanel::loadListEntry(int row)
         m_name->selectAll();
     }
     if (load) {
-        const std::optional<LoadedScript> loaded = mergeLoadedScript(edit, scriptText(), scriptName(), read.content, fileName);
+        const std::optional<LoadedScript> loaded =
+            mergeLoadedScript(edit, scriptText(), scriptName(), read.content, fileName);
         if (!loaded)
             return;
         setScriptText(loaded->text);
@@ -237,8 +251,7 @@ void ScriptPanel::loadListEntry(int row)
         m_changed = true;
 }
 
-void ScriptPanel::save()
-{
+void ScriptPanel::save() {
     switch (saveScriptFile(m_listDir, scriptName(), scriptText())) {
     case ScriptSaveOutcome::BadName:
         m_services.boxes.show(badScriptNameMessage());
@@ -253,8 +266,7 @@ void ScriptPanel::save()
     }
 }
 
-void ScriptPanel::deleteSelected()
-{
+void ScriptPanel::deleteSelected() {
     const int row = selectedRow();
     if (row < 0)
         return;
@@ -268,16 +280,14 @@ void ScriptPanel::deleteSelected()
     m_changed = false;
 }
 
-void ScriptPanel::clear()
-{
+void ScriptPanel::clear() {
     m_text->clear();
     m_name->clear();
     m_changed = false;
     emit compileButtonsEnabled(false);
 }
 
-void ScriptPanel::undo()
-{
+void ScriptPanel::undo() {
     // One level only, as the classic edit box has it: Undo after Undo takes the undo back.
     m_inUndo = true;
     if (m_lastWasUndo)
@@ -288,8 +298,7 @@ void ScriptPanel::undo()
     m_lastWasUndo = !m_lastWasUndo;
 }
 
-bool ScriptPanel::eventFilter(QObject* watched, QEvent* event)
-{
+bool ScriptPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == m_filterLabel)
             m_filter->clear();

@@ -24,7 +24,7 @@ namespace kestrune {
 /// `Text2`, the mode options and the library list `File2` of ".scr" files.
 class ScriptPanel : public QObject {
     Q_OBJECT
-public:
+  public:
     /// Creates every control of the page on host (the tab page) at its designed place.
     /// The list starts on the scripts directory of the program.
     ScriptPanel(AppServices& services, QWidget* host, QObject* parent = nullptr);
@@ -77,7 +77,7 @@ public:
     void clear();
     void undo();
 
-signals:
+  signals:
     /// Text1 changed (typed or set).
     void scriptTextChanged();
     /// The compile-button rule: enable or disable both compile buttons.
@@ -90,10 +90,10 @@ signals:
     void browseRequested();
     void captureRequested();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void buildControls(QWidget* host);
     void onTextChanged();
     void applyCompileRule();

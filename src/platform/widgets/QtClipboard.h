@@ -6,7 +6,7 @@ namespace kestrune {
 
 /// The system clipboard through the application's QClipboard.
 class QtClipboard final : public IClipboard {
-public:
+  public:
     void setText(const QString& text) override;
     QString text() const override;
 };

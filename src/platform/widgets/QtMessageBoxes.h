@@ -8,7 +8,7 @@ namespace kestrune {
 
 /// Message boxes drawn by Qt, modal over the active window.
 class QtMessageBoxes final : public IMessageBoxes {
-public:
+  public:
     MsgAnswer show(const MessageBoxRequest& request) override;
 };
 

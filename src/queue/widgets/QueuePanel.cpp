@@ -10,8 +10,8 @@
 #include "queue/QueueChecks.h"
 #include "queue/QueueControls.h"
 #include "queue/QueueDrop.h"
-#include "queue/widgets/SelectorPanel.h"
 #include "queue/widgets/frmFileErrorReport.h"
+#include "queue/widgets/SelectorPanel.h"
 
 #include <algorithm>
 #include <QAction>
@@ -34,20 +34,19 @@ namespace kestrune {
 namespace {
 
 class BusyPointer {
-public:
+  public:
     BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyPointer() { QApplication::restoreOverrideCursor(); }
 };
 
 // Used when the services bring no clipboard of their own.
 class ApplicationClipboard final : public IClipboard {
-public:
+  public:
     void setText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
     QString text() const override { return QGuiApplication::clipboard()->text(); }
 };
 
-QStringList droppedLocalPaths(const QMimeData* data)
-{
+QStringList droppedLocalPaths(const QMimeData* data) {
     QStringList paths;
     for (const QUrl& url : data->urls())
         if (url.isLocalFile())
@@ -57,17 +56,16 @@ QStringList droppedLocalPaths(const QMimeData* data)
 
 const char* const kStartDisabled[] = {
     // Items that start disabled; RefreshQueueControls then enables what the queue allows.
-    "cmdAddDwg", "cmdRemoveAllDwg", "mnuVerifyFilesInQueue", "mnuVerifyFiles2", "mnuRemoveDuplicates",
-    "mnuRemoveDuplicates2", "cmdRemoveDwg", "mnuCopySelectedtoClip", "mnuReverseOrder", "mnuQueueUpperCase",
-    "mnuQueueLowerCase", "mnuGotoDir",
+    "cmdAddDwg",           "cmdRemoveAllDwg",      "mnuVerifyFilesInQueue", "mnuVerifyFiles2",
+    "mnuRemoveDuplicates", "mnuRemoveDuplicates2", "cmdRemoveDwg",          "mnuCopySelectedtoClip",
+    "mnuReverseOrder",     "mnuQueueUpperCase",    "mnuQueueLowerCase",     "mnuGotoDir",
 };
 
 } // namespace
 
 QueuePanel::QueuePanel(AppServices& services, DrawingQueue& model, SelectorPanel& selector, QWidget* host,
                        QObject* parent)
-    : QObject(parent), m_services(services), m_model(model), m_selector(selector), m_host(host)
-{
+    : QObject(parent), m_services(services), m_model(model), m_selector(selector), m_host(host) {
     setObjectName(QStringLiteral("QueuePanel"));
     buildControls(host);
     buildMenus();
@@ -88,8 +86,7 @@ QueuePanel::QueuePanel(AppServices& services, DrawingQueue& model, SelectorPanel
 
 QueuePanel::~QueuePanel() = default;
 
-void QueuePanel::buildControls(QWidget* host)
-{
+void QueuePanel::buildControls(QWidget* host) {
     FormBuilder f(host);
     m_list = f.listView("List1", QRect(4080, 3600, 6135, 4200));
     m_list->setModel(&m_model);
@@ -129,8 +126,7 @@ void QueuePanel::buildControls(QWidget* host)
     connect(m_list, &QListView::doubleClicked, this, &QueuePanel::openFocusedEntry);
 }
 
-QAction* QueuePanel::makeAction(const char* name, const QString& caption, QObject* menuParent)
-{
+QAction* QueuePanel::makeAction(const char* name, const QString& caption, QObject* menuParent) {
     auto* menu = qobject_cast<QMenu*>(menuParent);
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
@@ -138,8 +134,7 @@ QAction* QueuePanel::makeAction(const char* name, const QString& caption, QObjec
     return action;
 }
 
-void QueuePanel::buildMenus()
-{
+void QueuePanel::buildMenus() {
     auto subMenu = [this](QMenu* parentMenu, const char* name, const QString& caption) {
         QMenu* sub = parentMenu->addMenu(caption);
         sub->setObjectName(QString::fromLatin1(name));
@@ -147,23 +142,28 @@ void QueuePanel::buildMenus()
         m_actions.insert(sub->objectName(), sub->menuAction());
         return sub;
     };
-    auto separator = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+    auto separator = [](QMenu* menu, const char* name) {
+        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
 
     m_queueMenu = new QMenu(QStringLiteral("&Queue"), m_host);
     m_queueMenu->setObjectName(QStringLiteral("mnuQueue"));
     QMenu* sort2 = subMenu(m_queueMenu, "mnuSort2", QStringLiteral("&Sort"));
-    connect(makeAction("mnuAscending2", QStringLiteral("&Ascending"), sort2), &QAction::triggered, this, &QueuePanel::sortAscending);
-    connect(makeAction("mnuDecending2", QStringLiteral("&Decending"), sort2), &QAction::triggered, this, &QueuePanel::sortDescending);
+    connect(makeAction("mnuAscending2", QStringLiteral("&Ascending"), sort2), &QAction::triggered, this,
+            &QueuePanel::sortAscending);
+    connect(makeAction("mnuDecending2", QStringLiteral("&Decending"), sort2), &QAction::triggered, this,
+            &QueuePanel::sortDescending);
     separator(sort2, "mnublank002");
-    connect(makeAction("mnuReverseOrder2", QStringLiteral("&Reverse"), sort2), &QAction::triggered, this, [this] {
-        if (!m_model.Reverse())
-            m_services.boxes.ok(kAppTitle, queueTableErrorText(queueprocs::kReverse2));
-        emit queueChanged();
-    });
-    connect(makeAction("mnuRemoveDuplicates", QStringLiteral("Remove Duplicates"), m_queueMenu), &QAction::triggered,
-            this, &QueuePanel::removeDuplicates);
-    connect(makeAction("mnuVerifyFilesInQueue", QStringLiteral("Verify Files"), m_queueMenu), &QAction::triggered, this,
-            &QueuePanel::verifyFiles);
+    connect(makeAction("mnuReverseOrder2", QStringLiteral("&Reverse"), sort2), &QAction::triggered, this,
+            [this] {
+                if (!m_model.Reverse())
+                    m_services.boxes.ok(kAppTitle, queueTableErrorText(queueprocs::kReverse2));
+                emit queueChanged();
+            });
+    connect(makeAction("mnuRemoveDuplicates", QStringLiteral("Remove Duplicates"), m_queueMenu),
+            &QAction::triggered, this, &QueuePanel::removeDuplicates);
+    connect(makeAction("mnuVerifyFilesInQueue", QStringLiteral("Verify Files"), m_queueMenu),
+            &QAction::triggered, this, &QueuePanel::verifyFiles);
     separator(m_queueMenu, "mnublank004");
     connect(makeAction("mnuFileLists", QStringLiteral("&File Lists"), m_queueMenu), &QAction::triggered, this,
             &QueuePanel::fileListsRequested);
@@ -171,25 +171,34 @@ void QueuePanel::buildMenus()
     m_contextMenu = new QMenu(m_host);
     m_contextMenu->setObjectName(QStringLiteral("mnuPUForm"));
     QMenu* sort = subMenu(m_contextMenu, "mnuSort", QStringLiteral("Sort"));
-    connect(makeAction("mnuSortAscending", QStringLiteral("Ascending"), sort), &QAction::triggered, this, &QueuePanel::sortAscending);
-    connect(makeAction("mnuSortDecending", QStringLiteral("Decending"), sort), &QAction::triggered, this, &QueuePanel::sortDescending);
+    connect(makeAction("mnuSortAscending", QStringLiteral("Ascending"), sort), &QAction::triggered, this,
+            &QueuePanel::sortAscending);
+    connect(makeAction("mnuSortDecending", QStringLiteral("Decending"), sort), &QAction::triggered, this,
+            &QueuePanel::sortDescending);
     separator(sort, "mnuPlaceholder");
-    connect(makeAction("mnuReverseOrder", QStringLiteral("Reverse"), sort), &QAction::triggered, this, &QueuePanel::reverse);
+    connect(makeAction("mnuReverseOrder", QStringLiteral("Reverse"), sort), &QAction::triggered, this,
+            &QueuePanel::reverse);
     QMenu* font = subMenu(m_contextMenu, "mnuFont", QStringLiteral("Text Size"));
-    connect(makeAction("mnuTextLarger", QStringLiteral("Larger"), font), &QAction::triggered, this, &QueuePanel::textLarger);
-    connect(makeAction("mnuTextSmaller", QStringLiteral("Smaller"), font), &QAction::triggered, this, &QueuePanel::textSmaller);
+    connect(makeAction("mnuTextLarger", QStringLiteral("Larger"), font), &QAction::triggered, this,
+            &QueuePanel::textLarger);
+    connect(makeAction("mnuTextSmaller", QStringLiteral("Smaller"), font), &QAction::triggered, this,
+            &QueuePanel::textSmaller);
     QMenu* changeCase = subMenu(m_contextMenu, "mnuCase", QStringLiteral("Change Case"));
-    connect(makeAction("mnuQueueUpperCase", QStringLiteral("UPPER"), changeCase), &QAction::triggered, this, &QueuePanel::toUpper);
-    connect(makeAction("mnuQueueLowerCase", QStringLiteral("lowercase"), changeCase), &QAction::triggered, this, &QueuePanel::toLower);
+    connect(makeAction("mnuQueueUpperCase", QStringLiteral("UPPER"), changeCase), &QAction::triggered, this,
+            &QueuePanel::toUpper);
+    connect(makeAction("mnuQueueLowerCase", QStringLiteral("lowercase"), changeCase), &QAction::triggered,
+            this, &QueuePanel::toLower);
     separator(m_contextMenu, "mnunothing4");
-    connect(makeAction("mnuGotoDir", QStringLiteral("<- Goto Dir"), m_contextMenu), &QAction::triggered, this, &QueuePanel::gotoDir);
+    connect(makeAction("mnuGotoDir", QStringLiteral("<- Goto Dir"), m_contextMenu), &QAction::triggered, this,
+            &QueuePanel::gotoDir);
     connect(makeAction("mnuOpenDirInExplorer", QStringLiteral("&Open Explorer in Directory"), m_contextMenu),
             &QAction::triggered, this, &QueuePanel::openDirInExplorer);
     separator(m_contextMenu, "mnunothing5");
     QMenu* checks = subMenu(m_contextMenu, "mnuFileSystemChecks", QStringLiteral("File System Checks"));
-    connect(makeAction("mnuRemoveDuplicates2", QStringLiteral("Remove Duplicates"), checks), &QAction::triggered, this,
-            &QueuePanel::removeDuplicates);
-    connect(makeAction("mnuVerifyFiles2", QStringLiteral("Verify Files"), checks), &QAction::triggered, this, &QueuePanel::verifyFiles);
+    connect(makeAction("mnuRemoveDuplicates2", QStringLiteral("Remove Duplicates"), checks),
+            &QAction::triggered, this, &QueuePanel::removeDuplicates);
+    connect(makeAction("mnuVerifyFiles2", QStringLiteral("Verify Files"), checks), &QAction::triggered, this,
+            &QueuePanel::verifyFiles);
     QMenu* copy = subMenu(m_contextMenu, "mnuCopy", QStringLiteral("&Copy"));
     QMenu* all = subMenu(copy, "cmdAll", QStringLiteral("All"));
     QMenu* selected = subMenu(copy, "mnuSelected", QStringLiteral("Selected"));
@@ -202,11 +211,16 @@ void QueuePanel::buildMenus()
     };
     const CopyItem items[] = {
         {"mnuCopyListtoClip", all, false, CopyForm::WithPath, QStringLiteral("Filenames with Path to Clip")},
-        {"mnuCopyWithExt", all, false, CopyForm::WithExtension, QStringLiteral("Filenames with Extension to Clip")},
-        {"mnuCopyWOExtension", all, false, CopyForm::WithoutExtension, QStringLiteral("Filenames w/o Extension to Clip")},
-        {"mnuCopySelectedtoClip", selected, true, CopyForm::WithPath, QStringLiteral("Filenames with Path to Clip")},
-        {"mnuCopySelFilewithExt", selected, true, CopyForm::WithExtension, QStringLiteral("Filenames with Extension to Clip")},
-        {"mnuCopySelFileWOExt", selected, true, CopyForm::WithoutExtension, QStringLiteral("Filenames w/o Extension to Clip")},
+        {"mnuCopyWithExt", all, false, CopyForm::WithExtension,
+         QStringLiteral("Filenames with Extension to Clip")},
+        {"mnuCopyWOExtension", all, false, CopyForm::WithoutExtension,
+         QStringLiteral("Filenames w/o Extension to Clip")},
+        {"mnuCopySelectedtoClip", selected, true, CopyForm::WithPath,
+         QStringLiteral("Filenames with Path to Clip")},
+        {"mnuCopySelFilewithExt", selected, true, CopyForm::WithExtension,
+         QStringLiteral("Filenames with Extension to Clip")},
+        {"mnuCopySelFileWOExt", selected, true, CopyForm::WithoutExtension,
+         QStringLiteral("Filenames w/o Extension to Clip")},
     };
     for (const CopyItem& item : items) {
         const bool selectedOnly = item.selectedOnly;
@@ -216,10 +230,11 @@ void QueuePanel::buildMenus()
     }
 }
 
-QAction* QueuePanel::action(const QString& name) const { return m_actions.value(name); }
+QAction* QueuePanel::action(const QString& name) const {
+    return m_actions.value(name);
+}
 
-void QueuePanel::setEnabledByName(const QString& name, bool enabled)
-{
+void QueuePanel::setEnabledByName(const QString& name, bool enabled) {
     if (QAction* a = m_actions.value(name)) {
         a->setEnabled(enabled);
         return;
@@ -235,11 +250,14 @@ void QueuePanel::setEnabledByName(const QString& name, bool enabled)
             b->setEnabled(enabled);
 }
 
-QList<int> QueuePanel::selectedPositions() const { return m_model.SelectedPositions(); }
-int QueuePanel::focusPosition() const { return m_model.Focus(); }
+QList<int> QueuePanel::selectedPositions() const {
+    return m_model.SelectedPositions();
+}
+int QueuePanel::focusPosition() const {
+    return m_model.Focus();
+}
 
-void QueuePanel::refreshQueueControls()
-{
+void QueuePanel::refreshQueueControls() {
     QueueControlInputs in;
     in.selectedCount = m_model.SelectedCount();
     in.entryCount = m_model.Count();
@@ -249,8 +267,7 @@ void QueuePanel::refreshQueueControls()
         setEnabledByName(state.name, state.enabled);
 }
 
-void QueuePanel::addFromSelector(bool onlySelected)
-{
+void QueuePanel::addFromSelector(bool onlySelected) {
     {
         BusyPointer busy;
         const QString dir = m_selector.fileViewDirectory();
@@ -266,11 +283,14 @@ void QueuePanel::addFromSelector(bool onlySelected)
     emit filesAddedFrom(m_selector.currentDirectory());
 }
 
-void QueuePanel::addSelected() { addFromSelector(true); }
-void QueuePanel::addAll() { addFromSelector(false); }
+void QueuePanel::addSelected() {
+    addFromSelector(true);
+}
+void QueuePanel::addAll() {
+    addFromSelector(false);
+}
 
-void QueuePanel::addAllRecursive()
-{
+void QueuePanel::addAllRecursive() {
     // One walk at a time: the walk lets events run, so a second click could start another.
     if (m_walking)
         return;
@@ -291,8 +311,7 @@ void QueuePanel::addAllRecursive()
     emit queueChanged();
 }
 
-void QueuePanel::removeSelected()
-{
+void QueuePanel::removeSelected() {
     {
         BusyPointer busy;
         m_model.RemoveSelected();
@@ -303,8 +322,7 @@ void QueuePanel::removeSelected()
     emit queueChanged();
 }
 
-void QueuePanel::clearAll()
-{
+void QueuePanel::clearAll() {
     {
         BusyPointer busy;
         m_model.Clear();
@@ -313,8 +331,7 @@ void QueuePanel::clearAll()
     emit queueChanged();
 }
 
-void QueuePanel::removeDuplicates()
-{
+void QueuePanel::removeDuplicates() {
     {
         BusyPointer busy;
         RemoveDuplicateEntries(m_model, m_services.boxes);
@@ -322,8 +339,7 @@ void QueuePanel::removeDuplicates()
     emit queueChanged();
 }
 
-frmFileErrorReport* QueuePanel::reportWindow()
-{
+frmFileErrorReport* QueuePanel::reportWindow() {
     if (!m_report) {
         m_report = new frmFileErrorReport(m_services, m_model, m_host ? m_host->window() : nullptr);
         connect(m_report, &frmFileErrorReport::entriesRemoved, this, &QueuePanel::queueChanged);
@@ -331,8 +347,7 @@ frmFileErrorReport* QueuePanel::reportWindow()
     return m_report;
 }
 
-bool QueuePanel::checkQueueForCompile()
-{
+bool QueuePanel::checkQueueForCompile() {
     QStringList report;
     {
         BusyPointer busy;
@@ -345,15 +360,13 @@ bool QueuePanel::checkQueueForCompile()
     return true;
 }
 
-void QueuePanel::verifyFiles()
-{
+void QueuePanel::verifyFiles() {
     checkQueueForCompile();
     if (reportWindow()->report().isEmpty())
         reportAllFilesAvailable(m_services.boxes);
 }
 
-void QueuePanel::sortAscending()
-{
+void QueuePanel::sortAscending() {
     {
         BusyPointer busy;
         m_model.SortAscending();
@@ -361,8 +374,7 @@ void QueuePanel::sortAscending()
     emit queueChanged();
 }
 
-void QueuePanel::sortDescending()
-{
+void QueuePanel::sortDescending() {
     {
         BusyPointer busy;
         m_model.SortDescending();
@@ -370,8 +382,7 @@ void QueuePanel::sortDescending()
     emit queueChanged();
 }
 
-void QueuePanel::reverse()
-{
+void QueuePanel::reverse() {
     bool done = false;
     {
         BusyPointer busy;
@@ -382,8 +393,7 @@ void QueuePanel::reverse()
     emit queueChanged();
 }
 
-void QueuePanel::toUpper()
-{
+void QueuePanel::toUpper() {
     bool done = false;
     {
         BusyPointer busy;
@@ -394,8 +404,7 @@ void QueuePanel::toUpper()
     emit queueChanged();
 }
 
-void QueuePanel::toLower()
-{
+void QueuePanel::toLower() {
     bool done = false;
     {
         BusyPointer busy;
@@ -406,10 +415,11 @@ void QueuePanel::toLower()
     emit queueChanged();
 }
 
-qreal QueuePanel::textSize() const { return m_list->font().pointSizeF(); }
+qreal QueuePanel::textSize() const {
+    return m_list->font().pointSizeF();
+}
 
-void QueuePanel::textLarger()
-{
+void QueuePanel::textLarger() {
     QFont f = m_list->font();
     // Steps of one point between 4 and 12; the start size 8.25 reaches 12 in four steps.
     if (f.pointSizeF() < 12) {
@@ -418,8 +428,7 @@ void QueuePanel::textLarger()
     }
 }
 
-void QueuePanel::textSmaller()
-{
+void QueuePanel::textSmaller() {
     QFont f = m_list->font();
     if (f.pointSizeF() > 4) {
         f.setPointSizeF(std::max(f.pointSizeF() - 1, 4.0));
@@ -427,19 +436,18 @@ void QueuePanel::textSmaller()
     }
 }
 
-void QueuePanel::gotoDir()
-{
+void QueuePanel::gotoDir() {
     const int focus = m_model.Focus();
     if (focus < 0)
         return;
     const QString dir = DirectoryOf(m_model.Entry(focus));
     if (!m_selector.setCurrentDirectory(dir))
-        m_services.boxes.ok(kAppTitle,
-                            QStringLiteral("Error 76 (Path not found) in procedure mnuGotoDir_Click of Form frmMain"));
+        m_services.boxes.ok(
+            kAppTitle,
+            QStringLiteral("Error 76 (Path not found) in procedure mnuGotoDir_Click of Form frmMain"));
 }
 
-void QueuePanel::openDirInExplorer()
-{
+void QueuePanel::openDirInExplorer() {
     const int focus = m_model.Focus();
     if (focus < 0)
         return;
@@ -460,8 +468,7 @@ void QueuePanel::openDirInExplorer()
                                                       "mnuOpenDirInExplorer_Click of Form frmMain"));
 }
 
-void QueuePanel::openFocusedEntry()
-{
+void QueuePanel::openFocusedEntry() {
     const int focus = m_model.Focus();
     if (focus < 0)
         return;
@@ -475,8 +482,7 @@ void QueuePanel::openFocusedEntry()
         QDesktopServices::openUrl(QUrl::fromLocalFile(entry));
 }
 
-void QueuePanel::copyEntries(bool selectedOnly, int form)
-{
+void QueuePanel::copyEntries(bool selectedOnly, int form) {
     ApplicationClipboard fallback;
     IClipboard& clipboard = m_services.clipboard ? *m_services.clipboard : fallback;
     BusyPointer busy;
@@ -488,8 +494,7 @@ void QueuePanel::copyEntries(bool selectedOnly, int form)
     }
 }
 
-void QueuePanel::onListClicked()
-{
+void QueuePanel::onListClicked() {
     emit queueClicked();
     const int focus = m_model.Focus();
     if (focus >= 0)
@@ -503,10 +508,11 @@ void QueuePanel::onListClicked()
     refreshQueueControls();
 }
 
-void QueuePanel::showContextMenu(const QPoint& globalPos) { m_contextMenu->popup(globalPos); }
+void QueuePanel::showContextMenu(const QPoint& globalPos) {
+    m_contextMenu->popup(globalPos);
+}
 
-void QueuePanel::moveFocused(int delta)
-{
+void QueuePanel::moveFocused(int delta) {
     const int focus = m_model.Focus();
     if (focus < 0)
         return;
@@ -517,8 +523,7 @@ void QueuePanel::moveFocused(int delta)
     emit queueChanged();
 }
 
-void QueuePanel::dropPaths(const QStringList& paths)
-{
+void QueuePanel::dropPaths(const QStringList& paths) {
     if (paths.isEmpty())
         return;
     DropPatterns patterns;
@@ -534,8 +539,7 @@ void QueuePanel::dropPaths(const QStringList& paths)
     emit queueChanged();
 }
 
-bool QueuePanel::eventFilter(QObject* watched, QEvent* event)
-{
+bool QueuePanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {

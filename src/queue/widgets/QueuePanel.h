@@ -24,7 +24,7 @@ class frmFileErrorReport;
 /// empty it, its context menu `mnuPUForm` and the "&Queue" menu of the menu bar.
 class QueuePanel : public QObject {
     Q_OBJECT
-public:
+  public:
     /// Creates List1 and the buttons cmdAddAll, cmdAddAllSub, cmdAddDwg, cmdRemoveDwg,
     /// cmdRemoveAllDwg and cmdFileList on host at their designed places. The model and the
     /// selector must outlive the panel.
@@ -65,7 +65,7 @@ public:
 
     frmFileErrorReport* reportWindow();
 
-public slots:
+  public slots:
     /// Applies the enabled states of the queue-dependent controls.
     void refreshQueueControls();
     void addSelected();
@@ -88,7 +88,7 @@ public slots:
     /// Adds dropped paths (files, folders, .TXT lists) as a drop on the list does.
     void dropPaths(const QStringList& paths);
 
-signals:
+  signals:
     /// Entries were added, removed or reordered.
     void queueChanged();
     /// The compile-button rule applied: enable or disable "&Create Batch Script" and
@@ -103,10 +103,10 @@ signals:
     /// "File&Lists" and the "&File Lists" menu item: the file lists window comes later.
     void fileListsRequested();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void buildControls(QWidget* host);
     void buildMenus();
     QAction* makeAction(const char* name, const QString& caption, QObject* menuParent);

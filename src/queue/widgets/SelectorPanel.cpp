@@ -33,8 +33,7 @@ namespace {
 const QString kRoot = QStringLiteral("/");
 
 // Volume roots worth offering: the real mounts a user browses, "/" first.
-QStringList mountedRoots()
-{
+QStringList mountedRoots() {
     QStringList roots{kRoot};
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
         const QString root = v.rootPath();
@@ -44,31 +43,28 @@ QStringList mountedRoots()
     return roots;
 }
 
-QString cleanDir(const QString& dir)
-{
+QString cleanDir(const QString& dir) {
     const QString clean = QDir::cleanPath(QDir(dir).absolutePath());
     return clean.isEmpty() ? kRoot : clean;
 }
 
 // A volume that cannot be listed gives no useful tree.
-bool driveResponds(const QString& root)
-{
+bool driveResponds(const QString& root) {
     const QFileInfo info(root);
     return info.isDir() && info.isReadable() && info.isExecutable();
 }
 
 // The file view follows the platform's file-name wildcards; here names are matched
 // without regard to case, as users of the drawing exchange expect.
-QRegularExpression viewPattern(const QString& pattern)
-{
-    QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern, QRegularExpression::UnanchoredWildcardConversion),
+QRegularExpression viewPattern(const QString& pattern) {
+    QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
+                              pattern, QRegularExpression::UnanchoredWildcardConversion),
                           QRegularExpression::CaseInsensitiveOption);
     re.setPattern(QStringLiteral("\\A(?:%1)\\z").arg(re.pattern()));
     return re;
 }
 
-QStringList droppedLocalPaths(const QMimeData* data)
-{
+QStringList droppedLocalPaths(const QMimeData* data) {
     QStringList paths;
     if (!data || !data->hasUrls())
         return paths;
@@ -79,7 +75,7 @@ QStringList droppedLocalPaths(const QMimeData* data)
 }
 
 class BusyPointer {
-public:
+  public:
     BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyPointer() { QApplication::restoreOverrideCursor(); }
 };
@@ -87,8 +83,7 @@ public:
 } // namespace
 
 SelectorPanel::SelectorPanel(AppServices& services, QWidget* host, QObject* parent)
-    : QObject(parent), m_services(services)
-{
+    : QObject(parent), m_services(services) {
     setObjectName(QStringLiteral("SelectorPanel"));
     buildControls(host);
     setDrives(mountedRoots());
@@ -98,10 +93,10 @@ SelectorPanel::SelectorPanel(AppServices& services, QWidget* host, QObject* pare
 
 SelectorPanel::~SelectorPanel() = default;
 
-void SelectorPanel::buildControls(QWidget* host)
-{
-    m_frame = FormBuilder(host).frame("Frame2", QRect(60, 60, 2715, 8355), QStringLiteral("Drawing File Selector"),
-                                      QStringLiteral("Click frame to refresh file list"));
+void SelectorPanel::buildControls(QWidget* host) {
+    m_frame =
+        FormBuilder(host).frame("Frame2", QRect(60, 60, 2715, 8355), QStringLiteral("Drawing File Selector"),
+                                QStringLiteral("Click frame to refresh file list"));
     FormBuilder f(m_frame);
     auto* wide = f.button("cmdDirWideBrowser", QRect(120, 240, 375, 315), QStringLiteral("&W"),
                           QStringLiteral("\"Wide\" Directory Selector"));
@@ -114,7 +109,8 @@ void SelectorPanel::buildControls(QWidget* host)
     m_tree = new QTreeView(m_frame);
     m_tree->setObjectName(QStringLiteral("Dir1"));
     setTwipsGeometry(m_tree, 120, 900, 2475, 2115);
-    m_tree->setToolTip(QStringLiteral("Manually Select directory or DRAG and DROP Directory from Windows EXPLORER"));
+    m_tree->setToolTip(
+        QStringLiteral("Manually Select directory or DRAG and DROP Directory from Windows EXPLORER"));
     m_treeModel = new QFileSystemModel(this);
     m_treeModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
     m_treeModel->setReadOnly(true);
@@ -132,7 +128,8 @@ void SelectorPanel::buildControls(QWidget* host)
     m_pattern = f.textBox("tbDWGFilter", QRect(1080, 3105, 1395, 285), QStringLiteral("*.*"),
                           QStringLiteral("Enter wildcards such as ? and *"));
 
-    m_files = f.listView("File1", QRect(120, 3480, 2475, 4185), QStringLiteral("Select files using Drag, SHIFT and CTRL"));
+    m_files = f.listView("File1", QRect(120, 3480, 2475, 4185),
+                         QStringLiteral("Select files using Drag, SHIFT and CTRL"));
     m_fileModel = new QStringListModel(this);
     m_files->setModel(m_fileModel);
     m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -165,7 +162,8 @@ void SelectorPanel::buildControls(QWidget* host)
         if (loaded == kRoot || m_dir == loaded || m_dir.startsWith(loaded + u'/'))
             m_revealTimer->start();
     });
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &SelectorPanel::onTreeCurrentChanged);
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &SelectorPanel::onTreeCurrentChanged);
     connect(m_pattern, &QLineEdit::textChanged, this, &SelectorPanel::onPatternEdited);
     connect(m_files->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { emit fileSelectionChanged(int(m_files->selectionModel()->selectedRows().size())); });
@@ -181,8 +179,7 @@ void SelectorPanel::buildControls(QWidget* host)
             [this](const QModelIndex& index) { openFile(fileViewDirectory() + index.data().toString()); });
 }
 
-void SelectorPanel::setDrives(const QStringList& roots)
-{
+void SelectorPanel::setDrives(const QStringList& roots) {
     QStringList list{kRoot};
     for (const QString& r : roots)
         if (!list.contains(r))
@@ -193,24 +190,25 @@ void SelectorPanel::setDrives(const QStringList& roots)
     selectDriveFor(m_dir.isEmpty() ? kRoot : m_dir);
 }
 
-QStringList SelectorPanel::drives() const
-{
+QStringList SelectorPanel::drives() const {
     QStringList list;
     for (int i = 0; i < m_drive->count(); ++i)
         list.append(m_drive->itemText(i));
     return list;
 }
 
-QString SelectorPanel::currentDrive() const { return m_drive->currentText(); }
+QString SelectorPanel::currentDrive() const {
+    return m_drive->currentText();
+}
 
-void SelectorPanel::selectDriveFor(const QString& dir)
-{
+void SelectorPanel::selectDriveFor(const QString& dir) {
     // The longest volume root that holds the directory.
     int best = 0;
     qsizetype bestLen = 0;
     for (int i = 0; i < m_drive->count(); ++i) {
         const QString root = m_drive->itemText(i);
-        const bool holds = root == kRoot || dir == root || dir.startsWith(root.endsWith(u'/') ? root : root + u'/');
+        const bool holds =
+            root == kRoot || dir == root || dir.startsWith(root.endsWith(u'/') ? root : root + u'/');
         if (holds && root.size() > bestLen) {
             best = i;
             bestLen = root.size();
@@ -220,8 +218,7 @@ void SelectorPanel::selectDriveFor(const QString& dir)
     m_drive->setCurrentIndex(best);
 }
 
-void SelectorPanel::onDriveActivated(int index)
-{
+void SelectorPanel::onDriveActivated(int index) {
     const QString root = m_drive->itemText(index);
     if (!driveResponds(root)) {
         {
@@ -237,16 +234,14 @@ void SelectorPanel::onDriveActivated(int index)
     applyDirectory(cleanDir(root));
 }
 
-bool SelectorPanel::setCurrentDirectory(const QString& dir)
-{
+bool SelectorPanel::setCurrentDirectory(const QString& dir) {
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
         return false;
     applyDirectory(cleanDir(dir));
     return true;
 }
 
-void SelectorPanel::applyDirectory(const QString& dir)
-{
+void SelectorPanel::applyDirectory(const QString& dir) {
     const bool changed = dir != m_dir;
     m_dir = dir;
     selectDriveFor(dir);
@@ -261,16 +256,14 @@ void SelectorPanel::applyDirectory(const QString& dir)
         emit directoryChanged(m_dir);
 }
 
-void SelectorPanel::revealCurrent()
-{
+void SelectorPanel::revealCurrent() {
     const QModelIndex index = m_treeModel->index(m_dir);
     for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
         m_tree->expand(p);
     m_tree->scrollTo(index);
 }
 
-void SelectorPanel::onTreeCurrentChanged()
-{
+void SelectorPanel::onTreeCurrentChanged() {
     if (m_settingTree)
         return;
     const QString path = m_treeModel->filePath(m_tree->currentIndex());
@@ -279,25 +272,27 @@ void SelectorPanel::onTreeCurrentChanged()
     applyDirectory(cleanDir(path));
 }
 
-QString SelectorPanel::pattern() const { return m_pattern->text(); }
+QString SelectorPanel::pattern() const {
+    return m_pattern->text();
+}
 
-void SelectorPanel::setPattern(const QString& text) { m_pattern->setText(text); }
+void SelectorPanel::setPattern(const QString& text) {
+    m_pattern->setText(text);
+}
 
-void SelectorPanel::onPatternEdited(const QString& text)
-{
+void SelectorPanel::onPatternEdited(const QString& text) {
     m_viewPattern = text;
     reloadFileView();
     emit patternChanged(text);
 }
 
-void SelectorPanel::reloadFileView()
-{
+void SelectorPanel::reloadFileView() {
     QStringList names;
     const QRegularExpression re = viewPattern(m_viewPattern);
     if (re.isValid()) {
         const QDir dir(m_dir);
-        const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System,
-                                                        QDir::Name | QDir::IgnoreCase);
+        const QFileInfoList entries =
+            dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& info : entries)
             if (re.match(info.fileName()).hasMatch())
                 names.append(info.fileName());
@@ -307,28 +302,30 @@ void SelectorPanel::reloadFileView()
     emit fileSelectionChanged(0);
 }
 
-void SelectorPanel::refreshFileView()
-{
+void SelectorPanel::refreshFileView() {
     BusyPointer busy;
     reloadFileView();
 }
 
-QStringList SelectorPanel::filesInView() const { return m_fileModel->stringList(); }
+QStringList SelectorPanel::filesInView() const {
+    return m_fileModel->stringList();
+}
 
-QStringList SelectorPanel::selectedFilesInView() const
-{
+QStringList SelectorPanel::selectedFilesInView() const {
     QModelIndexList rows = m_files->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QStringList names;
     for (const QModelIndex& i : rows)
         names.append(i.data().toString());
     return names;
 }
 
-QString SelectorPanel::fileViewDirectory() const { return m_dir.endsWith(u'/') ? m_dir : m_dir + u'/'; }
+QString SelectorPanel::fileViewDirectory() const {
+    return m_dir.endsWith(u'/') ? m_dir : m_dir + u'/';
+}
 
-bool SelectorPanel::openFolder(const QString& dir)
-{
+bool SelectorPanel::openFolder(const QString& dir) {
     if (m_openFolder)
         return m_openFolder(dir);
     if (m_services.starter)
@@ -336,8 +333,7 @@ bool SelectorPanel::openFolder(const QString& dir)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(dir));
 }
 
-bool SelectorPanel::openFile(const QString& path)
-{
+bool SelectorPanel::openFile(const QString& path) {
     if (m_openFile)
         return m_openFile(path);
     if (m_services.starter)
@@ -345,8 +341,7 @@ bool SelectorPanel::openFile(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-bool SelectorPanel::handleTreeDrop(const QStringList& paths)
-{
+bool SelectorPanel::handleTreeDrop(const QStringList& paths) {
     // Only the first dropped path counts, and only when it is a folder.
     if (!paths.isEmpty() && QFileInfo(paths.first()).isDir()) {
         BusyPointer busy;
@@ -356,8 +351,7 @@ bool SelectorPanel::handleTreeDrop(const QStringList& paths)
     return true;
 }
 
-bool SelectorPanel::eventFilter(QObject* watched, QEvent* event)
-{
+bool SelectorPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_tree->viewport()) {
         switch (event->type()) {
         case QEvent::DragEnter:

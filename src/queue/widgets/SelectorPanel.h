@@ -26,7 +26,7 @@ namespace kestrune {
 /// the current directory whose names match the pattern without regard to case.
 class SelectorPanel : public QObject {
     Q_OBJECT
-public:
+  public:
     /// Creates every control of the column on host at its designed place.
     SelectorPanel(AppServices& services, QWidget* host, QObject* parent = nullptr);
     ~SelectorPanel() override;
@@ -61,12 +61,12 @@ public:
     QString currentDrive() const;
 
     /// How "E&xplore" and a double-click/Enter in the file view reach the desktop: open a
-    /// folder, open a file; a hook returns false when the desktop could not do it. Unset, the program starter of the services is used when there
-    /// is one, else the desktop's default handler.
+    /// folder, open a file; a hook returns false when the desktop could not do it. Unset, the program starter
+    /// of the services is used when there is one, else the desktop's default handler.
     void setOpenFolderHook(std::function<bool(const QString&)> hook) { m_openFolder = std::move(hook); }
     void setOpenFileHook(std::function<bool(const QString&)> hook) { m_openFile = std::move(hook); }
 
-signals:
+  signals:
     /// The current directory changed (the file view follows it).
     void directoryChanged(const QString& dir);
     /// The file view shows another set of files (directory, pattern or a re-read).
@@ -88,10 +88,10 @@ signals:
     void filterWindowRequested(const QString& pattern);
     void quickPickRequested();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void buildControls(QWidget* host);
     void onDriveActivated(int index);
     void onTreeCurrentChanged();

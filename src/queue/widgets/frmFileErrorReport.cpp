@@ -1,14 +1,14 @@
 #include "queue/widgets/frmFileErrorReport.h"
 
 #include "app/widgets/FormBuilder.h"
+#include "platform/Clipboard.h"
 #include "queue/ClipboardExport.h"
 #include "queue/DrawingQueue.h"
 #include "queue/QueueChecks.h"
-#include "platform/Clipboard.h"
 
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -20,7 +20,7 @@ namespace {
 
 // Used when the services bring no clipboard of their own.
 class ApplicationClipboard final : public IClipboard {
-public:
+  public:
     void setText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
     QString text() const override { return QGuiApplication::clipboard()->text(); }
 };
@@ -28,10 +28,9 @@ public:
 } // namespace
 
 frmFileErrorReport::frmFileErrorReport(AppServices& services, DrawingQueue& queue, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
-      m_services(services), m_queue(queue)
-{
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_services(services), m_queue(queue) {
     setObjectName(QStringLiteral("frmFileErrorReport"));
     setWindowTitle(QStringLiteral("  File Access Error Report"));
     setModal(true);
@@ -39,13 +38,15 @@ frmFileErrorReport::frmFileErrorReport(AppServices& services, DrawingQueue& queu
 
     auto* frame = FormBuilder(this).frame(
         "Frame1", QRect(120, 60, 7560, 4890),
-        QStringLiteral("The Following files either no longer exist, are \"in-use\" (locked) by another user, or are "
-                       "marked \"read-only\"."));
+        QStringLiteral(
+            "The Following files either no longer exist, are \"in-use\" (locked) by another user, or are "
+            "marked \"read-only\"."));
     FormBuilder f(frame);
-    auto* label = f.label("Label1", QRect(120, 300, 7320, 495),
-                          QStringLiteral("Your script was still created, but you might want to consider removing these "
-                                         "files from the queue, and re-create your batch script."),
-                          Qt::AlignLeft | Qt::AlignTop);
+    auto* label =
+        f.label("Label1", QRect(120, 300, 7320, 495),
+                QStringLiteral("Your script was still created, but you might want to consider removing these "
+                               "files from the queue, and re-create your batch script."),
+                Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     auto* list = f.listView("lstFileErrors", QRect(120, 855, 7320, 3300));
     m_model = new QStringListModel(this);
@@ -54,7 +55,8 @@ frmFileErrorReport::frmFileErrorReport(AppServices& services, DrawingQueue& queu
     m_remove = f.button("cmdRemoveFilesfromQueue", QRect(120, 4320, 3000, 405),
                         QStringLiteral("&Remove these Files from Queue"));
     m_remove->setDefault(true);
-    auto* copy = f.button("cmdCopytoClip", QRect(3240, 4320, 2160, 405), QStringLiteral("Copy &List to Clipboard"));
+    auto* copy =
+        f.button("cmdCopytoClip", QRect(3240, 4320, 2160, 405), QStringLiteral("Copy &List to Clipboard"));
     auto* close = f.button("cmdClose", QRect(5520, 4320, 1920, 405), QStringLiteral("&Close/Ignore Warning"));
 
     connect(m_remove, &QPushButton::clicked, this, &frmFileErrorReport::removeFromQueue);
@@ -62,16 +64,16 @@ frmFileErrorReport::frmFileErrorReport(AppServices& services, DrawingQueue& queu
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
 }
 
-void frmFileErrorReport::setReport(const QStringList& paths)
-{
+void frmFileErrorReport::setReport(const QStringList& paths) {
     m_model->setStringList(paths);
     m_remove->setEnabled(!paths.isEmpty());
 }
 
-QStringList frmFileErrorReport::report() const { return m_model->stringList(); }
+QStringList frmFileErrorReport::report() const {
+    return m_model->stringList();
+}
 
-void frmFileErrorReport::removeFromQueue()
-{
+void frmFileErrorReport::removeFromQueue() {
     const int removed = removeReportedFiles(m_queue, report(), m_services.boxes);
     if (removed > 0) {
         m_remove->setEnabled(false);
@@ -79,8 +81,7 @@ void frmFileErrorReport::removeFromQueue()
     }
 }
 
-void frmFileErrorReport::copyToClipboard()
-{
+void frmFileErrorReport::copyToClipboard() {
     ApplicationClipboard fallback;
     IClipboard& clipboard = m_services.clipboard ? *m_services.clipboard : fallback;
     CopyListToClipboard(report(), clipboard, m_services.boxes);

@@ -16,18 +16,18 @@ class DrawingQueue;
 /// buttons to remove them from the queue, copy the list, or close.
 class frmFileErrorReport : public QDialog {
     Q_OBJECT
-public:
+  public:
     frmFileErrorReport(AppServices& services, DrawingQueue& queue, QWidget* parent = nullptr);
 
     /// Fills lstFileErrors and enables "&Remove these Files from Queue".
     void setReport(const QStringList& paths);
     QStringList report() const;
 
-signals:
+  signals:
     /// "&Remove these Files from Queue" removed entries.
     void entriesRemoved(int count);
 
-private:
+  private:
     void removeFromQueue();
     void copyToClipboard();
 

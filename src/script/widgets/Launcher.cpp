@@ -1,14 +1,14 @@
 #include "script/widgets/Launcher.h"
 
-#include "app/widgets/MainMenus.h"
 #include "app/widgets/frmMain.h"
 #include "app/widgets/frmOptions.h"
+#include "app/widgets/MainMenus.h"
 #include "platform/QtProgramStarter.h"
 #include "script/Starters.h"
-#include "script/widgets/SaveOptions.h"
-#include "script/widgets/SettingsTab.h"
 #include "script/widgets/frmScrComplete.h"
 #include "script/widgets/frmVARSetup.h"
+#include "script/widgets/SaveOptions.h"
+#include "script/widgets/SettingsTab.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -16,10 +16,11 @@
 
 namespace kestrune {
 
-Launcher* Launcher::attach(frmMain& main) { return new Launcher(main); }
+Launcher* Launcher::attach(frmMain& main) {
+    return new Launcher(main);
+}
 
-Launcher::Launcher(frmMain& main) : QObject(&main), m_main(main)
-{
+Launcher::Launcher(frmMain& main) : QObject(&main), m_main(main) {
     setObjectName(QStringLiteral("Launcher"));
     AppServices& services = main.services();
 
@@ -67,8 +68,7 @@ Launcher::Launcher(frmMain& main) : QObject(&main), m_main(main)
     }
 }
 
-IProgramStarter& Launcher::starter()
-{
+IProgramStarter& Launcher::starter() {
     if (IProgramStarter* own = m_main.services().starter)
         return *own;
     if (!m_ownStarter)
@@ -76,21 +76,22 @@ IProgramStarter& Launcher::starter()
     return *m_ownStarter;
 }
 
-CreateAndRunOutcome Launcher::createAndRun()
-{
+CreateAndRunOutcome Launcher::createAndRun() {
     QString note;
     CreateAndRunHooks hooks;
     hooks.setCompletionFirstParagraph = [&note](const QString& text) { note = text; };
     hooks.compile = [this, &note] { return m_main.compile(note); };
     hooks.scriptPath = [this] { return m_main.scrOutputPath(); };
     hooks.showOptions = [this] { m_options->openModeless(); };
-    return CreateAndRun(m_main.settings(), hooks, starter(), m_main.services().boxes, m_main.services().env.style);
+    return CreateAndRun(m_main.settings(), hooks, starter(), m_main.services().boxes,
+                        m_main.services().env.style);
 }
 
-void Launcher::viewBatchScript(const QString& path)
-{
-    ViewBatchScript(starter(), m_main.services().boxes, m_main.settings().text(Key::TextEditor),
-                    path.isEmpty() ? m_main.scrOutputPath() : path, [this] { m_options->openModeless(); }, m_main.services().env.style);
+void Launcher::viewBatchScript(const QString& path) {
+    ViewBatchScript(
+        starter(), m_main.services().boxes, m_main.settings().text(Key::TextEditor),
+        path.isEmpty() ? m_main.scrOutputPath() : path, [this] { m_options->openModeless(); },
+        m_main.services().env.style);
 }
 
 } // namespace kestrune

@@ -23,7 +23,7 @@ class IProgramStarter;
 /// loaded LT. It lives as a child of the main window.
 class Launcher : public QObject {
     Q_OBJECT
-public:
+  public:
     /// Uses the program starter of the main window's services, or one of its own when none is set.
     static Launcher* attach(frmMain& main);
 
@@ -36,7 +36,7 @@ public:
     /// path that compile wrote, which differs when the script went to another location).
     void viewBatchScript(const QString& path = {});
 
-private:
+  private:
     explicit Launcher(frmMain& main);
     IProgramStarter& starter();
 

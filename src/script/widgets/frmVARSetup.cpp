@@ -10,17 +10,16 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
 namespace kestrune {
 
 frmVARSetup::frmVARSetup(ISettingsStore& store, IMessageBoxes& boxes, Settings& settings, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_store(store), m_boxes(boxes),
-      m_settings(settings)
-{
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_store(store),
+      m_boxes(boxes), m_settings(settings) {
     setObjectName(QStringLiteral("frmVARSetup"));
     setWindowTitle(QStringLiteral(" User Tags - Configuration"));
     setModal(true);
@@ -36,10 +35,10 @@ frmVARSetup::frmVARSetup(ISettingsStore& store, IMessageBoxes& boxes, Settings& 
     loadFromSettings();
 }
 
-void frmVARSetup::buildDynamicFrame()
-{
+void frmVARSetup::buildDynamicFrame() {
     FormBuilder f(this);
-    QGroupBox* dynamic = f.frame("fraDynamic", QRect(120, 120, 3015, 4035), QStringLiteral("DYNAMIC Variables Settings"));
+    QGroupBox* dynamic =
+        f.frame("fraDynamic", QRect(120, 120, 3015, 4035), QStringLiteral("DYNAMIC Variables Settings"));
     FormBuilder d(dynamic);
 
     FormBuilder counter(d.frame("fraCounter", QRect(120, 240, 2775, 1095), QStringLiteral("$COUNTER$")));
@@ -53,9 +52,11 @@ void frmVARSetup::buildDynamicFrame()
     m_sheetChars = sheet.textBox("tbSheetChars", QRect(600, 270, 375, 315));
     sheet.label("lblSheetCharacters", QRect(1080, 300, 1575, 255), QStringLiteral("characters"));
     sheet.label("lblSheetInFilename", QRect(120, 630, 2535, 255), QStringLiteral("in filename"));
-    m_trimZeros = sheet.checkBox("chkTrimZeros", QRect(120, 960, 2535, 255), QStringLiteral("Trim Leading Zeros"));
+    m_trimZeros =
+        sheet.checkBox("chkTrimZeros", QRect(120, 960, 2535, 255), QStringLiteral("Trim Leading Zeros"));
 
-    FormBuilder first(d.frame("fraFirstFileChars", QRect(120, 2880, 2775, 1035), QStringLiteral("$FIRSTFILECHARS$")));
+    FormBuilder first(
+        d.frame("fraFirstFileChars", QRect(120, 2880, 2775, 1035), QStringLiteral("$FIRSTFILECHARS$")));
     first.label("lblFirst", QRect(120, 300, 495, 255), QStringLiteral("First"));
     m_firstFileChars = first.textBox("tbFirstFileChars", QRect(600, 270, 375, 315));
     first.label("lblFirstCharacters", QRect(1080, 300, 1575, 255), QStringLiteral("characters"));
@@ -65,8 +66,7 @@ void frmVARSetup::buildDynamicFrame()
     m_firstFileChars->installEventFilter(this);
 }
 
-void frmVARSetup::buildStaticFrame()
-{
+void frmVARSetup::buildStaticFrame() {
     FormBuilder f(this);
     QGroupBox* statics = f.frame("fraStatic", QRect(3255, 120, 5415, 4035), QStringLiteral("STATIC Tags"));
     m_tabs = new QTabWidget(statics);
@@ -89,8 +89,7 @@ void frmVARSetup::buildStaticFrame()
     }
 }
 
-void frmVARSetup::loadFromSettings()
-{
+void frmVARSetup::loadFromSettings() {
     const UserTagsForm f = UserTagsFormFrom(m_settings);
     m_firstFileChars->setText(f.firstFileChars);
     m_sheetChars->setText(f.sheetChars);
@@ -101,8 +100,7 @@ void frmVARSetup::loadFromSettings()
         m_tags[i]->setText(f.tags[i]);
 }
 
-UserTagsForm frmVARSetup::form() const
-{
+UserTagsForm frmVARSetup::form() const {
     UserTagsForm f;
     f.firstFileChars = m_firstFileChars->text();
     f.sheetChars = m_sheetChars->text();
@@ -114,8 +112,7 @@ UserTagsForm frmVARSetup::form() const
     return f;
 }
 
-bool frmVARSetup::checkCount(QLineEdit* box, const CountCheck& check)
-{
+bool frmVARSetup::checkCount(QLineEdit* box, const CountCheck& check) {
     if (IsOneDigitCount(box->text()))
         return true;
     m_boxes.show({check.title, check.text, MsgIcon::Warning, MsgButtons::Ok, {}});
@@ -123,8 +120,7 @@ bool frmVARSetup::checkCount(QLineEdit* box, const CountCheck& check)
     return false;
 }
 
-bool frmVARSetup::eventFilter(QObject* watched, QEvent* event)
-{
+bool frmVARSetup::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && (watched == m_firstFileChars || watched == m_sheetChars)) {
         // Only a move to another control of this window counts as leaving the box; switching
         // to another program or opening a menu does not. The check waits until the focus
@@ -142,8 +138,7 @@ bool frmVARSetup::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void frmVARSetup::onOk()
-{
+void frmVARSetup::onOk() {
     // Enter presses OK while a count box may still hold the focus: its check runs first, so
     // that the store never receives a count the boxes would have refused.
     checkCount(m_firstFileChars, FirstFileCharsCheck());

@@ -20,7 +20,7 @@ class Settings;
 /// shown, so its boxes keep what was last loaded or stored.
 class frmVARSetup : public QDialog {
     Q_OBJECT
-public:
+  public:
     frmVARSetup(ISettingsStore& store, IMessageBoxes& boxes, Settings& settings, QWidget* parent = nullptr);
 
     /// Puts the settings into the boxes (start-up).
@@ -31,12 +31,12 @@ public:
     /// "&Ok": stores every value in order, updates the settings and hides the window.
     void onOk();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // OK is the only way out: no close box, and Escape does nothing.
     void reject() override {}
 
-private:
+  private:
     void buildDynamicFrame();
     void buildStaticFrame();
     /// The one-digit rule of a character count box; false when it had to reset the box.

@@ -1,8 +1,7 @@
-#include "app/widgets/PickerWindow.h"
-
 #include "app/AppServices.h"
 #include "app/widgets/FormBuilder.h"
 #include "app/widgets/frmOptions.h"
+#include "app/widgets/PickerWindow.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProgramStarter.h"
 #include "support/MemorySettingsStore.h"
@@ -27,11 +26,10 @@ using namespace kestrune::test;
 namespace {
 
 class OptionsPickersTest : public testing::Test {
-protected:
+  protected:
     OptionsPickersTest()
         : clock(QDateTime::currentDateTime()), services{store, boxes, clock, program.env()},
-          settings(Settings::defaults(HostDefaults{}))
-    {
+          settings(Settings::defaults(HostDefaults{})) {
         services.starter = &starter;
         QDir(dir.path()).mkpath(QStringLiteral("Auto CAD/Support"));
         acadDir = dir.filePath(QStringLiteral("Auto CAD"));
@@ -39,12 +37,12 @@ protected:
             QFile f(acadDir + u'/' + QString::fromLatin1(name));
             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         }
-        QFile::setPermissions(acadDir + QStringLiteral("/acad"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(acadDir + QStringLiteral("/acad"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     /// Clicks a file of File1 as the user does.
-    static void clickFile(PickerWindow& picker, const QString& name)
-    {
+    static void clickFile(PickerWindow& picker, const QString& name) {
         auto* files = control<QListWidget>(&picker, "File1");
         const auto items = files->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << name.toStdString();
@@ -53,8 +51,7 @@ protected:
 
     /// Runs `inside` while the options window's picker `kind` is open after clicking `browse`.
     void withPicker(frmOptions& options, const char* browse, PickerWindow::Kind kind,
-                    const std::function<void(PickerWindow&)>& inside)
-    {
+                    const std::function<void(PickerWindow&)>& inside) {
         bool ran = false;
         QTimer::singleShot(0, &options, [&] {
             PickerWindow* picker = options.picker(int(kind));
@@ -80,8 +77,7 @@ protected:
     Settings settings;
 };
 
-TEST_F(OptionsPickersTest, AutoCADPickerListsProgramsAndEnablesOkOnAClick)
-{
+TEST_F(OptionsPickersTest, AutoCADPickerListsProgramsAndEnablesOkOnAClick) {
     PickerWindow picker(PickerWindow::Kind::AutoCADExe, services);
     picker.show();
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("Select AutoCAD EXE"));
@@ -100,8 +96,7 @@ TEST_F(OptionsPickersTest, AutoCADPickerListsProgramsAndEnablesOkOnAClick)
     EXPECT_FALSE(picker.isVisible());
 }
 
-TEST_F(OptionsPickersTest, DirectoryListOpensFoldersLikeADirectoryListBox)
-{
+TEST_F(OptionsPickersTest, DirectoryListOpensFoldersLikeADirectoryListBox) {
     PickerWindow picker(PickerWindow::Kind::ScriptFolder, services);
     picker.setDirectory(acadDir);
     auto* dirs = control<QListWidget>(&picker, "Dir1");
@@ -113,8 +108,7 @@ TEST_F(OptionsPickersTest, DirectoryListOpensFoldersLikeADirectoryListBox)
     EXPECT_EQ(control<QComboBox>(&picker, "Drive1")->itemText(0), QStringLiteral("/"));
 }
 
-TEST_F(OptionsPickersTest, AutoCADPickerFillsTheExecutableBox)
-{
+TEST_F(OptionsPickersTest, AutoCADPickerFillsTheExecutableBox) {
     frmOptions options(services, settings, {});
     options.openModeless();
     withPicker(options, "cmdBrowseAcadEXE", PickerWindow::Kind::AutoCADExe, [&](PickerWindow& p) {
@@ -125,8 +119,7 @@ TEST_F(OptionsPickersTest, AutoCADPickerFillsTheExecutableBox)
     EXPECT_EQ(control<QLineEdit>(&options, "tbAutoCadEXE")->text(), acadDir + QStringLiteral("/acad"));
 }
 
-TEST_F(OptionsPickersTest, CancelLeavesTheBoxAndThePickerReopensWhereItWas)
-{
+TEST_F(OptionsPickersTest, CancelLeavesTheBoxAndThePickerReopensWhereItWas) {
     frmOptions options(services, settings, {});
     options.openModeless();
     control<QLineEdit>(&options, "Text2")->setText(QStringLiteral("kate"));
@@ -139,8 +132,7 @@ TEST_F(OptionsPickersTest, CancelLeavesTheBoxAndThePickerReopensWhereItWas)
                [&](PickerWindow& p) { EXPECT_EQ(p.directory(), acadDir); });
 }
 
-TEST_F(OptionsPickersTest, TextEditorPickerTakesADoubleClickedFileOrNoneAtAll)
-{
+TEST_F(OptionsPickersTest, TextEditorPickerTakesADoubleClickedFileOrNoneAtAll) {
     frmOptions options(services, settings, {});
     options.openModeless();
     withPicker(options, "Command1", PickerWindow::Kind::TextEditor, [&](PickerWindow& p) {
@@ -156,11 +148,11 @@ TEST_F(OptionsPickersTest, TextEditorPickerTakesADoubleClickedFileOrNoneAtAll)
         p.setDirectory(QStringLiteral("/"));
         QTest::mouseClick(control<QPushButton>(&p, "TXTEDITORCommandOk"), Qt::LeftButton);
     });
-    EXPECT_EQ(control<QLineEdit>(&options, "Text2")->text(), QStringLiteral("/")) << "a root gives one separator";
+    EXPECT_EQ(control<QLineEdit>(&options, "Text2")->text(), QStringLiteral("/"))
+        << "a root gives one separator";
 }
 
-TEST_F(OptionsPickersTest, SupportFolderPickerFillsTheSelectedOutputBox)
-{
+TEST_F(OptionsPickersTest, SupportFolderPickerFillsTheSelectedOutputBox) {
     frmOptions options(services, settings, {});
     options.openModeless();
     const QString support = acadDir + QStringLiteral("/Support");
@@ -179,8 +171,7 @@ TEST_F(OptionsPickersTest, SupportFolderPickerFillsTheSelectedOutputBox)
     EXPECT_EQ(control<QLineEdit>(&options, "Text1")->text(), support + QStringLiteral("/kestrune.scr"));
 }
 
-TEST_F(OptionsPickersTest, DriveThatDoesNotRespondReturnsToTheFirstDrive)
-{
+TEST_F(OptionsPickersTest, DriveThatDoesNotRespondReturnsToTheFirstDrive) {
     PickerWindow picker(PickerWindow::Kind::AutoCADExe, services);
     picker.setDirectory(acadDir);
     auto* drives = control<QComboBox>(&picker, "Drive1");
@@ -189,13 +180,13 @@ TEST_F(OptionsPickersTest, DriveThatDoesNotRespondReturnsToTheFirstDrive)
     emit drives->activated(drives->count() - 1);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Kestrune Alert"));
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("That Drive is not responding...\rPlease select another drive!"));
+    EXPECT_EQ(boxes.shown()[0].text,
+              QStringLiteral("That Drive is not responding...\rPlease select another drive!"));
     EXPECT_EQ(drives->currentIndex(), 0);
     EXPECT_EQ(picker.directory(), QStringLiteral("/"));
 }
 
-TEST_F(OptionsPickersTest, ExplorerShowsTheFolderThroughTheDesktop)
-{
+TEST_F(OptionsPickersTest, ExplorerShowsTheFolderThroughTheDesktop) {
     PickerWindow picker(PickerWindow::Kind::ScriptFolder, services);
     picker.setDirectory(acadDir);
     QTest::mouseClick(control<QPushButton>(&picker, "SCRSelectExplorer"), Qt::LeftButton);

@@ -1,8 +1,7 @@
-#include "app/widgets/frmOptions.h"
-
 #include "app/AppServices.h"
 #include "app/SettingsIO.h"
 #include "app/widgets/FormBuilder.h"
+#include "app/widgets/frmOptions.h"
 #include "app/widgets/PickerWindow.h"
 #include "platform/IniSettingsStore.h"
 #include "support/FakeMessageBoxes.h"
@@ -35,17 +34,19 @@ using namespace kestrune::test;
 namespace {
 
 class OptionsWindowTest : public testing::Test {
-protected:
+  protected:
     OptionsWindowTest()
-        : clock(QDateTime(QDate(2002, 3, 15), QTime(22, 22, 33))), services{store, boxes, clock, program.env()},
-          settings(Settings::defaults(HostDefaults{}))
-    {
+        : clock(QDateTime(QDate(2002, 3, 15), QTime(22, 22, 33))), services{store, boxes, clock,
+                                                                            program.env()},
+          settings(Settings::defaults(HostDefaults{})) {
         services.starter = &starter;
         hooks.setBlocks = [this](const BlockTexts& b) {
             blocks = b;
             events << QStringLiteral("blocks");
         };
-        hooks.fillOutputFormats = [this] { events << QStringLiteral("formats R14=%1").arg(settings.number(Key::R14)); };
+        hooks.fillOutputFormats = [this] {
+            events << QStringLiteral("formats R14=%1").arg(settings.number(Key::R14));
+        };
         hooks.setScrOutputPath = [this](const QString& p) { events << QStringLiteral("path ") + p; };
         hooks.setMenus = [this](bool lt) { events << QStringLiteral("menus LT=%1").arg(lt); };
         hooks.clearTrialRunAndNoSave = [this] { events << QStringLiteral("clear trial/no save"); };
@@ -60,8 +61,7 @@ protected:
     }
 
     /// The window as start-up makes it (hidden), then shown as the Tools menu would.
-    frmOptions& open()
-    {
+    frmOptions& open() {
         window = std::make_unique<frmOptions>(services, settings, hooks);
         events.clear();
         window->openModeless();
@@ -90,8 +90,7 @@ struct ControlCase {
     const char* tooltip;
 };
 
-TEST_F(OptionsWindowTest, EveryControlWithItsTextAndTooltip)
-{
+TEST_F(OptionsWindowTest, EveryControlWithItsTextAndTooltip) {
     open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral(" Kestrune Options"));
     const ControlCase cases[] = {
@@ -101,7 +100,8 @@ TEST_F(OptionsWindowTest, EveryControlWithItsTextAndTooltip)
         {"cmdBrowseAcadEXE", "&Browse", ""},
         {"optNormalOutputPath", "Normal Output Path", "Normal output path select"},
         {"cmdBrowseSCRDir", "B&rowse", ""},
-        {"optAltOutputPath", "Alternate Script Output (eg: N:\\SCRIPTS\\kestrune.scr)", "Alternate output path select"},
+        {"optAltOutputPath", "Alternate Script Output (eg: N:\\SCRIPTS\\kestrune.scr)",
+         "Alternate output path select"},
         {"Command1", "Bro&wse", ""},
         {"chkShowPreview", "Show Drawing Preview Window when program starts.", ""},
         {"chkAutoMinimize", "Minimize Kestrune after creating batch script.", ""},
@@ -109,7 +109,8 @@ TEST_F(OptionsWindowTest, EveryControlWithItsTextAndTooltip)
         {"chkVerifyFilesInQueue", "Always Verify files in queue before creating batch script.", ""},
         {"cmdEditUserVars", "&Configure User Tags", ""},
         {"chkWarnDoubleSpace", "Warn when there is a \"Double Space\" anywhere.",
-         "This option will enable a simple check on your script, and display any potential problems, when you "
+         "This option will enable a simple check on your script, and display any potential problems, when "
+         "you "
          "attempt to \"create\" it."},
         {"chkWarnBlankLine", "Warn when \"Blank Line\" exists.", ""},
         {"chkWarnSpaceInBlank", "Warn when a \"Space\" on a blank line exists.", ""},
@@ -128,16 +129,20 @@ TEST_F(OptionsWindowTest, EveryControlWithItsTextAndTooltip)
         EXPECT_EQ(button->text(), QString::fromUtf8(c.text)) << c.name;
         EXPECT_EQ(button->toolTip(), QString::fromUtf8(c.tooltip)) << c.name;
     }
-    EXPECT_EQ(find<QLineEdit>("tbAutoCadEXE")->toolTip(), QStringLiteral("The path to your AutoCAD executable"));
+    EXPECT_EQ(find<QLineEdit>("tbAutoCadEXE")->toolTip(),
+              QStringLiteral("The path to your AutoCAD executable"));
     EXPECT_EQ(find<QLineEdit>("Text1")->toolTip(),
               QStringLiteral("C:\\PROGRAM FILES\\AUTOCAD\\SUPPORT\\KESTRUNE.SCR (Recommended)"));
-    EXPECT_EQ(find<QLineEdit>("tbAltOutput")->toolTip(), QStringLiteral("Alternate output path (Possibly a Network drive)"));
-    EXPECT_EQ(find<QLineEdit>("Text2")->toolTip(), QStringLiteral("NOTEPAD.EXE (Recomended as it is in the path)"));
+    EXPECT_EQ(find<QLineEdit>("tbAltOutput")->toolTip(),
+              QStringLiteral("Alternate output path (Possibly a Network drive)"));
+    EXPECT_EQ(find<QLineEdit>("Text2")->toolTip(),
+              QStringLiteral("NOTEPAD.EXE (Recomended as it is in the path)"));
     EXPECT_EQ(find<QLineEdit>("tbTrialRunDelay")->toolTip(), QStringLiteral("(milliseconds)"));
     EXPECT_EQ(find<QLabel>("Label3")->text(),
               QStringLiteral("Switches/Parameters (eg. /p \"f:\\extra\\acad_set\\ed-map.arg\")"));
     EXPECT_EQ(find<QLabel>("Label1")->text(), QStringLiteral("\"Trial Run\" Delay Value ="));
-    EXPECT_EQ(find<QGroupBox>("Frame2")->title(), QStringLiteral("Kestrune Script Output (...AutoCAD\\SUPPORT\\ recommended)"));
+    EXPECT_EQ(find<QGroupBox>("Frame2")->title(),
+              QStringLiteral("Kestrune Script Output (...AutoCAD\\SUPPORT\\ recommended)"));
     EXPECT_EQ(find<QGroupBox>("Frame3")->title(), QStringLiteral("Text Editor (Example: NOTEPAD.EXE)"));
     EXPECT_TRUE(find<QPushButton>("cmdResetRegistry")->isDefault());
     EXPECT_EQ(find<QPushButton>("Command2")->parentWidget(), window.get()) << "OK sits below the tab strip";
@@ -146,8 +151,7 @@ TEST_F(OptionsWindowTest, EveryControlWithItsTextAndTooltip)
         EXPECT_NE(b->text(), QStringLiteral("Cancel")) << "no Cancel";
 }
 
-TEST_F(OptionsWindowTest, CreatedHiddenAndFilledFromTheSettingsWithoutQuestions)
-{
+TEST_F(OptionsWindowTest, CreatedHiddenAndFilledFromTheSettingsWithoutQuestions) {
     settings.setNumber(Key::R14, 1);
     settings.setNumber(Key::LT, 1);
     settings.setNumber(Key::OutputToDefaultPath, 0);
@@ -165,15 +169,15 @@ TEST_F(OptionsWindowTest, CreatedHiddenAndFilledFromTheSettingsWithoutQuestions)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST_F(OptionsWindowTest, R14AnsweredYesChangesTheBlocksAtOnceAndR14OnOk)
-{
+TEST_F(OptionsWindowTest, R14AnsweredYesChangesTheBlocksAtOnceAndR14OnOk) {
     open();
     boxes.queueAnswer(MsgAnswer::Yes);
     click("OptR14");
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, kAppTitle);
     EXPECT_EQ(boxes.shown()[0].text,
-              QStringLiteral("Would you like to apply recommended settings for AutoCAD R14 to the [Settings] tab?"));
+              QStringLiteral(
+                  "Would you like to apply recommended settings for AutoCAD R14 to the [Settings] tab?"));
     EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Question);
     EXPECT_EQ(blocks.preBatch, QStringLiteral(";<blank>"));
@@ -186,31 +190,31 @@ TEST_F(OptionsWindowTest, R14AnsweredYesChangesTheBlocksAtOnceAndR14OnOk)
     EXPECT_FALSE(store.contains("Compatible", "R14")) << "stored at the next save";
 }
 
-TEST_F(OptionsWindowTest, A2KAnsweredNoChangesNothing)
-{
+TEST_F(OptionsWindowTest, A2KAnsweredNoChangesNothing) {
     settings.setNumber(Key::R14, 1);
     open();
     boxes.queueAnswer(MsgAnswer::No);
     click("OptA2K");
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral(
-                                 "Would you like to apply default settings for AutoCAD 2000 (or higher) to the [Settings] tab?")});
+    EXPECT_EQ(
+        boxes.texts(),
+        QStringList{QStringLiteral(
+            "Would you like to apply default settings for AutoCAD 2000 (or higher) to the [Settings] tab?")});
     EXPECT_FALSE(events.contains(QStringLiteral("blocks")));
 }
 
-TEST_F(OptionsWindowTest, OkRunsItsStepsInOrder)
-{
+TEST_F(OptionsWindowTest, OkRunsItsStepsInOrder) {
     open();
     find<QLineEdit>("Text1")->setText(QStringLiteral("/acad/support/kestrune.scr"));
     click("Command2");
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(events, (QStringList{QStringLiteral("formats R14=0"), QStringLiteral("path /acad/support/kestrune.scr"),
-                                   QStringLiteral("menus LT=0"), QStringLiteral("clear trial/no save")}));
+    EXPECT_EQ(events,
+              (QStringList{QStringLiteral("formats R14=0"), QStringLiteral("path /acad/support/kestrune.scr"),
+                           QStringLiteral("menus LT=0"), QStringLiteral("clear trial/no save")}));
     EXPECT_EQ(store.writeLog().size(), 16);
     EXPECT_TRUE(boxes.shown().isEmpty()) << "no Really? with the normal path";
 }
 
-TEST_F(OptionsWindowTest, AlternatePathAnsweredNoFallsBackToTheNormalPath)
-{
+TEST_F(OptionsWindowTest, AlternatePathAnsweredNoFallsBackToTheNormalPath) {
     open();
     find<QLineEdit>("Text1")->setText(QStringLiteral("/acad/kestrune.scr"));
     find<QLineEdit>("tbAltOutput")->setText(QStringLiteral("/net/kestrune.scr"));
@@ -219,15 +223,15 @@ TEST_F(OptionsWindowTest, AlternatePathAnsweredNoFallsBackToTheNormalPath)
     click("Command2");
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Really?"));
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Your Alternate Output path has been selected as active, are you sure?"));
+    EXPECT_EQ(boxes.shown()[0].text,
+              QStringLiteral("Your Alternate Output path has been selected as active, are you sure?"));
     EXPECT_EQ(boxes.shown()[0].defaultButton, MsgAnswer::No);
     EXPECT_TRUE(find<QRadioButton>("optNormalOutputPath")->isChecked());
     EXPECT_EQ(settings.number(Key::OutputToDefaultPath), 1);
     EXPECT_TRUE(events.contains(QStringLiteral("path /acad/kestrune.scr")));
 }
 
-TEST_F(OptionsWindowTest, AlternatePathAnsweredYesIsUsed)
-{
+TEST_F(OptionsWindowTest, AlternatePathAnsweredYesIsUsed) {
     open();
     find<QLineEdit>("tbAltOutput")->setText(QStringLiteral("/net/kestrune.scr"));
     click("optAltOutputPath");
@@ -238,11 +242,11 @@ TEST_F(OptionsWindowTest, AlternatePathAnsweredYesIsUsed)
 }
 
 /// The main window's menu as far as SetMenus is concerned.
-TEST_F(OptionsWindowTest, LtDisablesTheFourLispItemsAndEnablesThemAgain)
-{
+TEST_F(OptionsWindowTest, LtDisablesTheFourLispItemsAndEnablesThemAgain) {
     QMainWindow main;
     QMenu* tools = main.menuBar()->addMenu(QStringLiteral("&Tools"));
-    for (const char* name : {"mnuPurgeWiz", "mnuReportLimitsWiz", "mnuReportTextWiz", "mnuRepTextWiz", "mnuTBWiz"})
+    for (const char* name :
+         {"mnuPurgeWiz", "mnuReportLimitsWiz", "mnuReportTextWiz", "mnuRepTextWiz", "mnuTBWiz"})
         tools->addAction(QString::fromLatin1(name))->setObjectName(QString::fromLatin1(name));
     hooks.setMenus = [&main](bool lt) { SetMenus(&main, lt); };
     auto enabled = [&main](const char* name) {
@@ -264,8 +268,7 @@ TEST_F(OptionsWindowTest, LtDisablesTheFourLispItemsAndEnablesThemAgain)
         EXPECT_TRUE(enabled(name)) << name;
 }
 
-TEST_F(OptionsWindowTest, OkClearsTrialRunAndNoSaveEvenWhenNothingChanged)
-{
+TEST_F(OptionsWindowTest, OkClearsTrialRunAndNoSaveEvenWhenNothingChanged) {
     open();
     click("Command2");
     window->openModeless();
@@ -273,8 +276,7 @@ TEST_F(OptionsWindowTest, OkClearsTrialRunAndNoSaveEvenWhenNothingChanged)
     EXPECT_EQ(events.count(QStringLiteral("clear trial/no save")), 2);
 }
 
-TEST_F(OptionsWindowTest, SwitchesMustBeEmptyOrStartWithSlash)
-{
+TEST_F(OptionsWindowTest, SwitchesMustBeEmptyOrStartWithSlash) {
     open();
     auto* switches = find<QLineEdit>("tbSwitches");
     auto leave = [switches] {
@@ -291,16 +293,16 @@ TEST_F(OptionsWindowTest, SwitchesMustBeEmptyOrStartWithSlash)
     leave();
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, kAppTitle);
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Switch box must be blank, or contain a valid Switch with "
-                                                    "Parameter.\r\n\r\n(See AutoCAD's help for more information on "
-                                                    "this feature)"));
+    EXPECT_EQ(boxes.shown()[0].text,
+              QStringLiteral("Switch box must be blank, or contain a valid Switch with "
+                             "Parameter.\r\n\r\n(See AutoCAD's help for more information on "
+                             "this feature)"));
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Warning);
     click("Command2");
     EXPECT_EQ(store.read("Paths", "Switches", {}), QStringLiteral("p profile")) << "OK stores it as typed";
 }
 
-TEST_F(OptionsWindowTest, OkClickedOutOfTheSwitchesBoxStoresThemAsTypedWithoutAWarning)
-{
+TEST_F(OptionsWindowTest, OkClickedOutOfTheSwitchesBoxStoresThemAsTypedWithoutAWarning) {
     open();
     auto* switches = find<QLineEdit>("tbSwitches");
     switches->setText(QStringLiteral("p profile"));
@@ -312,8 +314,7 @@ TEST_F(OptionsWindowTest, OkClickedOutOfTheSwitchesBoxStoresThemAsTypedWithoutAW
     EXPECT_EQ(store.read("Paths", "Switches", {}), QStringLiteral("p profile"));
 }
 
-TEST_F(OptionsWindowTest, RegistryResetAnsweredYesDeletesEverythingAndEnds)
-{
+TEST_F(OptionsWindowTest, RegistryResetAnsweredYesDeletesEverythingAndEnds) {
     QTemporaryDir config;
     IniSettingsStore ini(config.path(), IniSettingsStore::kApplication);
     AppServices iniServices{ini, boxes, clock, program.env()};
@@ -329,12 +330,14 @@ TEST_F(OptionsWindowTest, RegistryResetAnsweredYesDeletesEverythingAndEnds)
     QTest::mouseClick(control<QPushButton>(&w, "cmdResetRegistry"), Qt::LeftButton);
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Kestrune Message"));
-    EXPECT_EQ(boxes.shown()[0].text,
-              QStringLiteral("By Pressing YES, you confirm that you want your Kestrune Registry settings reset."));
+    EXPECT_EQ(
+        boxes.shown()[0].text,
+        QStringLiteral("By Pressing YES, you confirm that you want your Kestrune Registry settings reset."));
     EXPECT_EQ(boxes.shown()[0].defaultButton, MsgAnswer::No);
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Warning);
     EXPECT_EQ(boxes.shown()[1].text,
-              QStringLiteral("Reset Complete.... \r\n Kestrune will NOW SHUTDOWN ... THEN PLEASE RESTART KESTRUNE!"));
+              QStringLiteral(
+                  "Reset Complete.... \r\n Kestrune will NOW SHUTDOWN ... THEN PLEASE RESTART KESTRUNE!"));
     EXPECT_EQ(events.last(), QStringLiteral("end"));
 
     // The next start reads every default.
@@ -348,8 +351,7 @@ TEST_F(OptionsWindowTest, RegistryResetAnsweredYesDeletesEverythingAndEnds)
     EXPECT_TRUE(quiet.shown().isEmpty());
 }
 
-TEST_F(OptionsWindowTest, RegistryResetAnsweredNoKeepsEverything)
-{
+TEST_F(OptionsWindowTest, RegistryResetAnsweredNoKeepsEverything) {
     store.write("Paths", "AutoCADEXE", "/opt/acad");
     open();
     boxes.queueAnswer(MsgAnswer::No);
@@ -359,8 +361,7 @@ TEST_F(OptionsWindowTest, RegistryResetAnsweredNoKeepsEverything)
     EXPECT_FALSE(events.contains(QStringLiteral("end")));
 }
 
-TEST_F(OptionsWindowTest, PositionResetsWriteTheirKeysWithoutQuestions)
-{
+TEST_F(OptionsWindowTest, PositionResetsWriteTheirKeysWithoutQuestions) {
     open();
     previewShowing = true;
     click("cmdResetQPPos");
@@ -375,8 +376,7 @@ TEST_F(OptionsWindowTest, PositionResetsWriteTheirKeysWithoutQuestions)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST(MoveToResetGeometry, NormalWindowMovesMaximizedStays)
-{
+TEST(MoveToResetGeometry, NormalWindowMovesMaximizedStays) {
     QWidget normal;
     normal.show();
     MoveToResetGeometry(&normal);
@@ -390,8 +390,7 @@ TEST(MoveToResetGeometry, NormalWindowMovesMaximizedStays)
     EXPECT_EQ(maximized.geometry(), before);
 }
 
-TEST_F(OptionsWindowTest, ConfigureUserTagsOpensThem)
-{
+TEST_F(OptionsWindowTest, ConfigureUserTagsOpensThem) {
     open();
     click("cmdEditUserVars");
     EXPECT_EQ(events, QStringList{QStringLiteral("user tags")});

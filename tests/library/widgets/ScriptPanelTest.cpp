@@ -1,5 +1,6 @@
-#include "app/widgets/FormBuilder.h"
 #include "library/widgets/ScriptPanel.h"
+
+#include "app/widgets/FormBuilder.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/MemorySettingsStore.h"
 #include "support/TestEnv.h"
@@ -23,15 +24,11 @@ using namespace kestrune::test;
 namespace {
 
 class ScriptPanelTest : public ::testing::Test {
-protected:
+  protected:
     ScriptPanelTest()
-        : clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))),
-          services{store, boxes, clock, prog.env()}
-    {
-    }
+        : clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), services{store, boxes, clock, prog.env()} {}
 
-    void SetUp() override
-    {
+    void SetUp() override {
         host.resize(600, 230);
         panel = std::make_unique<ScriptPanel>(services, &host);
         panel->setQueueCountQuery([this] { return queueCount; });
@@ -45,8 +42,7 @@ protected:
     void click(const char* name) { QTest::mouseClick(get<QAbstractButton>(name), Qt::LeftButton); }
 
     // Clicks the list entry of that file name, as the user does.
-    void clickEntry(const QString& fileName)
-    {
+    void clickEntry(const QString& fileName) {
         panel->refreshList();
         const int row = int(panel->listedScripts().indexOf(fileName));
         ASSERT_GE(row, 0) << fileName.toStdString();
@@ -66,8 +62,7 @@ protected:
     int queueCount = 0;
 };
 
-TEST_F(ScriptPanelTest, ControlsSitAtTheirPlacesWithTheirCaptions)
-{
+TEST_F(ScriptPanelTest, ControlsSitAtTheirPlacesWithTheirCaptions) {
     EXPECT_EQ(get<QPushButton>("cmdSAVESCR")->text(), "&Save");
     EXPECT_EQ(get<QPushButton>("cmdDELETEscr")->text(), "&Delete");
     EXPECT_EQ(get<QPushButton>("cmdBrowse")->text(), "&Browse");
@@ -81,7 +76,8 @@ TEST_F(ScriptPanelTest, ControlsSitAtTheirPlacesWithTheirCaptions)
     EXPECT_EQ(get<QLabel>("Label14")->text(), "User Script Name:");
     EXPECT_NE(get<QLineEdit>("Text2"), nullptr);
     EXPECT_NE(get<QLineEdit>("scrFilter"), nullptr);
-    EXPECT_EQ(get<QPlainTextEdit>("Text1")->toolTip(), "Enter AutoCAD Script (do not include OPEN and QSAVE commands)");
+    EXPECT_EQ(get<QPlainTextEdit>("Text1")->toolTip(),
+              "Enter AutoCAD Script (do not include OPEN and QSAVE commands)");
     EXPECT_EQ(panel->listDirectory(), QDir::cleanPath(scripts()));
     // Every control lies inside the page.
     for (QWidget* w : host.findChildren<QWidget*>()) {
@@ -91,8 +87,7 @@ TEST_F(ScriptPanelTest, ControlsSitAtTheirPlacesWithTheirCaptions)
     }
 }
 
-TEST_F(ScriptPanelTest, SaveThenLoadInEditModeRoundTripsTheBytes)
-{
+TEST_F(ScriptPanelTest, SaveThenLoadInEditModeRoundTripsTheBytes) {
     panel->setScriptText("ZOOM E");
     EXPECT_TRUE(panel->isChanged());
     get<QLineEdit>("Text2")->setText("Z1");
@@ -111,8 +106,7 @@ TEST_F(ScriptPanelTest, SaveThenLoadInEditModeRoundTripsTheBytes)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST_F(ScriptPanelTest, MultiLineScriptIsSavedWithCrLf)
-{
+TEST_F(ScriptPanelTest, MultiLineScriptIsSavedWithCrLf) {
     panel->setScriptText("LINE\r\n0,0\r\n1,1\r\n");
     panel->setScriptName("L");
     click("cmdSAVESCR");
@@ -120,8 +114,7 @@ TEST_F(ScriptPanelTest, MultiLineScriptIsSavedWithCrLf)
     EXPECT_EQ(panel->scriptText(), "LINE\r\n0,0\r\n1,1\r\n");
 }
 
-TEST_F(ScriptPanelTest, NameWithASeparatorIsRefusedAndChangedMarkStays)
-{
+TEST_F(ScriptPanelTest, NameWithASeparatorIsRefusedAndChangedMarkStays) {
     QDir(prog.path()).mkdir(QStringLiteral("SCRIPTS/sub"));
     panel->setScriptText("ZOOM E");
     for (const char* name : {"../outside", "sub/inner"}) {
@@ -130,23 +123,22 @@ TEST_F(ScriptPanelTest, NameWithASeparatorIsRefusedAndChangedMarkStays)
         click("cmdSAVESCR");
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_EQ(boxes.shown()[0].title, "Kestrune Alert");
-        EXPECT_TRUE(boxes.shown()[0].text.startsWith("File names cannot contain the following characters..."));
+        EXPECT_TRUE(
+            boxes.shown()[0].text.startsWith("File names cannot contain the following characters..."));
         EXPECT_TRUE(panel->isChanged());
     }
     EXPECT_FALSE(QFile::exists(prog.file("outside.scr")));
     EXPECT_FALSE(QFile::exists(scripts("sub/inner.scr")));
 }
 
-TEST_F(ScriptPanelTest, SaveWithEmptyNameOnlyClearsTheChangedMark)
-{
+TEST_F(ScriptPanelTest, SaveWithEmptyNameOnlyClearsTheChangedMark) {
     panel->setScriptText("ZOOM E");
     click("cmdSAVESCR");
     EXPECT_FALSE(panel->isChanged());
     EXPECT_TRUE(QDir(scripts()).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(ScriptPanelTest, EditLoadOverChangesAsksAndNoKeepsTheText)
-{
+TEST_F(ScriptPanelTest, EditLoadOverChangesAsksAndNoKeepsTheText) {
     writeScript("A.scr", "AAA\r\n");
     panel->setScriptText("MINE");
     boxes.queueAnswer(MsgAnswer::No);
@@ -175,8 +167,7 @@ TEST_F(ScriptPanelTest, EditLoadOverChangesAsksAndNoKeepsTheText)
     EXPECT_FALSE(panel->isChanged());
 }
 
-TEST_F(ScriptPanelTest, AppendModeJoinsScriptsAndCountsAsChanged)
-{
+TEST_F(ScriptPanelTest, AppendModeJoinsScriptsAndCountsAsChanged) {
     writeScript("A.scr", "A\r\n");
     writeScript("B.scr", "B\r\n");
     panel->setScriptName("OLD");
@@ -192,8 +183,7 @@ TEST_F(ScriptPanelTest, AppendModeJoinsScriptsAndCountsAsChanged)
     EXPECT_TRUE(boxes.shown().isEmpty()); // Append never asks
 }
 
-TEST_F(ScriptPanelTest, SettingTheModeShownRunsNothing)
-{
+TEST_F(ScriptPanelTest, SettingTheModeShownRunsNothing) {
     panel->setScriptName("KEEP");
     panel->setEditMode(true);
     EXPECT_EQ(panel->scriptName(), "KEEP");
@@ -204,8 +194,7 @@ TEST_F(ScriptPanelTest, SettingTheModeShownRunsNothing)
     EXPECT_EQ(panel->scriptName(), "AGAIN");
 }
 
-TEST_F(ScriptPanelTest, ShortFileLoadsNothing)
-{
+TEST_F(ScriptPanelTest, ShortFileLoadsNothing) {
     writeScript("S.scr", "A");
     panel->setScriptText("KEEP");
     panel->markUnchanged();
@@ -213,8 +202,7 @@ TEST_F(ScriptPanelTest, ShortFileLoadsNothing)
     EXPECT_EQ(panel->scriptText(), "KEEP");
 }
 
-TEST_F(ScriptPanelTest, DeleteAsksThenRemovesSelectedFileAndEmptiesThePanel)
-{
+TEST_F(ScriptPanelTest, DeleteAsksThenRemovesSelectedFileAndEmptiesThePanel) {
     writeScript("A.scr", "A\r\n");
     writeScript("B.scr", "B\r\n");
     clickEntry("B.scr");
@@ -236,8 +224,7 @@ TEST_F(ScriptPanelTest, DeleteAsksThenRemovesSelectedFileAndEmptiesThePanel)
     EXPECT_EQ(panel->listedScripts(), QStringList{"A.scr"});
 }
 
-TEST_F(ScriptPanelTest, DeleteWithNothingSelectedAsksNothing)
-{
+TEST_F(ScriptPanelTest, DeleteWithNothingSelectedAsksNothing) {
     writeScript("A.scr", "A\r\n");
     panel->refreshList();
     click("cmdDELETEscr");
@@ -245,8 +232,7 @@ TEST_F(ScriptPanelTest, DeleteWithNothingSelectedAsksNothing)
     EXPECT_TRUE(QFile::exists(scripts("A.scr")));
 }
 
-TEST_F(ScriptPanelTest, ClearEmptiesWithoutAskingAndDisablesCompile)
-{
+TEST_F(ScriptPanelTest, ClearEmptiesWithoutAskingAndDisablesCompile) {
     queueCount = 3;
     QSignalSpy compile(panel.get(), &ScriptPanel::compileButtonsEnabled);
     panel->setScriptText("ZOOM E");
@@ -261,8 +247,7 @@ TEST_F(ScriptPanelTest, ClearEmptiesWithoutAskingAndDisablesCompile)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST_F(ScriptPanelTest, EveryTextChangeAppliesTheCompileRule)
-{
+TEST_F(ScriptPanelTest, EveryTextChangeAppliesTheCompileRule) {
     QSignalSpy compile(panel.get(), &ScriptPanel::compileButtonsEnabled);
     QSignalSpy changed(panel.get(), &ScriptPanel::scriptTextChanged);
     panel->setScriptText("A");
@@ -276,8 +261,7 @@ TEST_F(ScriptPanelTest, EveryTextChangeAppliesTheCompileRule)
     EXPECT_FALSE(compile.last().at(0).toBool());
 }
 
-TEST_F(ScriptPanelTest, UndoIsSingleLevel)
-{
+TEST_F(ScriptPanelTest, UndoIsSingleLevel) {
     auto* box = get<QPlainTextEdit>("Text1");
     panel->setScriptText("ZOOM");
     box->setFocus();
@@ -292,8 +276,7 @@ TEST_F(ScriptPanelTest, UndoIsSingleLevel)
     EXPECT_EQ(panel->scriptText(), "ZOOM");
 }
 
-TEST_F(ScriptPanelTest, FilterNarrowsTheListAndLabelClickEmptiesIt)
-{
+TEST_F(ScriptPanelTest, FilterNarrowsTheListAndLabelClickEmptiesIt) {
     for (const char* n : {"PLOT1.scr", "MYPLOT.scr", "PLT.scr"})
         writeScript(QString::fromLatin1(n), "X\r\n");
     QTest::keyClicks(get<QLineEdit>("scrFilter"), "PLOT");
@@ -304,8 +287,7 @@ TEST_F(ScriptPanelTest, FilterNarrowsTheListAndLabelClickEmptiesIt)
     EXPECT_EQ(panel->listedScripts().size(), 3);
 }
 
-TEST_F(ScriptPanelTest, DrawingDirectoryOptionMovesTheListAndSave)
-{
+TEST_F(ScriptPanelTest, DrawingDirectoryOptionMovesTheListAndSave) {
     QTemporaryDir drawings;
     panel->setDrawingDirectory(drawings.path());
     EXPECT_EQ(panel->listDirectory(), QDir::cleanPath(scripts()));
@@ -322,8 +304,7 @@ TEST_F(ScriptPanelTest, DrawingDirectoryOptionMovesTheListAndSave)
     EXPECT_EQ(panel->listDirectory(), QDir::cleanPath(scripts()));
 }
 
-TEST_F(ScriptPanelTest, DrawingDirectoryComesFromTheSelectorWhenTicked)
-{
+TEST_F(ScriptPanelTest, DrawingDirectoryComesFromTheSelectorWhenTicked) {
     // The selector may never have announced its first directory: the panel asks it.
     QTemporaryDir drawings;
     panel->setDrawingDirectoryQuery([&] { return drawings.path(); });
@@ -331,8 +312,7 @@ TEST_F(ScriptPanelTest, DrawingDirectoryComesFromTheSelectorWhenTicked)
     EXPECT_EQ(panel->listDirectory(), drawings.path());
 }
 
-TEST_F(ScriptPanelTest, UnknownDrawingDirectoryNeverSendsSavesElsewhere)
-{
+TEST_F(ScriptPanelTest, UnknownDrawingDirectoryNeverSendsSavesElsewhere) {
     click("chkProjDir");
     EXPECT_EQ(panel->listDirectory(), QDir::cleanPath(scripts()));
     panel->setScriptText("ZOOM E");
@@ -342,8 +322,7 @@ TEST_F(ScriptPanelTest, UnknownDrawingDirectoryNeverSendsSavesElsewhere)
     EXPECT_FALSE(QFile::exists(QDir::current().filePath("STAYS.scr")));
 }
 
-TEST_F(ScriptPanelTest, LoadFromAVanishedListDirectoryReportsAndAsksSelectorToMove)
-{
+TEST_F(ScriptPanelTest, LoadFromAVanishedListDirectoryReportsAndAsksSelectorToMove) {
     auto drawings = std::make_unique<QTemporaryDir>();
     writeBytes(drawings->path() + "/G.scr", "G\r\n");
     panel->setDrawingDirectory(drawings->path());
@@ -352,7 +331,8 @@ TEST_F(ScriptPanelTest, LoadFromAVanishedListDirectoryReportsAndAsksSelectorToMo
     QSignalSpy move(panel.get(), &ScriptPanel::selectorDirectoryRequested);
     auto* list = get<QListView>("File2");
     drawings.reset();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, " Error #76 was generated by Kestrune.");
     ASSERT_EQ(move.size(), 1);
@@ -360,8 +340,7 @@ TEST_F(ScriptPanelTest, LoadFromAVanishedListDirectoryReportsAndAsksSelectorToMo
     EXPECT_EQ(panel->scriptText(), "");
 }
 
-TEST_F(ScriptPanelTest, LaterWindowButtonsOnlySignal)
-{
+TEST_F(ScriptPanelTest, LaterWindowButtonsOnlySignal) {
     QSignalSpy editor(panel.get(), &ScriptPanel::editorRequested);
     QSignalSpy browse(panel.get(), &ScriptPanel::browseRequested);
     QSignalSpy capture(panel.get(), &ScriptPanel::captureRequested);

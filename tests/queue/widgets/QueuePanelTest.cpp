@@ -1,8 +1,9 @@
+#include "queue/widgets/QueuePanel.h"
+
 #include "app/widgets/FormBuilder.h"
 #include "queue/DrawingQueue.h"
-#include "queue/widgets/QueuePanel.h"
-#include "queue/widgets/SelectorPanel.h"
 #include "queue/widgets/frmFileErrorReport.h"
+#include "queue/widgets/SelectorPanel.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProgramStarter.h"
@@ -29,11 +30,11 @@ using namespace kestrune::test;
 namespace {
 
 class QueuePanelTest : public ::testing::Test {
-protected:
-    QueuePanelTest() : clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), services{store, boxes, clock, prog.env()} {}
+  protected:
+    QueuePanelTest()
+        : clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), services{store, boxes, clock, prog.env()} {}
 
-    void SetUp() override
-    {
+    void SetUp() override {
         services.starter = &starter;
         services.clipboard = &clipboard;
         host.resize(800, 580);
@@ -54,17 +55,14 @@ protected:
     QListView* list() { return get<QListView>("List1"); }
     bool enabled(const char* name) { return panel->action(QString::fromLatin1(name))->isEnabled(); }
 
-    void fill(const QStringList& entries)
-    {
+    void fill(const QStringList& entries) {
         queue.SetEntries(entries);
         panel->refreshQueueControls();
     }
-    void focusRow(int row)
-    {
+    void focusRow(int row) {
         queue.selectionModel()->setCurrentIndex(queue.index(row), QItemSelectionModel::ClearAndSelect);
     }
-    void selectRows(const QList<int>& rows)
-    {
+    void selectRows(const QList<int>& rows) {
         queue.selectionModel()->clearSelection();
         for (int r : rows)
             queue.Select(r);
@@ -86,8 +84,7 @@ protected:
     bool scriptEmpty = true;
 };
 
-TEST_F(QueuePanelTest, ButtonsAndListSitAtTheirPlaces)
-{
+TEST_F(QueuePanelTest, ButtonsAndListSitAtTheirPlaces) {
     EXPECT_EQ(list()->geometry(), twipsRect(4080, 3600, 6135, 4200));
     EXPECT_EQ(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(list()->font().family(), "Courier New");
@@ -95,8 +92,9 @@ TEST_F(QueuePanelTest, ButtonsAndListSitAtTheirPlaces)
     const struct {
         const char* name;
         const char* caption;
-    } buttons[] = {{"cmdAddAll", "Add All"},        {"cmdAddAllSub", "+"},         {"cmdAddDwg", "Add -->"},
-                   {"cmdRemoveDwg", "<-- Remove"},  {"cmdRemoveAllDwg", "Clear All"}, {"cmdFileList", "File&Lists"}};
+    } buttons[] = {{"cmdAddAll", "Add All"},         {"cmdAddAllSub", "+"},
+                   {"cmdAddDwg", "Add -->"},         {"cmdRemoveDwg", "<-- Remove"},
+                   {"cmdRemoveAllDwg", "Clear All"}, {"cmdFileList", "File&Lists"}};
     for (const auto& b : buttons)
         EXPECT_EQ(get<QPushButton>(b.name)->text(), b.caption) << b.name;
     EXPECT_EQ(get<QPushButton>("cmdAddAllSub")->geometry(), twipsRect(3600, 3660, 345, 315));
@@ -104,8 +102,7 @@ TEST_F(QueuePanelTest, ButtonsAndListSitAtTheirPlaces)
     EXPECT_EQ(panel->contextMenu()->objectName(), "mnuPUForm");
 }
 
-TEST_F(QueuePanelTest, AddAllAndAddSelectedAppendInViewOrder)
-{
+TEST_F(QueuePanelTest, AddAllAndAddSelectedAppendInViewOrder) {
     QSignalSpy changed(panel.get(), &QueuePanel::queueChanged);
     QSignalSpy compile(panel.get(), &QueuePanel::compileButtonsEnabled);
     click("cmdAddAll");
@@ -125,8 +122,7 @@ TEST_F(QueuePanelTest, AddAllAndAddSelectedAppendInViewOrder)
     EXPECT_TRUE(compile.last().at(0).toBool());
 }
 
-TEST_F(QueuePanelTest, PatternLeavingOneFileDisablesAddAllAndDirectoryChangeEnablesIt)
-{
+TEST_F(QueuePanelTest, PatternLeavingOneFileDisablesAddAllAndDirectoryChangeEnablesIt) {
     EXPECT_TRUE(get<QPushButton>("cmdAddAll")->isEnabled());
     selector->setPattern("A*.dwg");
     EXPECT_FALSE(get<QPushButton>("cmdAddAll")->isEnabled());
@@ -151,12 +147,13 @@ struct MoveCase {
     int focusAfter;
 };
 
-void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class QueueMoveKeys : public QueuePanelTest, public ::testing::WithParamInterface<MoveCase> {};
 
-TEST_P(QueueMoveKeys, ArrowKeysMoveTheFocusedEntry)
-{
+TEST_P(QueueMoveKeys, ArrowKeysMoveTheFocusedEntry) {
     const MoveCase& c = GetParam();
     fill({"1", "2", "3", "4"});
     focusRow(c.focus);
@@ -165,17 +162,17 @@ TEST_P(QueueMoveKeys, ArrowKeysMoveTheFocusedEntry)
     EXPECT_EQ(queue.Focus(), c.focusAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, QueueMoveKeys,
-                         ::testing::Values(MoveCase{"left_on_middle_moves_up", 2, Qt::Key_Left, {"1", "3", "2", "4"}, 1},
-                                           MoveCase{"right_on_middle_moves_down", 1, Qt::Key_Right, {"1", "3", "2", "4"}, 2},
-                                           MoveCase{"left_on_first_changes_nothing", 0, Qt::Key_Left, {"1", "2", "3", "4"}, 0},
-                                           MoveCase{"right_on_last_changes_nothing", 3, Qt::Key_Right, {"1", "2", "3", "4"}, 3},
-                                           MoveCase{"right_on_first", 0, Qt::Key_Right, {"2", "1", "3", "4"}, 1},
-                                           MoveCase{"left_on_last", 3, Qt::Key_Left, {"1", "2", "4", "3"}, 2}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueueMoveKeys,
+    ::testing::Values(MoveCase{"left_on_middle_moves_up", 2, Qt::Key_Left, {"1", "3", "2", "4"}, 1},
+                      MoveCase{"right_on_middle_moves_down", 1, Qt::Key_Right, {"1", "3", "2", "4"}, 2},
+                      MoveCase{"left_on_first_changes_nothing", 0, Qt::Key_Left, {"1", "2", "3", "4"}, 0},
+                      MoveCase{"right_on_last_changes_nothing", 3, Qt::Key_Right, {"1", "2", "3", "4"}, 3},
+                      MoveCase{"right_on_first", 0, Qt::Key_Right, {"2", "1", "3", "4"}, 1},
+                      MoveCase{"left_on_last", 3, Qt::Key_Left, {"1", "2", "4", "3"}, 2}),
+    [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(QueuePanelTest, DeleteKeyRemovesTheSelectedEntries)
-{
+TEST_F(QueuePanelTest, DeleteKeyRemovesTheSelectedEntries) {
     fill({"1", "2", "3", "4"});
     selectRows({0, 2});
     QTest::keyClick(list(), Qt::Key_Delete);
@@ -183,8 +180,7 @@ TEST_F(QueuePanelTest, DeleteKeyRemovesTheSelectedEntries)
     EXPECT_FALSE(get<QPushButton>("cmdRemoveDwg")->isEnabled());
 }
 
-TEST_F(QueuePanelTest, EnterAndDoubleClickOpenTheFocusedEntry)
-{
+TEST_F(QueuePanelTest, EnterAndDoubleClickOpenTheFocusedEntry) {
     fill({path("A1.DWG"), path("B2.DWG")});
     focusRow(1);
     QTest::keyClick(list(), Qt::Key_Return);
@@ -204,12 +200,13 @@ struct StateCase {
     std::vector<std::pair<const char*, bool>> expect;
 };
 
-void PrintTo(const StateCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const StateCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class QueueMenuStates : public QueuePanelTest, public ::testing::WithParamInterface<StateCase> {};
 
-TEST_P(QueueMenuStates, FollowRefreshQueueControls)
-{
+TEST_P(QueueMenuStates, FollowRefreshQueueControls) {
     const StateCase& c = GetParam();
     QStringList entries;
     for (int i = 0; i < c.entries; ++i)
@@ -230,49 +227,66 @@ TEST_P(QueueMenuStates, FollowRefreshQueueControls)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, QueueMenuStates,
-    ::testing::Values(
-        StateCase{"empty_queue",
-                  0,
-                  {},
-                  false,
-                  {{"cmdRemoveAllDwg", false}, {"cmdRemoveDwg", false}, {"mnuSort", false}, {"mnuSort2", false},
-                   {"mnuVerifyFiles2", false}, {"mnuVerifyFilesInQueue", false}, {"mnuRemoveDuplicates", false},
-                   {"mnuCase", false}, {"mnuFont", false}, {"mnuCopyListtoClip", false}, {"mnuGotoDir", false},
-                   {"mnuSelected", false}, {"Command1_Compile", false}}},
-        StateCase{"one_selected",
-                  3,
-                  {1},
-                  false,
-                  {{"mnuGotoDir", true}, {"mnuOpenDirInExplorer", true}, {"mnuSelected", true},
-                   {"mnuCopySelectedtoClip", true}, {"cmdRemoveAllDwg", true}, {"mnuReverseOrder", true},
-                   {"mnuQueueUpperCase", true}, {"mnuFileSystemChecks", true}, {"mnuRemoveDuplicates2", true},
-                   {"Command1_Compile", true}}},
-        StateCase{"two_selected",
-                  3,
-                  {0, 2},
-                  false,
-                  {{"mnuGotoDir", false}, {"mnuOpenDirInExplorer", false}, {"mnuSelected", true},
-                   {"mnuCopySelectedtoClip", true}}},
-        StateCase{"none_selected",
-                  2,
-                  {},
-                  true,
-                  {{"mnuGotoDir", false}, {"mnuSelected", false}, {"cmdRemoveDwg", false}, {"mnuCopyWithExt", true},
-                   {"mnuCopyWOExtension", true}, {"mnuSort2", true}}}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, QueueMenuStates,
+                         ::testing::Values(StateCase{"empty_queue",
+                                                     0,
+                                                     {},
+                                                     false,
+                                                     {{"cmdRemoveAllDwg", false},
+                                                      {"cmdRemoveDwg", false},
+                                                      {"mnuSort", false},
+                                                      {"mnuSort2", false},
+                                                      {"mnuVerifyFiles2", false},
+                                                      {"mnuVerifyFilesInQueue", false},
+                                                      {"mnuRemoveDuplicates", false},
+                                                      {"mnuCase", false},
+                                                      {"mnuFont", false},
+                                                      {"mnuCopyListtoClip", false},
+                                                      {"mnuGotoDir", false},
+                                                      {"mnuSelected", false},
+                                                      {"Command1_Compile", false}}},
+                                           StateCase{"one_selected",
+                                                     3,
+                                                     {1},
+                                                     false,
+                                                     {{"mnuGotoDir", true},
+                                                      {"mnuOpenDirInExplorer", true},
+                                                      {"mnuSelected", true},
+                                                      {"mnuCopySelectedtoClip", true},
+                                                      {"cmdRemoveAllDwg", true},
+                                                      {"mnuReverseOrder", true},
+                                                      {"mnuQueueUpperCase", true},
+                                                      {"mnuFileSystemChecks", true},
+                                                      {"mnuRemoveDuplicates2", true},
+                                                      {"Command1_Compile", true}}},
+                                           StateCase{"two_selected",
+                                                     3,
+                                                     {0, 2},
+                                                     false,
+                                                     {{"mnuGotoDir", false},
+                                                      {"mnuOpenDirInExplorer", false},
+                                                      {"mnuSelected", true},
+                                                      {"mnuCopySelectedtoClip", true}}},
+                                           StateCase{"none_selected",
+                                                     2,
+                                                     {},
+                                                     true,
+                                                     {{"mnuGotoDir", false},
+                                                      {"mnuSelected", false},
+                                                      {"cmdRemoveDwg", false},
+                                                      {"mnuCopyWithExt", true},
+                                                      {"mnuCopyWOExtension", true},
+                                                      {"mnuSort2", true}}}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(QueuePanelTest, StarredItemsStartDisabled)
-{
+TEST_F(QueuePanelTest, StarredItemsStartDisabled) {
     QueuePanel fresh(services, queue, *selector, &host);
     for (const char* name : {"mnuReverseOrder", "mnuQueueUpperCase", "mnuQueueLowerCase", "mnuGotoDir",
                              "mnuRemoveDuplicates2", "mnuVerifyFiles2", "mnuCopySelectedtoClip"})
         EXPECT_FALSE(fresh.action(QString::fromLatin1(name))->isEnabled()) << name;
 }
 
-TEST_F(QueuePanelTest, TextSizeStaysBetweenFourAndTwelvePoints)
-{
+TEST_F(QueuePanelTest, TextSizeStaysBetweenFourAndTwelvePoints) {
     for (int i = 0; i < 3; ++i)
         panel->action("mnuTextLarger")->trigger();
     EXPECT_DOUBLE_EQ(panel->textSize(), 11.25);
@@ -289,22 +303,21 @@ TEST_F(QueuePanelTest, TextSizeStaysBetweenFourAndTwelvePoints)
     EXPECT_DOUBLE_EQ(panel->textSize(), 4);
 }
 
-Qt::DropAction dropOn(QWidget* viewport, const QStringList& paths)
-{
+Qt::DropAction dropOn(QWidget* viewport, const QStringList& paths) {
     QMimeData data;
     QList<QUrl> urls;
     for (const QString& p : paths)
         urls.append(QUrl::fromLocalFile(p));
     data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &drop);
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
-TEST_F(QueuePanelTest, DropsAddFilesFoldersAndListsAndNeverMoveThem)
-{
+TEST_F(QueuePanelTest, DropsAddFilesFoldersAndListsAndNeverMoveThem) {
     QDir(dir.path()).mkpath("tree/sub");
     touch("tree/T1.DWG");
     touch("tree/sub/T2.dwg");
@@ -314,7 +327,8 @@ TEST_F(QueuePanelTest, DropsAddFilesFoldersAndListsAndNeverMoveThem)
     const QStringList dropped{path("tree"), path("A1.DWG"), path("jobs.TXT"), path("X.bak")};
 
     EXPECT_EQ(dropOn(list()->viewport(), dropped), Qt::CopyAction);
-    QStringList expected{path("tree/T1.DWG"), path("tree/sub/T2.dwg"), path("A1.DWG"), "/p/A.DWG", "/p/B.dwg"};
+    QStringList expected{path("tree/T1.DWG"), path("tree/sub/T2.dwg"), path("A1.DWG"), "/p/A.DWG",
+                         "/p/B.dwg"};
     QStringList got = queue.Entries();
     // The walk lists entries in the order the file system gives them.
     EXPECT_EQ(QSet<QString>(got.begin(), got.end()), QSet<QString>(expected.begin(), expected.end()));
@@ -328,16 +342,14 @@ TEST_F(QueuePanelTest, DropsAddFilesFoldersAndListsAndNeverMoveThem)
     EXPECT_TRUE(get<QPushButton>("cmdRemoveAllDwg")->isEnabled());
 }
 
-TEST_F(QueuePanelTest, AllFilesPatternAddsADroppedListAsAnEntry)
-{
+TEST_F(QueuePanelTest, AllFilesPatternAddsADroppedListAsAnEntry) {
     selector->setPattern("*.*");
     writeBytes(path("jobs.TXT"), "/p/A.DWG\r\n");
     panel->dropPaths({path("jobs.TXT")});
     EXPECT_EQ(queue.Entries(), QStringList{path("jobs.TXT")});
 }
 
-TEST_F(QueuePanelTest, DropWithoutAFileListIsRefused)
-{
+TEST_F(QueuePanelTest, DropWithoutAFileListIsRefused) {
     QMimeData data;
     data.setText("text");
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -346,8 +358,7 @@ TEST_F(QueuePanelTest, DropWithoutAFileListIsRefused)
     EXPECT_EQ(queue.Count(), 0);
 }
 
-TEST_F(QueuePanelTest, RecursiveAddReportsTheCount)
-{
+TEST_F(QueuePanelTest, RecursiveAddReportsTheCount) {
     QDir(dir.path()).mkpath("SUB/DEEP.dwg");
     touch("SUB/S.DWG");
     touch("SUB/DEEP.dwg/T.dwg");
@@ -361,8 +372,7 @@ TEST_F(QueuePanelTest, RecursiveAddReportsTheCount)
     EXPECT_TRUE(get<QPushButton>("cmdAddAllSub")->isEnabled());
 }
 
-TEST_F(QueuePanelTest, SecondRecursiveAddDuringAWalkIsHeldBack)
-{
+TEST_F(QueuePanelTest, SecondRecursiveAddDuringAWalkIsHeldBack) {
     QDir(dir.path()).mkpath("SUB");
     touch("SUB/S.DWG");
     bool buttonEnabledDuringWalk = true;
@@ -378,8 +388,7 @@ TEST_F(QueuePanelTest, SecondRecursiveAddDuringAWalkIsHeldBack)
     EXPECT_EQ(boxes.shown()[0].text, "4 Files Added to Queue.");
 }
 
-TEST_F(QueuePanelTest, CompileCheckWithEveryFilePresentShowsNothing)
-{
+TEST_F(QueuePanelTest, CompileCheckWithEveryFilePresentShowsNothing) {
     fill({path("A1.DWG"), path("B2.DWG")});
     EXPECT_TRUE(panel->checkQueueForCompile());
     EXPECT_FALSE(panel->reportWindow()->isVisible());
@@ -388,8 +397,7 @@ TEST_F(QueuePanelTest, CompileCheckWithEveryFilePresentShowsNothing)
     EXPECT_EQ(queue.Count(), 2);
 }
 
-TEST_F(QueuePanelTest, CopyItemsPutTheirTextsOnTheClipboard)
-{
+TEST_F(QueuePanelTest, CopyItemsPutTheirTextsOnTheClipboard) {
     fill({"/P/A1.DWG", "/P/B2.DWG", "/Q/C3.DWG"});
     panel->action("mnuCopyWOExtension")->trigger();
     EXPECT_EQ(clipboard.text(), "A1\r\nB2\r\nC3");
@@ -411,8 +419,7 @@ TEST_F(QueuePanelTest, CopyItemsPutTheirTextsOnTheClipboard)
     EXPECT_EQ(clipboard.text(), "B2\r\n");
 }
 
-TEST_F(QueuePanelTest, RemoveDuplicatesKeepsTheLastOfEachGroup)
-{
+TEST_F(QueuePanelTest, RemoveDuplicatesKeepsTheLastOfEachGroup) {
     fill({"C:\\A.DWG", "c:\\a.dwg", "C:\\B.DWG", "C:\\A.DWG"});
     panel->action("mnuRemoveDuplicates")->trigger();
     EXPECT_EQ(queue.Entries(), (QStringList{"C:\\B.DWG", "C:\\A.DWG"}));
@@ -420,8 +427,7 @@ TEST_F(QueuePanelTest, RemoveDuplicatesKeepsTheLastOfEachGroup)
     EXPECT_EQ(boxes.shown()[0].text, "2 Duplicate Items Removed ");
 }
 
-TEST_F(QueuePanelTest, VerifyFilesWithEverythingPresentSaysSo)
-{
+TEST_F(QueuePanelTest, VerifyFilesWithEverythingPresentSaysSo) {
     fill({path("A1.DWG"), path("B2.DWG")});
     panel->action("mnuVerifyFiles2")->trigger();
     ASSERT_EQ(boxes.shown().size(), 1);
@@ -429,8 +435,7 @@ TEST_F(QueuePanelTest, VerifyFilesWithEverythingPresentSaysSo)
     EXPECT_EQ(boxes.shown()[0].text, "All Files in Queue are Available.");
 }
 
-TEST_F(QueuePanelTest, ReportWindowRemovesEveryQueuedCopyOfAMissingFile)
-{
+TEST_F(QueuePanelTest, ReportWindowRemovesEveryQueuedCopyOfAMissingFile) {
     const QString gone = path("GONE.DWG");
     fill({gone, path("A1.DWG"), gone, path("B2.DWG"), gone});
     bool shown = false;
@@ -459,8 +464,7 @@ TEST_F(QueuePanelTest, ReportWindowRemovesEveryQueuedCopyOfAMissingFile)
     EXPECT_EQ(clipboard.text(), gone + "\r\n" + gone + "\r\n" + gone);
 }
 
-TEST_F(QueuePanelTest, GotoDirMovesTheSelectorOrReportsAMissingDirectory)
-{
+TEST_F(QueuePanelTest, GotoDirMovesTheSelectorOrReportsAMissingDirectory) {
     QDir(dir.path()).mkdir("SUB");
     fill({path("SUB/X.DWG"), "/no/such/dir/Y.DWG"});
     selectRows({0});
@@ -472,12 +476,12 @@ TEST_F(QueuePanelTest, GotoDirMovesTheSelectorOrReportsAMissingDirectory)
     focusRow(1);
     panel->gotoDir();
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, "Error 76 (Path not found) in procedure mnuGotoDir_Click of Form frmMain");
+    EXPECT_EQ(boxes.shown()[0].text,
+              "Error 76 (Path not found) in procedure mnuGotoDir_Click of Form frmMain");
     EXPECT_EQ(selector->currentDirectory(), path("SUB"));
 }
 
-TEST_F(QueuePanelTest, OpenExplorerShowsTheEntrysFolder)
-{
+TEST_F(QueuePanelTest, OpenExplorerShowsTheEntrysFolder) {
     fill({path("A1.DWG")});
     focusRow(0);
     panel->openDirInExplorer();
@@ -488,8 +492,7 @@ TEST_F(QueuePanelTest, OpenExplorerShowsTheEntrysFolder)
     EXPECT_TRUE(boxes.shown()[0].text.endsWith(") in procedure mnuOpenDirInExplorer_Click of Form frmMain"));
 }
 
-TEST_F(QueuePanelTest, ClearAllDisablesCompileEvenWithAScript)
-{
+TEST_F(QueuePanelTest, ClearAllDisablesCompileEvenWithAScript) {
     scriptEmpty = false;
     fill({"a", "b"});
     QSignalSpy compile(panel.get(), &QueuePanel::compileButtonsEnabled);
@@ -500,8 +503,7 @@ TEST_F(QueuePanelTest, ClearAllDisablesCompileEvenWithAScript)
     EXPECT_FALSE(get<QPushButton>("cmdRemoveAllDwg")->isEnabled());
 }
 
-TEST_F(QueuePanelTest, SortAndCaseItemsRebuildTheQueue)
-{
+TEST_F(QueuePanelTest, SortAndCaseItemsRebuildTheQueue) {
     fill({"b", "A", "a"});
     panel->action("mnuSortAscending")->trigger();
     EXPECT_EQ(queue.Entries(), (QStringList{"a", "A", "b"}));

@@ -1,5 +1,6 @@
-#include "app/widgets/FormBuilder.h"
 #include "queue/widgets/SelectorPanel.h"
+
+#include "app/widgets/FormBuilder.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProgramStarter.h"
 #include "support/MemorySettingsStore.h"
@@ -26,11 +27,11 @@ using namespace kestrune::test;
 namespace {
 
 class SelectorPanelTest : public ::testing::Test {
-protected:
-    SelectorPanelTest() : clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), services{store, boxes, clock, prog.env()} {}
+  protected:
+    SelectorPanelTest()
+        : clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), services{store, boxes, clock, prog.env()} {}
 
-    void SetUp() override
-    {
+    void SetUp() override {
         services.starter = &starter;
         host.resize(200, 600);
         panel = std::make_unique<SelectorPanel>(services, &host);
@@ -44,8 +45,7 @@ protected:
     template <class W> W* get(const char* name) { return control<W>(&host, name); }
 
     // A drop of local paths (or of plain text when paths is empty) on the directory tree.
-    Qt::DropAction dropOnTree(const QStringList& paths)
-    {
+    Qt::DropAction dropOnTree(const QStringList& paths) {
         QMimeData data;
         if (paths.isEmpty()) {
             data.setText(QStringLiteral("not a file list"));
@@ -57,7 +57,8 @@ protected:
         }
         QWidget* viewport = get<QTreeView>("Dir1")->viewport();
         const QPointF at(10, 10);
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
         QApplication::sendEvent(viewport, &enter);
         QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &drop);
@@ -75,8 +76,7 @@ protected:
     std::unique_ptr<SelectorPanel> panel;
 };
 
-TEST_F(SelectorPanelTest, ControlsCarryTheirNamesAndCaptions)
-{
+TEST_F(SelectorPanelTest, ControlsCarryTheirNamesAndCaptions) {
     EXPECT_EQ(get<QGroupBox>("Frame2")->title(), "Drawing File Selector");
     EXPECT_EQ(get<QGroupBox>("Frame2")->geometry(), twipsRect(60, 60, 2715, 8355));
     EXPECT_EQ(get<QPushButton>("cmdDirWideBrowser")->text(), "&W");
@@ -97,8 +97,7 @@ struct PatternCase {
     QStringList files;
 };
 
-TEST_F(SelectorPanelTest, FileViewMatchesThePatternWithoutRegardToCase)
-{
+TEST_F(SelectorPanelTest, FileViewMatchesThePatternWithoutRegardToCase) {
     ASSERT_TRUE(panel->setCurrentDirectory(drawings.path()));
     const PatternCase cases[] = {
         {"*.dwg", {"A.DWG", "b.dwg", "d.Dwg"}},
@@ -116,8 +115,7 @@ TEST_F(SelectorPanelTest, FileViewMatchesThePatternWithoutRegardToCase)
     }
 }
 
-TEST_F(SelectorPanelTest, PatternChangeRunsOnlyWhenTheTextChanges)
-{
+TEST_F(SelectorPanelTest, PatternChangeRunsOnlyWhenTheTextChanges) {
     QSignalSpy changed(panel.get(), &SelectorPanel::patternChanged);
     panel->setPattern("*.dwg");
     panel->setPattern("*.dwg");
@@ -128,8 +126,7 @@ TEST_F(SelectorPanelTest, PatternChangeRunsOnlyWhenTheTextChanges)
     EXPECT_EQ(changed.last().at(0).toString(), "*.dw");
 }
 
-TEST_F(SelectorPanelTest, MissingDirectoryIsRefusedAndNothingChanges)
-{
+TEST_F(SelectorPanelTest, MissingDirectoryIsRefusedAndNothingChanges) {
     ASSERT_TRUE(panel->setCurrentDirectory(drawings.path()));
     QSignalSpy moved(panel.get(), &SelectorPanel::directoryChanged);
     EXPECT_FALSE(panel->setCurrentDirectory(drawings.path() + "/gone"));
@@ -140,8 +137,7 @@ TEST_F(SelectorPanelTest, MissingDirectoryIsRefusedAndNothingChanges)
     EXPECT_EQ(panel->fileViewDirectory(), drawings.path() + "/");
 }
 
-TEST_F(SelectorPanelTest, DriveThatDoesNotRespondFallsBackToRoot)
-{
+TEST_F(SelectorPanelTest, DriveThatDoesNotRespondFallsBackToRoot) {
     const QString dead = drawings.path() + "/unmounted";
     panel->setDrives({"/", drawings.path(), dead});
     ASSERT_TRUE(panel->setCurrentDirectory(drawings.path() + "/SUB.dwg"));
@@ -163,8 +159,7 @@ TEST_F(SelectorPanelTest, DriveThatDoesNotRespondFallsBackToRoot)
     EXPECT_EQ(panel->currentDrive(), drawings.path());
 }
 
-TEST_F(SelectorPanelTest, TreeSelectionMovesTheFileView)
-{
+TEST_F(SelectorPanelTest, TreeSelectionMovesTheFileView) {
     panel->setPattern("*.dwg");
     ASSERT_TRUE(panel->setCurrentDirectory(drawings.path()));
     touch("SUB.dwg/E.DWG");
@@ -177,8 +172,7 @@ TEST_F(SelectorPanelTest, TreeSelectionMovesTheFileView)
     EXPECT_EQ(panel->filesInView(), QStringList{"E.DWG"});
 }
 
-TEST_F(SelectorPanelTest, FolderDropOnTheTreeMovesToTheFirstFolderOnly)
-{
+TEST_F(SelectorPanelTest, FolderDropOnTheTreeMovesToTheFirstFolderOnly) {
     QDir(drawings.path()).mkdir("P");
     QDir(drawings.path()).mkdir("Q");
     ASSERT_TRUE(panel->setCurrentDirectory(drawings.path()));
@@ -191,7 +185,8 @@ TEST_F(SelectorPanelTest, FolderDropOnTheTreeMovesToTheFirstFolderOnly)
     EXPECT_EQ(dropOnTree({}), Qt::IgnoreAction);
     EXPECT_EQ(handled.size(), 1);
 
-    EXPECT_EQ(dropOnTree({drawings.path() + "/P", drawings.path() + "/Q", drawings.path() + "/SUB.dwg"}), Qt::CopyAction);
+    EXPECT_EQ(dropOnTree({drawings.path() + "/P", drawings.path() + "/Q", drawings.path() + "/SUB.dwg"}),
+              Qt::CopyAction);
     EXPECT_EQ(panel->currentDirectory(), drawings.path() + "/P");
     EXPECT_EQ(handled.size(), 2);
     // The dropped folders and files stay where they were.
@@ -199,8 +194,7 @@ TEST_F(SelectorPanelTest, FolderDropOnTheTreeMovesToTheFirstFolderOnly)
     EXPECT_TRUE(QFile::exists(drawings.path() + "/A.DWG"));
 }
 
-TEST_F(SelectorPanelTest, KeysAndButtonsOfTheFileView)
-{
+TEST_F(SelectorPanelTest, KeysAndButtonsOfTheFileView) {
     panel->setPattern("*.dwg");
     ASSERT_TRUE(panel->setCurrentDirectory(drawings.path()));
     auto* files = get<QListView>("File1");
@@ -218,8 +212,7 @@ TEST_F(SelectorPanelTest, KeysAndButtonsOfTheFileView)
     EXPECT_EQ(starter.opened(), QStringList{drawings.path()});
 }
 
-TEST_F(SelectorPanelTest, FrameClickReReadsTheDirectory)
-{
+TEST_F(SelectorPanelTest, FrameClickReReadsTheDirectory) {
     panel->setPattern("*.dwg");
     ASSERT_TRUE(panel->setCurrentDirectory(drawings.path()));
     touch("NEW.DWG");
@@ -228,12 +221,12 @@ TEST_F(SelectorPanelTest, FrameClickReReadsTheDirectory)
     EXPECT_TRUE(panel->filesInView().contains("NEW.DWG"));
 }
 
-TEST_F(SelectorPanelTest, LaterWindowButtonsOnlySignal)
-{
+TEST_F(SelectorPanelTest, LaterWindowButtonsOnlySignal) {
     panel->setPattern("*.dwg");
     QSignalSpy filter(panel.get(), &SelectorPanel::filterWindowRequested);
     QSignalSpy favs(panel.get(), &SelectorPanel::favouritesRequested);
-    for (const char* name : {"cmdDirWideBrowser", "Command18", "Command19", "cmdFilterFormShow", "cmdQuickPick"})
+    for (const char* name :
+         {"cmdDirWideBrowser", "Command18", "Command19", "cmdFilterFormShow", "cmdQuickPick"})
         QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton);
     ASSERT_EQ(filter.size(), 1);
     EXPECT_EQ(filter[0].at(0).toString(), "*.dwg");

@@ -8,10 +8,10 @@
 #include "app/widgets/frmOptions.h"
 #include "library/widgets/ScriptPanel.h"
 #include "platform/QtProgramStarter.h"
-#include "script/widgets/SaveOptions.h"
-#include "script/widgets/SettingsTab.h"
 #include "script/widgets/frmScrComplete.h"
 #include "script/widgets/frmVARSetup.h"
+#include "script/widgets/SaveOptions.h"
+#include "script/widgets/SettingsTab.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProgramStarter.h"
 #include "support/MemorySettingsStore.h"
@@ -40,11 +40,11 @@ using namespace kestrune::test;
 namespace {
 
 class LauncherTest : public testing::Test {
-protected:
+  protected:
     LauncherTest()
-        : clock(QDateTime(QDate(2002, 3, 15), QTime(22, 22, 33))), user(QStringLiteral("drafter"), QStringLiteral("cad1")),
-          services{store, boxes, clock, program.env(), &user}
-    {
+        : clock(QDateTime(QDate(2002, 3, 15), QTime(22, 22, 33))),
+          user(QStringLiteral("drafter"), QStringLiteral("cad1")), services{store, boxes, clock,
+                                                                            program.env(), &user} {
         services.starter = &starter;
         outDir = program.path() + QStringLiteral("/Support Files");
         QDir().mkpath(outDir);
@@ -58,13 +58,12 @@ protected:
         store.write("Paths", "OutputNorm", script);
         store.write("Paths", "AutoCADEXE", acad);
         store.write("Paths", "Source", program.path());
-        for (const char* key : {"ShowSCRComplete", "AutoLaunchEditor", "VerifyFiles", "AutoADDFavourites", "TipsShow",
-                                "DWGPreviewShow", "WarnBlankLine", "WarnDoubleSpace"})
+        for (const char* key : {"ShowSCRComplete", "AutoLaunchEditor", "VerifyFiles", "AutoADDFavourites",
+                                "TipsShow", "DWGPreviewShow", "WarnBlankLine", "WarnDoubleSpace"})
             store.write("Startup", QString::fromLatin1(key), "0");
     }
 
-    void start()
-    {
+    void start() {
         main = std::make_unique<frmMain>(services);
         ASSERT_EQ(main->loadSettings(), LoadOutcome::Loaded);
         launcher = Launcher::attach(*main);
@@ -72,14 +71,15 @@ protected:
         boxes.clear();
     }
 
-    void queueOneDrawing()
-    {
+    void queueOneDrawing() {
         main->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
         main->scriptPanel()->setScriptText(QStringLiteral("_AUDIT\r\n_Y"));
         main->applyCompileButtonRule();
     }
 
-    void clickRun() { QTest::mouseClick(control<QPushButton>(main.get(), "cmdCreateAndRun"), Qt::LeftButton); }
+    void clickRun() {
+        QTest::mouseClick(control<QPushButton>(main.get(), "cmdCreateAndRun"), Qt::LeftButton);
+    }
     void trigger(const char* action) { main->findChild<QAction*>(QString::fromLatin1(action))->trigger(); }
 
     MemorySettingsStore store;
@@ -96,8 +96,7 @@ protected:
 
 const QString kSetup = QStringLiteral("Setup Issue");
 
-TEST_F(LauncherTest, CreateAndRunFromTheMainWindowStartsTheStandIn)
-{
+TEST_F(LauncherTest, CreateAndRunFromTheMainWindowStartsTheStandIn) {
     QtProgramStarter real;
     services.starter = &real;
     store.write("Paths", "Switches", R"x(/p "my profile" $(touch PWNED))x");
@@ -122,8 +121,7 @@ TEST_F(LauncherTest, CreateAndRunFromTheMainWindowStartsTheStandIn)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST_F(LauncherTest, CompletionWindowShowsTheRunParagraphAndTheStartWaitsForIt)
-{
+TEST_F(LauncherTest, CompletionWindowShowsTheRunParagraphAndTheStartWaitsForIt) {
     store.write("Startup", "ShowSCRComplete", "1");
     start();
     queueOneDrawing();
@@ -136,16 +134,16 @@ TEST_F(LauncherTest, CompletionWindowShowsTheRunParagraphAndTheStartWaitsForIt)
         QTest::mouseClick(control<QPushButton>(complete, "Command1"), Qt::LeftButton);
     });
     clickRun();
-    EXPECT_EQ(paragraph, QStringLiteral("After you press the 'OK' button below, AutoCAD will be started, and the script "
-                                        "you created will be run..."));
+    EXPECT_EQ(paragraph,
+              QStringLiteral("After you press the 'OK' button below, AutoCAD will be started, and the script "
+                             "you created will be run..."));
     EXPECT_EQ(startsWhileShown, 0);
     ASSERT_EQ(starter.starts().size(), 1);
     EXPECT_EQ(starter.starts()[0].program, acad);
     EXPECT_EQ(starter.starts()[0].arguments, (QStringList{QStringLiteral("/b"), script}));
 }
 
-TEST_F(LauncherTest, EmptyExecutableCompilesNothingAndOpensOptions)
-{
+TEST_F(LauncherTest, EmptyExecutableCompilesNothingAndOpensOptions) {
     store.write("Paths", "AutoCADEXE", "");
     start();
     queueOneDrawing();
@@ -156,8 +154,7 @@ TEST_F(LauncherTest, EmptyExecutableCompilesNothingAndOpensOptions)
     EXPECT_TRUE(starter.starts().isEmpty());
 }
 
-TEST_F(LauncherTest, MissingExecutableIsReportedAfterTheScriptIsWritten)
-{
+TEST_F(LauncherTest, MissingExecutableIsReportedAfterTheScriptIsWritten) {
     store.write("Paths", "AutoCADEXE", acadDir + QStringLiteral("/acad.exe"));
     start();
     queueOneDrawing();
@@ -168,8 +165,7 @@ TEST_F(LauncherTest, MissingExecutableIsReportedAfterTheScriptIsWritten)
     EXPECT_TRUE(starter.starts().isEmpty());
 }
 
-TEST_F(LauncherTest, ScriptThatCannotBeWrittenStartsNothing)
-{
+TEST_F(LauncherTest, ScriptThatCannotBeWrittenStartsNothing) {
     store.write("Paths", "OutputNorm", program.path() + QStringLiteral("/no such folder/kestrune.scr"));
     start();
     queueOneDrawing();
@@ -179,8 +175,7 @@ TEST_F(LauncherTest, ScriptThatCannotBeWrittenStartsNothing)
     EXPECT_EQ(boxes.titles(), QStringList{QStringLiteral("Kestrune Setup Alert")});
 }
 
-TEST_F(LauncherTest, LtAtStartAndOnOkSetsTheLispItems)
-{
+TEST_F(LauncherTest, LtAtStartAndOnOkSetsTheLispItems) {
     store.write("Startup", "LT", "1");
     start();
     const QStringList lisp{"mnuReportLimitsWiz", "mnuReportTextWiz", "mnuRepTextWiz", "mnuTBWiz"};
@@ -196,8 +191,7 @@ TEST_F(LauncherTest, LtAtStartAndOnOkSetsTheLispItems)
     EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuPurgeWiz"))->isEnabled());
 }
 
-TEST_F(LauncherTest, OptionsOkClearsTrialRunAndNoSaveAndSetsTheScriptPath)
-{
+TEST_F(LauncherTest, OptionsOkClearsTrialRunAndNoSaveAndSetsTheScriptPath) {
     start();
     main->saveOptions()->setTrialRun(true);
     frmOptions* options = launcher->options();
@@ -209,8 +203,7 @@ TEST_F(LauncherTest, OptionsOkClearsTrialRunAndNoSaveAndSetsTheScriptPath)
     EXPECT_EQ(main->scrOutputPath(), QStringLiteral("/elsewhere/kestrune.scr"));
 }
 
-TEST_F(LauncherTest, CompatibilityAnswerChangesTheBlocksAtOnce)
-{
+TEST_F(LauncherTest, CompatibilityAnswerChangesTheBlocksAtOnce) {
     start();
     frmOptions* options = launcher->options();
     options->openModeless();
@@ -231,8 +224,7 @@ TEST_F(LauncherTest, CompatibilityAnswerChangesTheBlocksAtOnce)
     EXPECT_FALSE(store.contains("Compatible", "R14"));
 }
 
-TEST_F(LauncherTest, AppSizeResetMovesTheMainWindowAndItsMinimumWidthApplies)
-{
+TEST_F(LauncherTest, AppSizeResetMovesTheMainWindowAndItsMinimumWidthApplies) {
     start();
     frmOptions* options = launcher->options();
     options->openModeless();
@@ -244,8 +236,7 @@ TEST_F(LauncherTest, AppSizeResetMovesTheMainWindowAndItsMinimumWidthApplies)
     EXPECT_FALSE(store.contains("Startup", "Left")) << "nothing is written until the next save";
 }
 
-TEST_F(LauncherTest, RegistryResetThenANewStartShowsTheDefaults)
-{
+TEST_F(LauncherTest, RegistryResetThenANewStartShowsTheDefaults) {
     store.write("Startup", "Initialize", "_SDI 1");
     store.write("Startup", "LT", "1");
     store.write("UserTags", "TAG1", "ACME");
@@ -265,15 +256,15 @@ TEST_F(LauncherTest, RegistryResetThenANewStartShowsTheDefaults)
 
     start();
     EXPECT_EQ(main->settingsTab()->blockText(SettingsTab::Block::PreBatch), QStringLiteral("SDI 1"));
-    EXPECT_EQ(main->settingsTab()->blockText(SettingsTab::Block::PreUserScript), QStringLiteral("ZOOM E\r\nBLIPMODE OFF"));
+    EXPECT_EQ(main->settingsTab()->blockText(SettingsTab::Block::PreUserScript),
+              QStringLiteral("ZOOM E\r\nBLIPMODE OFF"));
     EXPECT_EQ(main->settings().tag(1), QStringLiteral("GADGETS && CO."));
     EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuTBWiz"))->isEnabled());
     EXPECT_EQ(control<QLineEdit>(launcher->options(), "tbAutoCadEXE")->text(), QString());
     EXPECT_EQ(control<QLineEdit>(launcher->userTags(), "tbTag1")->text(), QStringLiteral("GADGETS && CO."));
 }
 
-TEST_F(LauncherTest, ViewPreviousBatchScriptStartsTheEditorOrAsksForOne)
-{
+TEST_F(LauncherTest, ViewPreviousBatchScriptStartsTheEditorOrAsksForOne) {
     store.write("Programs", "TextEditor", "gedit");
     start();
     trigger("mnuViewBatchScript");
@@ -287,8 +278,7 @@ TEST_F(LauncherTest, ViewPreviousBatchScriptStartsTheEditorOrAsksForOne)
     EXPECT_TRUE(launcher->options()->isVisible());
 }
 
-TEST_F(LauncherTest, EditorOpensAfterACompileWhenAsked)
-{
+TEST_F(LauncherTest, EditorOpensAfterACompileWhenAsked) {
     store.write("Programs", "TextEditor", "gedit --new-window");
     store.write("Startup", "AutoLaunchEditor", "1");
     start();
@@ -298,8 +288,7 @@ TEST_F(LauncherTest, EditorOpensAfterACompileWhenAsked)
     EXPECT_EQ(starter.starts()[0].arguments, (QStringList{QStringLiteral("--new-window"), script}));
 }
 
-TEST_F(LauncherTest, UserTagsOkChangesWhatTheNextCompileUses)
-{
+TEST_F(LauncherTest, UserTagsOkChangesWhatTheNextCompileUses) {
     start();
     frmOptions* options = launcher->options();
     options->openModeless();

@@ -21,12 +21,13 @@ using namespace kestrune;
 namespace {
 
 class frmVARSetupTest : public testing::Test {
-protected:
-    frmVARSetupTest() : settings(Settings::defaults(HostDefaults{})), window(store, boxes, settings) { window.show(); }
+  protected:
+    frmVARSetupTest() : settings(Settings::defaults(HostDefaults{})), window(store, boxes, settings) {
+        window.show();
+    }
 
     QLineEdit* box(const char* name) { return control<QLineEdit>(&window, name); }
-    void leave(QLineEdit* edit)
-    {
+    void leave(QLineEdit* edit) {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(edit, &out);
         QApplication::processEvents();
@@ -38,8 +39,7 @@ protected:
     frmVARSetup window;
 };
 
-TEST_F(frmVARSetupTest, FortyTagsOnFourTabsOfTen)
-{
+TEST_F(frmVARSetupTest, FortyTagsOnFourTabsOfTen) {
     auto* tabs = control<QTabWidget>(&window, "tabTags");
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 4);
@@ -67,19 +67,21 @@ struct CountCase {
     const char* title;
     const char* reset;
 };
-void PrintTo(const CountCase& c, std::ostream* os) { *os << c.box << " '" << c.typed << "'"; }
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.box << " '" << c.typed << "'";
+}
 
 class CountCheckTest : public frmVARSetupTest, public testing::WithParamInterface<CountCase> {};
 
-TEST_P(CountCheckTest, BadCountIsResetOnLeavingTheBox)
-{
+TEST_P(CountCheckTest, BadCountIsResetOnLeavingTheBox) {
     const CountCase& c = GetParam();
     box(c.box)->setText(QString::fromLatin1(c.typed));
     leave(box(c.box));
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, QString::fromLatin1(c.title));
     EXPECT_EQ(boxes.shown()[0].text,
-              QStringLiteral("Value must be greater than \"0\".\r\nResetting to \"%1\".").arg(QLatin1String(c.reset)));
+              QStringLiteral("Value must be greater than \"0\".\r\nResetting to \"%1\".")
+                  .arg(QLatin1String(c.reset)));
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Warning);
     EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::Ok);
     EXPECT_EQ(box(c.box)->text(), QString::fromLatin1(c.reset));
@@ -95,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CountCheckTest,
                                          CountCase{"tbSheetChars", "A", "Sheet Value", "1"},
                                          CountCase{"tbSheetChars", "", "Sheet Value", "1"}));
 
-TEST_F(frmVARSetupTest, GoodCountAndSwitchingWindowsPassSilently)
-{
+TEST_F(frmVARSetupTest, GoodCountAndSwitchingWindowsPassSilently) {
     box("tbSheetChars")->setText(QStringLiteral("9"));
     leave(box("tbSheetChars"));
     box("tbFirstFileChars")->setText(QStringLiteral("0"));
@@ -107,8 +108,7 @@ TEST_F(frmVARSetupTest, GoodCountAndSwitchingWindowsPassSilently)
     EXPECT_EQ(box("tbSheetChars")->text(), QStringLiteral("9"));
 }
 
-TEST_F(frmVARSetupTest, OkStoresEveryValueAndUpdatesTheSettings)
-{
+TEST_F(frmVARSetupTest, OkStoresEveryValueAndUpdatesTheSettings) {
     window.show();
     box("tbCounterStart")->setText(QStringLiteral("10"));
     box("tbCounterStep")->setText(QStringLiteral("-2"));
@@ -132,8 +132,7 @@ TEST_F(frmVARSetupTest, OkStoresEveryValueAndUpdatesTheSettings)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST_F(frmVARSetupTest, OkRefusesABadCountStillInItsBox)
-{
+TEST_F(frmVARSetupTest, OkRefusesABadCountStillInItsBox) {
     window.show();
     box("tbFirstFileChars")->setText(QStringLiteral("0"));
     window.onOk(); // as Enter does, without leaving the box
@@ -142,8 +141,7 @@ TEST_F(frmVARSetupTest, OkRefusesABadCountStillInItsBox)
     EXPECT_EQ(settings.text(Key::FirstFileChars), QStringLiteral("4"));
 }
 
-TEST_F(frmVARSetupTest, ClickOnOkThatTookTheFocusChecksOnce)
-{
+TEST_F(frmVARSetupTest, ClickOnOkThatTookTheFocusChecksOnce) {
     box("tbSheetChars")->setText(QStringLiteral("0"));
     QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
     QApplication::sendEvent(box("tbSheetChars"), &out);
@@ -154,8 +152,7 @@ TEST_F(frmVARSetupTest, ClickOnOkThatTookTheFocusChecksOnce)
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(frmVARSetupTest, BoxesKeepTheirValuesBetweenOpenings)
-{
+TEST_F(frmVARSetupTest, BoxesKeepTheirValuesBetweenOpenings) {
     box("tbTag3")->setText(QStringLiteral("MODEL-B"));
     window.onOk();
     window.show();
