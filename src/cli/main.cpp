@@ -31,17 +31,7 @@ MsgAnswer StderrMessageBoxes::show(const MessageBoxRequest& request) {
     while (text.endsWith(u'\n'))
         text.chop(1);
     m_err << (request.title.isEmpty() ? kAppTitle : request.title) << ": " << text << Qt::endl;
-    switch (request.buttons) {
-    case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel:
-        return MsgAnswer::Yes;
-    case MsgButtons::RetryCancel:
-        return MsgAnswer::Retry;
-    case MsgButtons::AbortRetryIgnore:
-        return MsgAnswer::Abort;
-    default:
-        return MsgAnswer::Ok;
-    }
+    return firstButtonOf(request.buttons);
 }
 
 } // namespace kestrune::cli

@@ -12,6 +12,21 @@ enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 /// Title of boxes that bring none of their own.
 inline const QString kAppTitle = QStringLiteral("Kestrune for AutoCAD");
 
+/// The answer of a box's first button: what a box answers when nobody chooses otherwise.
+constexpr MsgAnswer firstButtonOf(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel:
+        return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel:
+        return MsgAnswer::Retry;
+    case MsgButtons::AbortRetryIgnore:
+        return MsgAnswer::Abort;
+    default:
+        return MsgAnswer::Ok;
+    }
+}
+
 struct MessageBoxRequest {
     QString title;
     QString text;

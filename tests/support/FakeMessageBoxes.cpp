@@ -9,17 +9,7 @@ MsgAnswer FakeMessageBoxes::show(const kestrune::MessageBoxRequest& request) {
     m_shown.append(request);
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
-    switch (request.buttons) {
-    case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel:
-        return MsgAnswer::Yes;
-    case MsgButtons::RetryCancel:
-        return MsgAnswer::Retry;
-    case MsgButtons::AbortRetryIgnore:
-        return MsgAnswer::Abort;
-    default:
-        return MsgAnswer::Ok;
-    }
+    return firstButtonOf(request.buttons);
 }
 
 QStringList FakeMessageBoxes::titles() const {

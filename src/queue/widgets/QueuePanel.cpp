@@ -1,5 +1,7 @@
 #include "queue/widgets/QueuePanel.h"
 
+#include "queue/widgets/FileDropEvents.h"
+
 #include "app/widgets/FormBuilder.h"
 #include "platform/Clipboard.h"
 #include "platform/PathHelpers.h"
@@ -45,14 +47,6 @@ class ApplicationClipboard final : public IClipboard {
     void setText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
     QString text() const override { return QGuiApplication::clipboard()->text(); }
 };
-
-QStringList droppedLocalPaths(const QMimeData* data) {
-    QStringList paths;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    return paths;
-}
 
 const char* const kStartDisabled[] = {
     // Items that start disabled; RefreshQueueControls then enables what the queue allows.
@@ -560,6 +554,8 @@ bool QueuePanel::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     } else if (watched == m_list->viewport()) {
+        if (handleFileDropEvent(event, [this](const QStringList& paths) { dropPaths(paths); }))
+            return true;
         switch (event->type()) {
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
@@ -568,29 +564,6 @@ bool QueuePanel::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             break;
-        }
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDropEvent*>(event);
-            if (drag->mimeData()->hasUrls()) {
-                // Copy, never move: the source must keep the dropped files where they are.
-                drag->setDropAction(Qt::CopyAction);
-                drag->accept();
-            } else {
-                drag->ignore();
-            }
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (!drop->mimeData()->hasUrls()) {
-                drop->ignore();
-                return true;
-            }
-            drop->setDropAction(Qt::CopyAction);
-            drop->accept();
-            dropPaths(droppedLocalPaths(drop->mimeData()));
-            return true;
         }
         default:
             break;

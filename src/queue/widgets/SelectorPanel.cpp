@@ -1,5 +1,7 @@
 #include "queue/widgets/SelectorPanel.h"
 
+#include "queue/widgets/FileDropEvents.h"
+
 #include "app/widgets/FormBuilder.h"
 #include "platform/ProgramStarter.h"
 
@@ -62,16 +64,6 @@ QRegularExpression viewPattern(const QString& pattern) {
                           QRegularExpression::CaseInsensitiveOption);
     re.setPattern(QStringLiteral("\\A(?:%1)\\z").arg(re.pattern()));
     return re;
-}
-
-QStringList droppedLocalPaths(const QMimeData* data) {
-    QStringList paths;
-    if (!data || !data->hasUrls())
-        return paths;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    return paths;
 }
 
 class BusyPointer {
@@ -353,33 +345,8 @@ bool SelectorPanel::handleTreeDrop(const QStringList& paths) {
 
 bool SelectorPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_tree->viewport()) {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDropEvent*>(event);
-            if (drag->mimeData()->hasUrls()) {
-                drag->setDropAction(Qt::CopyAction);
-                drag->accept();
-            } else {
-                drag->ignore();
-            }
+        if (handleFileDropEvent(event, [this](const QStringList& paths) { handleTreeDrop(paths); }))
             return true;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (!drop->mimeData()->hasUrls()) {
-                drop->ignore();
-                return true;
-            }
-            // Copy, never move: the source must leave the dropped folder where it is.
-            drop->setDropAction(Qt::CopyAction);
-            drop->accept();
-            handleTreeDrop(droppedLocalPaths(drop->mimeData()));
-            return true;
-        }
-        default:
-            break;
-        }
     } else if (watched == m_files && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Insert) {
