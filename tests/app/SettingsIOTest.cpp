@@ -3,6 +3,7 @@
 #include "platform/IniSettingsStore.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/MemorySettingsStore.h"
+#include "support/SaveOrder.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -42,32 +43,7 @@ TEST_F(SettingsIOTest, SaveWritesTheKeysInOrderThenTheThreeFiles) {
     const SaveOutcome out = saveSettings(store, boxes, env, s, w);
     EXPECT_TRUE(out.completed);
     EXPECT_FALSE(out.resetSelectorDirectory);
-    const QStringList expectedOrder = {"Startup/Left",
-                                       "Startup/Top",
-                                       "Startup/Height",
-                                       "Startup/Width",
-                                       "Startup/DWGPattern",
-                                       "Startup/SCRPattern",
-                                       "Startup/Initialize",
-                                       "Startup/PreUserScript",
-                                       "Startup/PostUserScript",
-                                       "Startup/Uninitialize",
-                                       "Startup/NoQSAVE",
-                                       "Startup/TrialRun",
-                                       "Startup/SAVEAS",
-                                       "Startup/NamePrefix",
-                                       "Startup/NameSuffix",
-                                       "Startup/OverWriteFiles",
-                                       "Startup/SaveAsType",
-                                       "Startup/SaveAsOriginalLocation",
-                                       "Startup/EditMode",
-                                       "Startup/DebugComments",
-                                       "Startup/Counter",
-                                       "Paths/Source",
-                                       "Paths/DWGOutFolder",
-                                       "Compatible/R14",
-                                       "Startup/OutputToDefaultPath"};
-    EXPECT_EQ(store.writeLog(), expectedOrder);
+    EXPECT_EQ(store.writeLog(), expectedSaveOrder());
     EXPECT_EQ(store.read(QStringLiteral("Startup"), QStringLiteral("EditMode"), {}), QStringLiteral("True"));
     EXPECT_EQ(readBytes(data("-list.tmp")), QByteArray("/dwg/A.dwg\r\n/dwg/B.dwg\r\n/dwg/C.dwg\r\n"));
     EXPECT_EQ(readBytes(data("-scr.tmp")), QByteArray("ZOOM E\r\nLINE 0,0 1,1\r\n\r\n"));

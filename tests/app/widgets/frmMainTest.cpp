@@ -4,6 +4,7 @@
 #include "library/widgets/ScriptPanel.h"
 #include "queue/widgets/SelectorPanel.h"
 #include "script/widgets/SettingsTab.h"
+#include "support/SaveOrder.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -250,32 +251,7 @@ TEST(frmMainExit, ClosingWritesTheStoreInOrderAndTheWorkingStateFiles) {
 
     w->close();
 
-    const QStringList expectedOrder{"Startup/Left",
-                                    "Startup/Top",
-                                    "Startup/Height",
-                                    "Startup/Width",
-                                    "Startup/DWGPattern",
-                                    "Startup/SCRPattern",
-                                    "Startup/Initialize",
-                                    "Startup/PreUserScript",
-                                    "Startup/PostUserScript",
-                                    "Startup/Uninitialize",
-                                    "Startup/NoQSAVE",
-                                    "Startup/TrialRun",
-                                    "Startup/SAVEAS",
-                                    "Startup/NamePrefix",
-                                    "Startup/NameSuffix",
-                                    "Startup/OverWriteFiles",
-                                    "Startup/SaveAsType",
-                                    "Startup/SaveAsOriginalLocation",
-                                    "Startup/EditMode",
-                                    "Startup/DebugComments",
-                                    "Startup/Counter",
-                                    "Paths/Source",
-                                    "Paths/DWGOutFolder",
-                                    "Compatible/R14",
-                                    "Startup/OutputToDefaultPath"};
-    EXPECT_EQ(h.store.writeLog(), expectedOrder);
+    EXPECT_EQ(h.store.writeLog(), expectedSaveOrder());
     EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Uninitialize"), {}),
               QStringLiteral("_SDI 0\r\n_QUIT Y"));
     EXPECT_EQ(h.store.read(kStartup, QStringLiteral("TrialRun"), {}), QStringLiteral("1"));
