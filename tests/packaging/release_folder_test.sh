@@ -8,7 +8,10 @@ trap 'rm -rf "$work"' EXIT
 folder="$work/Kestrune 6 \$HOME \"q\" 100% a\\b"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$folder" >/dev/null
+# Installed in one place and moved, as an unpacked archive is: the folder must not remember
+# where it was made.
+cmake --install "$build" --prefix "$work/stage" >/dev/null
+mv "$work/stage" "$folder"
 for f in kestrune-cli kestrune.desktop install-desktop-entry icons/kestrune.svg icons/kestrune-48.png; do
   [ -e "$folder/$f" ] || fail "missing $f"
 done
