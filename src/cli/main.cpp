@@ -18,7 +18,9 @@ const char* const kUsageText =
     "  settings  read, write or reset stored settings\n"
     "  script    show or replace the stored user script\n"
     "  compile   write the batch script for the stored queue and user script\n"
-    "  queue     list, fill, order and check the stored drawing queue\n\n"
+    "  queue     list, fill, order and check the stored drawing queue\n"
+    "  wizard    write a wizard's user script (purge, replace, log, limits, pagesetup,\n"
+    "            titleblock)\n\n"
     "Run 'kestrune-cli COMMAND --help' for the arguments of a command.\n";
 
 } // namespace
@@ -71,6 +73,8 @@ int main(int argc, char* argv[]) {
         status = runCompile(ctx, args);
     else if (command == QStringLiteral("queue"))
         status = runQueue(ctx, args);
+    else if (command == QStringLiteral("wizard"))
+        status = runWizard(ctx, args);
     else
         err << "kestrune-cli: unknown command '" << command << "'\n" << kUsageText;
     out.flush();
