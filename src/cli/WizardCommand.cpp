@@ -1,5 +1,5 @@
 #include "app/WorkingState.h"
-#include "CliContext.h"
+#include "CommandArguments.h"
 #include "platform/TextFile.h"
 #include "wizards/LogTextWizard.h"
 #include "wizards/PageSetupWizard.h"
@@ -8,7 +8,8 @@
 #include "wizards/ReportLimitsWizard.h"
 #include "wizards/TitleBlockTemplates.h"
 
-#include <map>
+#include <algorithm>
+#include <array>
 #include <optional>
 
 namespace kestrune::cli {
@@ -39,70 +40,9 @@ const char* const kWizardUsage =
     "script line and is refused.\n\n"
     "Exit status: 0 done, 1 failed, 2 wrong arguments.\n";
 
-int usage(CliContext& ctx, const QString& problem) {
-    ctx.err << "kestrune-cli wizard: " << problem << "\n\n" << kWizardUsage;
-    return kUsage;
-}
-
 int failed(CliContext& ctx, const QString& problem) {
     ctx.err << "kestrune-cli wizard: " << problem << "\n";
     return kFailed;
-}
-
-struct ParsedOptions {
-    std::map<QString, QString> values;
-    bool print = false;
-    bool help = false;
-    QString problem;
-
-    std::optional<QString> value(const char* name) const {
-        const auto it = values.find(QString::fromLatin1(name));
-        if (it == values.end())
-            return std::nullopt;
-        return it->second;
-    }
-};
-
-/// Options of the form --name VALUE or --name=VALUE, each at most once, only those allowed.
-ParsedOptions parseOptions(const QStringList& args, const QStringList& allowed) {
-    ParsedOptions p;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        if (arg == QStringLiteral("--help") || arg == QStringLiteral("-h")) {
-            p.help = true;
-            continue;
-        }
-        if (arg == QStringLiteral("--print")) {
-            p.print = true;
-            continue;
-        }
-        if (!arg.startsWith(QStringLiteral("--"))) {
-            p.problem = QStringLiteral("unexpected argument '%1'").arg(arg);
-            return p;
-        }
-        QString name = arg.mid(2);
-        QString value;
-        const qsizetype eq = name.indexOf(u'=');
-        if (eq >= 0) {
-            value = name.mid(eq + 1);
-            name.truncate(eq);
-        } else if (i + 1 < args.size()) {
-            value = args.at(++i);
-        } else {
-            p.problem = QStringLiteral("--%1 needs a value").arg(name);
-            return p;
-        }
-        if (!allowed.contains(name)) {
-            p.problem = QStringLiteral("unknown option '--%1'").arg(name);
-            return p;
-        }
-        if (p.values.count(name)) {
-            p.problem = QStringLiteral("--%1 given twice").arg(name);
-            return p;
-        }
-        p.values[name] = value;
-    }
-    return p;
 }
 
 std::optional<bool> yesNo(const QString& word) {
@@ -114,10 +54,10 @@ std::optional<bool> yesNo(const QString& word) {
 }
 
 /// Stores the script as the window's hand-back does: the user script file only.
-int deliver(CliContext& ctx, const ParsedOptions& options, const WizardOutput& output) {
+int deliver(CliContext& ctx, bool print, const WizardOutput& output) {
     if (!output.ok())
         return failed(ctx, output.problem);
-    if (options.print) {
+    if (print) {
         ctx.out << output.script << "\r\n";
         return kOk;
     }
@@ -129,110 +69,116 @@ int deliver(CliContext& ctx, const ParsedOptions& options, const WizardOutput& o
     return kOk;
 }
 
-const QStringList kAllowed[] = {
-    {QStringLiteral("type")},
-    {QStringLiteral("search"), QStringLiteral("replace"), QStringLiteral("text"), QStringLiteral("dims"),
-     QStringLiteral("blocks")},
-    {QStringLiteral("pattern"), QStringLiteral("report")},
-    {QStringLiteral("report")},
-    {QStringLiteral("drawing"), QStringLiteral("name")},
-    {QStringLiteral("template")},
+// Each wizard and the fields it takes, as options of the same names.
+struct WizardFields {
+    const char* name;
+    std::array<const char*, 5> fields;
 };
-const char* const kWizardNames[] = {"purge", "replace", "log", "limits", "pagesetup", "titleblock"};
+constexpr WizardFields kWizards[] = {
+    {"purge", {"type"}},
+    {"replace", {"search", "replace", "text", "dims", "blocks"}},
+    {"log", {"pattern", "report"}},
+    {"limits", {"report"}},
+    {"pagesetup", {"drawing", "name"}},
+    {"titleblock", {"template"}},
+};
 
 } // namespace
 
 int runWizard(CliContext& ctx, const QStringList& arguments) {
-    QStringList args = arguments;
-    if (args.isEmpty())
-        return usage(ctx, QStringLiteral("no wizard given"));
-    const QString wizard = args.takeFirst();
-    if (wizard == QStringLiteral("--help") || wizard == QStringLiteral("-h")) {
-        ctx.out << kWizardUsage;
-        return kOk;
+    // The wizard's name first; its fields are parsed with the arguments after it.
+    CommandArguments command(ctx, QStringLiteral("wizard"), kWizardUsage);
+    command.argumentsAsGiven();
+    if (const auto status = command.parse(arguments))
+        return *status;
+    if (command.arguments().isEmpty())
+        return command.usageError(QStringLiteral("no wizard given"));
+    const QString wizard = command.arguments().first();
+    const auto found = std::find_if(std::begin(kWizards), std::end(kWizards), [&](const WizardFields& w) {
+        return wizard == QLatin1StringView(w.name);
+    });
+    if (found == std::end(kWizards))
+        return command.usageError(QStringLiteral("unknown wizard '%1'").arg(wizard));
+
+    CommandArguments line(ctx, QStringLiteral("wizard"), kWizardUsage);
+    for (const char* field : found->fields) {
+        if (field)
+            line.option(QString::fromLatin1(field), QStringLiteral("VALUE"));
     }
-    int which = -1;
-    for (int i = 0; i < 6; ++i) {
-        if (wizard == QString::fromLatin1(kWizardNames[i]))
-            which = i;
-    }
-    if (which < 0)
-        return usage(ctx, QStringLiteral("unknown wizard '%1'").arg(wizard));
-    const ParsedOptions options = parseOptions(args, kAllowed[which]);
-    if (options.help) {
-        ctx.out << kWizardUsage;
-        return kOk;
-    }
-    if (!options.problem.isEmpty())
-        return usage(ctx, options.problem);
+    line.option(QStringLiteral("print"));
+    if (const auto status = line.parse(command.arguments().mid(1)))
+        return *status;
+    if (!line.arguments().isEmpty())
+        return line.usageError(QStringLiteral("unexpected argument '%1'").arg(line.arguments().first()));
+    auto value = [&line](const char* name) { return line.value(QString::fromLatin1(name)); };
+    const bool print = line.isSet(QStringLiteral("print"));
     const QString& programDir = ctx.env.programDir;
     const PathStyle style = ctx.env.style;
 
-    switch (which) {
-    case 0: {
+    if (wizard == u"purge") {
         PurgeFields fields;
-        if (const auto type = options.value("type")) {
+        if (const auto type = value("type")) {
             const auto parsed = purgeTypeNamed(*type);
             if (!parsed)
-                return usage(ctx, QStringLiteral("--type takes one of %1").arg(purgeTypeNames().join(u'|')));
+                return line.usageError(
+                    QStringLiteral("--type takes one of %1").arg(purgeTypeNames().join(u'|')));
             fields.type = *parsed;
         }
-        return deliver(ctx, options, {PurgeScript(fields), {}});
+        return deliver(ctx, print, {PurgeScript(fields), {}});
     }
-    case 1: {
+    if (wizard == u"replace") {
         ReplaceTextFields fields;
-        const auto search = options.value("search");
-        const auto replace = options.value("replace");
+        const auto search = value("search");
+        const auto replace = value("replace");
         if (!search || !replace)
-            return usage(ctx, QStringLiteral("replace needs --search and --replace"));
+            return line.usageError(QStringLiteral("replace needs --search and --replace"));
         fields.searchFor = *search;
         fields.replaceWith = *replace;
         for (auto [name, flag] : {std::pair{"text", &fields.regularText}, std::pair{"dims", &fields.dims},
                                   std::pair{"blocks", &fields.blocks}}) {
-            if (const auto word = options.value(name)) {
+            if (const auto word = value(name)) {
                 const auto on = yesNo(*word);
                 if (!on)
-                    return usage(ctx, QStringLiteral("--%1 takes yes or no").arg(QString::fromLatin1(name)));
+                    return line.usageError(
+                        QStringLiteral("--%1 takes yes or no").arg(QString::fromLatin1(name)));
                 *flag = *on;
             }
         }
-        return deliver(ctx, options, ReplaceTextScript(fields, programDir, style));
+        return deliver(ctx, print, ReplaceTextScript(fields, programDir, style));
     }
-    case 2: {
+    if (wizard == u"log") {
         LogTextFields fields;
-        fields.searchFor = options.value("pattern").value_or(fields.searchFor);
-        fields.output = options.value("report").value_or(fields.output);
-        return deliver(ctx, options, LogTextScript(fields, programDir, style));
+        fields.searchFor = value("pattern").value_or(fields.searchFor);
+        fields.output = value("report").value_or(fields.output);
+        return deliver(ctx, print, LogTextScript(fields, programDir, style));
     }
-    case 3: {
+    if (wizard == u"limits") {
         ReportLimitsFields fields;
-        fields.output = options.value("report").value_or(fields.output);
-        return deliver(ctx, options, ReportLimitsScript(fields, programDir, style));
+        fields.output = value("report").value_or(fields.output);
+        return deliver(ctx, print, ReportLimitsScript(fields, programDir, style));
     }
-    case 4: {
+    if (wizard == u"pagesetup") {
         PageSetupFields fields;
-        const auto drawing = options.value("drawing");
+        const auto drawing = value("drawing");
         if (!drawing)
-            return usage(ctx, QStringLiteral("pagesetup needs --drawing"));
+            return line.usageError(QStringLiteral("pagesetup needs --drawing"));
         fields.sourceDrawing = *drawing;
-        fields.pageSetup = options.value("name").value_or(fields.pageSetup);
-        return deliver(ctx, options, PageSetupScript(fields));
+        fields.pageSetup = value("name").value_or(fields.pageSetup);
+        return deliver(ctx, print, PageSetupScript(fields));
     }
-    default: {
-        const auto name = options.value("template");
-        if (!name)
-            return usage(ctx, QStringLiteral("titleblock needs --template"));
-        const TitleBlockTemplates templates(ctx.env.dataDir());
-        TitleBlockSet set;
-        if (!templates.load(*name, set))
-            return failed(
-                ctx, QStringLiteral("there is no readable template '%1' in %2 (saved templates: %3)")
-                         .arg(*name, ctx.env.dataDir(),
-                              templates.names().isEmpty() ? QStringLiteral("none")
-                                                          : templates.names().join(QStringLiteral(", "))));
-        return deliver(ctx, options, TitleBlockScript(set, programDir, style));
+    const auto name = value("template");
+    if (!name)
+        return line.usageError(QStringLiteral("titleblock needs --template"));
+    const TitleBlockTemplates templates(ctx.env.dataDir());
+    TitleBlockSet set;
+    if (!templates.load(*name, set)) {
+        const QStringList saved = templates.names();
+        return failed(ctx,
+                      QStringLiteral("there is no readable template '%1' in %2 (saved templates: %3)")
+                          .arg(*name, ctx.env.dataDir(),
+                               saved.isEmpty() ? QStringLiteral("none") : saved.join(QStringLiteral(", "))));
     }
-    }
+    return deliver(ctx, print, TitleBlockScript(set, programDir, style));
 }
 
 } // namespace kestrune::cli

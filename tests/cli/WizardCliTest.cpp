@@ -67,6 +67,10 @@ TEST_F(WizardCliTest, EachWizardStoresItsScript) {
                "--dims=yes"}),
          loadLine("REPTEXT.LSP") + crlfLines({";-------------", "REPTEXT", "A ", "", "N", "Y", "Y", "Y",
                                               "ALL", "", ";-------------"})},
+        // Values that look like options are still values.
+        {args({"wizard", "replace", "--search", "-x", "--replace", "--print"}),
+         loadLine("REPTEXT.LSP") + crlfLines({";-------------", "REPTEXT", "-x", "--print", "Y", "N", "N",
+                                              "ALL", "", ";-------------"})},
         {args({"wizard", "log"}),
          loadLine("LOG_TEXT.LSP") + crlfLines({";-------------", "LOG_TEXT", "*SEARCH TEXT*", "ALL", "",
                                                "C:\\OUTPUT.TXT", ";-------------"})},
