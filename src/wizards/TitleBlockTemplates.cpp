@@ -42,8 +42,10 @@ void showSaveError(IMessageBoxes& boxes, FileError error) {
 } // namespace
 
 TitleBlockTemplates::TitleBlockTemplates(QString dataDir) : m_dataDir(std::move(dataDir)) {
-    m_dataDir.replace(u'\\', u'/');
-    if (!m_dataDir.endsWith(u'/'))
+    // On Linux a backslash belongs to a folder name, so only the host's own separators count.
+    const bool endsInSeparator =
+        m_dataDir.endsWith(u'/') || (hostPathStyle() == PathStyle::Windows && m_dataDir.endsWith(u'\\'));
+    if (!endsInSeparator)
         m_dataDir += u'/';
 }
 

@@ -207,6 +207,21 @@ TEST_F(TitleBlockTemplatesTest, DeleteNeverReachesOutsideData) {
     EXPECT_EQ(readBytes(program.file(QStringLiteral("SCRIPTS/keep.TBW"))), QByteArray("keep\r\n"));
 }
 
+// On Linux a backslash is an ordinary character of a folder name.
+TEST(TitleBlockTemplateFolderTest, DataFolderWithABackslashInItsName) {
+    QTemporaryDir root;
+    const QString data = root.path() + QStringLiteral("/a\\b/DATA");
+    ASSERT_TRUE(QDir().mkpath(data));
+    FakeMessageBoxes boxes;
+    const TitleBlockTemplates templates(data);
+    ASSERT_TRUE(templates.save(QStringLiteral("Job"), sampleSet(), boxes));
+    EXPECT_TRUE(QFile::exists(data + QStringLiteral("/Job.TBW")));
+    EXPECT_EQ(templates.names(), QStringList{QStringLiteral("JOB")});
+    TitleBlockSet loaded;
+    ASSERT_TRUE(templates.load(QStringLiteral("JOB"), loaded));
+    EXPECT_EQ(loaded, sampleSet());
+}
+
 TEST(TitleBlockTemplateListTest, SavedNameAddedOnlyWhenNotListedExactly) {
     struct Row {
         QStringList list;
