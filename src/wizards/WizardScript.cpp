@@ -1,0 +1,35 @@
+#include "wizards/WizardScript.h"
+
+#include "wizards/WizardFrame.h"
+
+namespace kestrune {
+
+WizardScript& WizardScript::add(const QString& line) {
+    m_text += line;
+    m_text += QStringLiteral("\r\n");
+    return *this;
+}
+
+WizardScript& WizardScript::separator() {
+    return add(wizardframe::kSeparator);
+}
+
+QString WizardScript::finish() const {
+    return m_text + wizardframe::kSeparator;
+}
+
+QString lineBreakProblem(const QString& fieldLabel, const QString& value) {
+    if (!value.contains(u'\r') && !value.contains(u'\n'))
+        return {};
+    return QStringLiteral("%1 holds a line break; a script line cannot carry one.").arg(fieldLabel);
+}
+
+QString firstLineBreakProblem(std::initializer_list<std::pair<QString, QString>> fields) {
+    for (const auto& [label, value] : fields) {
+        if (QString problem = lineBreakProblem(label, value); !problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
+} // namespace kestrune
