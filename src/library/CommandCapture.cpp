@@ -20,7 +20,8 @@ QString instructionText() {
         QString(),
         QStringLiteral("3. Copy the selection to the clipboard (Ctrl+C)."),
         QString(),
-        QStringLiteral("4. Press \"Get AutoCAD \"Text Window\" commands from Clipboard\" in this window."),
+        QStringLiteral(
+            "4. Press the button \"Get AutoCAD Text Window commands from Clipboard\" of this window."),
         QString(),
         QStringLiteral("5. Review the text here and make any obvious adjustments (remove commands you "
                        "tried by mistake, fix typing errors)."),

@@ -43,8 +43,8 @@ void SavedFilters::removeAt(const QList<int>& positions) {
     SaveFilter();
 }
 
-FileResult SavedFilters::SaveFilter() const {
-    return writeFileAtomically(filePath(), encodeText(joinLinesCrLf(m_entries)));
+FileResult SavedFilters::SaveFilter(const AtomicWriteHooks* hooks) const {
+    return writeFileAtomically(filePath(), encodeText(joinLinesCrLf(m_entries)), hooks);
 }
 
 void SavedFilters::insertSorted(const QString& entry) {

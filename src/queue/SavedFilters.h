@@ -30,8 +30,9 @@ class SavedFilters {
     /// "&Remove": removes the given positions, last to first, then saves.
     void removeAt(const QList<int>& positions);
 
-    /// `SaveFilter`: the list, each entry followed by CR LF, written atomically.
-    FileResult SaveFilter() const;
+    /// `SaveFilter`: the list, each entry followed by CR LF, written atomically (`hooks` lets
+    /// a test stop the write where a crash would).
+    FileResult SaveFilter(const AtomicWriteHooks* hooks = nullptr) const;
 
     const QStringList& entries() const { return m_entries; }
 

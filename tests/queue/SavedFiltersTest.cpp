@@ -84,4 +84,23 @@ TEST_F(SavedFiltersTest, UnwritableFolderKeepsTheOldFileWholeAndTheListForTheRun
     EXPECT_EQ(readBytes(file()), QByteArray("keep*.dwg\r\n"));
 }
 
+TEST_F(SavedFiltersTest, CrashDuringTheWriteLeavesTheOldListWhole) {
+    writeBytes(file(), "old*.dwg\r\n");
+    filters.loadAtFirstDisplay();
+    filters.add("new*.dwg");
+    ASSERT_EQ(readBytes(file()), QByteArray("new*.dwg\r\nold*.dwg\r\n"));
+    // Another list (here an empty one) is written, and the program is killed before the file
+    // is replaced.
+    SavedFilters emptied(dir.env());
+    AtomicWriteHooks crash;
+    QString tempSeen;
+    crash.beforeReplace = [&](const QString& temp) {
+        tempSeen = temp;
+        return false;
+    };
+    EXPECT_FALSE(emptied.SaveFilter(&crash).ok());
+    EXPECT_FALSE(tempSeen.isEmpty()) << "written through a temporary file";
+    EXPECT_EQ(readBytes(file()), QByteArray("new*.dwg\r\nold*.dwg\r\n"));
+}
+
 } // namespace
