@@ -9,7 +9,8 @@ namespace kestrune::cli {
     X("script", runScript, "show or replace the stored user script")                                         \
     X("compile", runCompile, "write the batch script for the stored queue and user script")                  \
     X("queue", runQueue, "list, fill, order and check the stored drawing queue")                             \
-    X("wizard", runWizard, "write the user script of a wizard without its window")
+    X("wizard", runWizard, "write the user script of a wizard without its window")                           \
+    X("capture", runCapture, "turn a saved AutoCAD text-window history into a user script")
 
 #define KESTRUNE_DECLARE_COMMAND(name, function, summary)                                                    \
     int function(CliContext& ctx, const QStringList& args);

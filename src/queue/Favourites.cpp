@@ -23,8 +23,8 @@ void Favourites::LoadRecentDir() {
         add(line);
 }
 
-bool Favourites::SaveFavourites() const {
-    return writeFileAtomically(filePath(), encodeText(joinLinesCrLf(m_entries))).ok();
+bool Favourites::SaveFavourites(const AtomicWriteHooks* hooks) const {
+    return writeFileAtomically(filePath(), encodeText(joinLinesCrLf(m_entries)), hooks).ok();
 }
 
 bool Favourites::AddCurrentDirToFavourites(const QString& dir) {

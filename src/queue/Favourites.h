@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppEnvironment.h"
+#include "platform/TextFile.h"
 
 #include <optional>
 #include <QStringList>
@@ -24,8 +25,9 @@ class Favourites {
     /// empty, a failure while reading keeps what was read.
     void LoadRecentDir();
     /// `SaveFavourites`: writes the list, each entry followed by CR LF. Returns false when
-    /// the file could not be written (nothing is reported).
-    bool SaveFavourites() const;
+    /// the file could not be written (nothing is reported). The file is replaced atomically;
+    /// `hooks` lets a test stop the write where a crash would.
+    bool SaveFavourites(const AtomicWriteHooks* hooks = nullptr) const;
     /// `AddCurrentDirToFavourites`: adds `dir` (plus a separator when it lacks one) unless it
     /// is empty or an entry equals it without regard to case, then saves in every case.
     /// Returns true when the list grew.

@@ -32,7 +32,8 @@ const QByteArray kProgramUsage =
     "  script    show or replace the stored user script\n"
     "  compile   write the batch script for the stored queue and user script\n"
     "  queue     list, fill, order and check the stored drawing queue\n"
-    "  wizard    write the user script of a wizard without its window\n\n"
+    "  wizard    write the user script of a wizard without its window\n"
+    "  capture   turn a saved AutoCAD text-window history into a user script\n\n"
     "Run 'kestrune-cli COMMAND --help' for the arguments of a command.\n";
 
 TEST_F(CommandLineCliTest, ProgramUsageOnHelpAndOnMissingOrUnknownCommand) {

@@ -89,4 +89,20 @@ TEST_F(FavouritesTest, PosixDirectoriesGetASlash) {
     EXPECT_EQ(f.entries(), QStringList{QStringLiteral("/home/cad/dwg/")});
 }
 
+TEST_F(FavouritesTest, CrashDuringTheWriteLeavesTheOldListWhole) {
+    Favourites f(env, style);
+    f.AddCurrentDirToFavourites(QStringLiteral("C:\\A"));
+    f.AddCurrentDirToFavourites(QStringLiteral("C:\\B"));
+    f.removeAt({0, 1});
+    AtomicWriteHooks crash;
+    int calls = 0;
+    crash.beforeReplace = [&](const QString&) {
+        ++calls;
+        return false;
+    };
+    EXPECT_FALSE(f.SaveFavourites(&crash));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(readBytes(file()), QByteArray("C:\\A\\\r\nC:\\B\\\r\n"));
+}
+
 } // namespace
