@@ -11,16 +11,17 @@ namespace kestrune {
 class IProgramStarter;
 class IClipboard;
 
-/// The platform facilities a window may use, handed down from main() or from a test.
-/// The pointers are set by main(); a test sets those its window needs.
+/// The platform facilities a window may use, handed down from main() or from a test. Every
+/// one is required: a window never falls back to the real desktop, so a test that passes its
+/// doubles knows nothing else is reached.
 struct AppServices {
     ISettingsStore& store;
     IMessageBoxes& boxes;
     IClock& clock;
     AppEnvironment env;
-    IUserInfo* user = nullptr;
-    IProgramStarter* starter = nullptr;
-    IClipboard* clipboard = nullptr;
+    IUserInfo& user;
+    IProgramStarter& starter;
+    IClipboard& clipboard;
 };
 
 } // namespace kestrune

@@ -1,10 +1,8 @@
 #include "app/Options.h"
 
 #include <algorithm>
-#include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QObject>
 
 namespace kestrune {
 
@@ -152,14 +150,11 @@ QStringList ProgramFilesIn(const QString& folder, PathStyle style) {
     return names;
 }
 
-void SetMenus(QObject* root, bool lt) {
-    if (!root)
-        return;
-    for (const char* name : kLispMenuItems) {
-        const auto actions = root->findChildren<QAction*>(QString::fromLatin1(name));
-        for (QAction* action : actions)
-            action->setEnabled(!lt);
-    }
+std::array<MenuItemState, 4> SetMenus(bool lt) {
+    std::array<MenuItemState, 4> states{};
+    for (std::size_t i = 0; i < kLispMenuItems.size(); ++i)
+        states[i] = MenuItemState{kLispMenuItems[i], !lt};
+    return states;
 }
 
 } // namespace kestrune

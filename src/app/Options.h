@@ -83,8 +83,13 @@ QStringList ProgramFilesIn(const QString& folder, PathStyle style = hostPathStyl
 /// Object names of the four "(Requires Lisp)" items of the "&Tools" menu.
 constexpr std::array<const char*, 4> kLispMenuItems = {"mnuReportLimitsWiz", "mnuReportTextWiz",
                                                        "mnuRepTextWiz", "mnuTBWiz"};
-/// `SetMenus`: the Lisp items found below root by object name are enabled unless LT is on.
-void SetMenus(QObject* root, bool lt);
+/// One menu item's enabled state, by the item's object name.
+struct MenuItemState {
+    const char* name;
+    bool enabled;
+};
+/// `SetMenus`: the four Lisp items are enabled unless LT is on. The window applies the states.
+std::array<MenuItemState, 4> SetMenus(bool lt);
 
 /// Texts of the options window's boxes.
 namespace optionsTexts {

@@ -1,10 +1,10 @@
-#include "app/widgets/Application.h"
-#include "app/widgets/frmMain.h"
+#include "app/SettingsIO.h"
+#include "gui/MainController.h"
+#include "gui/WindowFonts.h"
 #include "platform/IniSettingsStore.h"
 #include "platform/QtProgramStarter.h"
 #include "platform/widgets/QtClipboard.h"
 #include "platform/widgets/QtMessageBoxes.h"
-#include "script/widgets/Launcher.h"
 
 #include <QApplication>
 
@@ -13,6 +13,7 @@ using namespace kestrune;
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrune"));
+    installWindowFonts();
 
     QtMessageBoxes boxes;
     IniSettingsStore store(
@@ -27,15 +28,12 @@ int main(int argc, char* argv[]) {
                          clock,
                          AppEnvironment{programDirOf(QCoreApplication::applicationDirPath()), user.userName(),
                                         hostPathStyle(), HostDefaults::detect()},
-                         &user,
-                         &starter,
-                         &clipboard};
+                         user,
+                         starter,
+                         clipboard};
 
-    StartupHooks hooks;
-    // The options and user tags windows start hidden, filled from the loaded settings.
-    hooks.afterLoad = [](frmMain& window) { Launcher::attach(window); };
-    auto window = startKestrune(services, hooks);
-    if (!window)
+    MainController controller(services);
+    if (!controller.start())
         return 0;
     return QApplication::exec();
 }

@@ -5,8 +5,7 @@
 #include "CommandArguments.h"
 #include "platform/UserInfo.h"
 #include "queue/QueueChecks.h"
-#include "script/BatchCompile.h"
-#include "script/ScriptSyntax.h"
+#include "script/CompileRun.h"
 
 #include <QFileInfo>
 
@@ -39,7 +38,7 @@ int runCompile(CliContext& ctx, const QStringList& args) {
     WorkingState state;
     readWorkingState(WorkingStateFiles::of(ctx.env), state);
 
-    showScriptSyntaxWarnings(syntaxInputsFromSettings(settings, state.script), ctx.boxes);
+    warnBeforeCompile(settings, state.script, ctx.boxes);
 
     if (settings.flag(Key::VerifyFiles)) {
         const QStringList problems = VerifyQueueFiles(state.queue);
@@ -57,10 +56,9 @@ int runCompile(CliContext& ctx, const QStringList& args) {
         path = QFileInfo(*output).absoluteFilePath();
 
     SystemUserInfo user;
-    const TagContext tags = tagContextFromSettings(settings, ctx.env, user, ctx.clock);
-    const CompileInputs inputs =
-        compileInputsFromSettings(settings, state.queue, state.script, tags, ctx.clock.now());
-    const CompileOutcome outcome = writeBatchScript(path, inputs);
+    const SaveMode mode = saveModeOf(settings);
+    const CompileOutcome outcome =
+        compileBatchScript(settings, state.queue, state.script, mode, path, ctx.env, user, ctx.clock);
     if (!outcome.written()) {
         reportCompileOutcome(outcome, ctx.boxes);
         if (outcome.openOptionsWindow && !output)
@@ -70,7 +68,7 @@ int runCompile(CliContext& ctx, const QStringList& args) {
         return kFailed;
     }
 
-    if (countsTowardTotals(inputs.Mode)) {
+    if (countsTowardTotals(mode)) {
         const qint16 before = settings.number(Key::Counter);
         const qint16 after = counterAfter(before, outcome.drawingsWritten);
         if (after != before + qint64(outcome.drawingsWritten))

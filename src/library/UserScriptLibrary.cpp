@@ -1,6 +1,7 @@
 #include "library/UserScriptLibrary.h"
 
 #include "platform/TextFile.h"
+#include "queue/FileViewFilter.h"
 
 #include <algorithm>
 #include <QDir>
@@ -18,14 +19,6 @@ QString withSeparator(const QString& dir) {
     return dir.endsWith(u'/') ? dir : dir + u'/';
 }
 
-QRegularExpression listRegex(const QString& pattern) {
-    QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
-                              pattern, QRegularExpression::UnanchoredWildcardConversion),
-                          QRegularExpression::CaseInsensitiveOption);
-    re.setPattern(QStringLiteral("\\A(?:%1)\\z").arg(re.pattern()));
-    return re;
-}
-
 } // namespace
 
 QString scriptListPattern(const QString& filter) {
@@ -33,14 +26,11 @@ QString scriptListPattern(const QString& filter) {
 }
 
 QStringList listScriptFiles(const QString& dir, const QString& filter) {
-    QRegularExpression re = listRegex(scriptListPattern(filter));
+    // The list shares the file view's filter; a filter it cannot use falls back to "*.scr".
+    FileViewFilter re(scriptListPattern(filter));
     if (!re.isValid())
-        re = listRegex(QStringLiteral("*.scr"));
-    QStringList names;
-    const QFileInfoList entries = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& info : entries)
-        if (re.match(info.fileName()).hasMatch())
-            names.append(info.fileName());
+        re = FileViewFilter(QStringLiteral("*.scr"));
+    QStringList names = re.filter(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System));
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;

@@ -13,9 +13,43 @@ struct QueueControlInputs {
     bool userScriptEmpty = true;
 };
 
+/// The controls `RefreshQueueControls` sets, by identity rather than by a name typed twice.
+enum class QueueControl {
+    cmdRemoveDwg,
+    cmdRemoveAllDwg,
+    cmdAddAll,
+    cmdAddDwg,
+    Command1_Compile,
+    cmdCreateAndRun,
+    mnuSelected,
+    mnuGotoDir,
+    mnuOpenDirInExplorer,
+    mnuCopySelectedtoClip,
+    mnuVerifyFilesInQueue,
+    mnuVerifyFiles2,
+    mnuRemoveDuplicates,
+    mnuRemoveDuplicates2,
+    mnuSort,
+    mnuSort2,
+    mnuCase,
+    mnuFont,
+    mnuReverseOrder,
+    mnuQueueUpperCase,
+    mnuQueueLowerCase,
+    mnuFileSystemChecks,
+    mnuCopyListtoClip,
+    mnuCopyWithExt,
+    mnuCopyWOExtension,
+};
+/// Every value of QueueControl, in declaration order.
+QList<QueueControl> allQueueControls();
+/// The control's object name, e.g. "cmdRemoveDwg".
+QString controlName(QueueControl control);
+
 /// One control's new state; controls not listed keep theirs.
 struct ControlState {
-    QString name; ///< the control's object name, e.g. "cmdRemoveDwg"
+    QueueControl control;
+    QString name; ///< controlName(control)
     bool enabled = false;
 
     bool operator==(const ControlState&) const = default;
@@ -23,7 +57,7 @@ struct ControlState {
 
 /// `RefreshQueueControls` as a rule table: the rows are applied from top to bottom and the
 /// result holds the final state of every control some row names, once each, in the order
-/// the names first appear. The window applies it to its controls by object name.
+/// the controls first appear.
 QList<ControlState> RefreshQueueControls(const QueueControlInputs& in);
 
 } // namespace kestrune

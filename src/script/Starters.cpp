@@ -7,8 +7,9 @@
 
 namespace kestrune {
 
-QString OopsText(const QString& commandLine) {
-    return QStringLiteral(" ") + commandLine.toUpper() +
+QString OopsText(const QString& commandLine, PathStyle style) {
+    const QString shown = style == PathStyle::Windows ? commandLine.toUpper() : commandLine;
+    return QStringLiteral(" ") + shown +
            QStringLiteral(
                " string is incorrect...\r Please check your settings (under the 'Tools -> Options' menu).");
 }
@@ -19,7 +20,7 @@ StartResult RunCommandLine(IProgramStarter& starter, IMessageBoxes& boxes, const
     const StartResult result =
         starter.startDetached(parts.program, SplitArguments(parts.parameters), parts.workingFolder);
     if (result == StartResult::NotFound)
-        boxes.ok(launchTexts::kOopsTitle, OopsText(parts.commandLine));
+        boxes.ok(launchTexts::kOopsTitle, OopsText(parts.commandLine, style));
     return result;
 }
 

@@ -25,8 +25,10 @@ inline const QString kRunFirstParagraph =
                    "created will be run...");
 } // namespace launchTexts
 
-/// The "Oops" text for a command line whose program cannot be found.
-QString OopsText(const QString& commandLine);
+/// The "Oops" text for a command line whose program cannot be found. The Windows style shows
+/// the line in capitals (names there ignore case); the Posix style shows it as it is, because
+/// an upper-cased path there names another file.
+QString OopsText(const QString& commandLine, PathStyle style = hostPathStyle());
 
 /// Starts the program of a command line (see SplitCommandLine), its parameters split into
 /// arguments, never through a command interpreter. A program that cannot be found gives the

@@ -91,12 +91,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {}}));
 
 TEST(RefreshQueueControls, NamesEachControlOnce) {
-    const QList<ControlState> all = RefreshQueueControls({2, 3, 0, false});
-    std::map<QString, int> seen;
-    for (const ControlState& c : all)
-        ++seen[c.name];
-    for (const auto& [name, n] : seen)
-        EXPECT_EQ(n, 1) << name.toStdString();
+    // Inputs under which several rows name the same controls (s and n rows, both view rows).
+    const QueueControlInputs inputs[] = {
+        {2, 3, 0, false}, {1, 0, 1, true}, {0, 0, 0, true}, {1, 5, 2, false}};
+    for (const QueueControlInputs& in : inputs) {
+        const QList<ControlState> all = RefreshQueueControls(in);
+        ASSERT_GE(all.size(), 10) << "the rules name the queue's controls";
+        std::map<QString, int> seen;
+        for (const ControlState& c : all)
+            ++seen[c.name];
+        EXPECT_EQ(seen.size(), std::size_t(all.size())) << "a control named twice";
+        EXPECT_EQ(seen.count(QStringLiteral("cmdRemoveAllDwg")), 1u);
+    }
 }
 
 } // namespace

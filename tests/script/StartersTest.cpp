@@ -31,8 +31,22 @@ TEST_F(StartersTest, QuotedProgramStartsWithItsFolderAndArguments) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST_F(StartersTest, ProgramNotFoundShowsOopsWithTheLineInCapitals) {
+TEST_F(StartersTest, ProgramNotFoundShowsOopsWithTheLineInCapitalsInTheWindowsStyle) {
     // Unquoted, the program part ends at the first blank and cannot be found.
+    starter.setNotFound(QStringLiteral("C:\\Program"));
+    EXPECT_EQ(RunCommandLine(starter, boxes, QStringLiteral("C:\\Program Files\\Ed\\ed.exe c:\\k.scr"),
+                             PathStyle::Windows),
+              StartResult::NotFound);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Oops"));
+    EXPECT_EQ(boxes.shown()[0].text,
+              QStringLiteral(" C:\\PROGRAM FILES\\ED\\ED.EXE C:\\K.SCR string is incorrect...\r"
+                             " Please check your settings (under the 'Tools -> Options' menu)."));
+    EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::Ok);
+}
+
+// A Linux path in capitals names another file, so the line is shown as it is.
+TEST_F(StartersTest, ProgramNotFoundShowsOopsWithTheLineInItsOwnCaseInThePosixStyle) {
     starter.setNotFound(QStringLiteral("/home/u/My"));
     EXPECT_EQ(
         RunCommandLine(starter, boxes, QStringLiteral("/home/u/My Editor/ed /tmp/k.scr"), PathStyle::Posix),
@@ -40,7 +54,7 @@ TEST_F(StartersTest, ProgramNotFoundShowsOopsWithTheLineInCapitals) {
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Oops"));
     EXPECT_EQ(boxes.shown()[0].text,
-              QStringLiteral(" /HOME/U/MY EDITOR/ED /TMP/K.SCR string is incorrect...\r"
+              QStringLiteral(" /home/u/My Editor/ed /tmp/k.scr string is incorrect...\r"
                              " Please check your settings (under the 'Tools -> Options' menu)."));
     EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::Ok);
 }
@@ -49,7 +63,7 @@ TEST_F(StartersTest, OopsNamesTheLineWithoutTheProgramsQuotes) {
     starter.setNotFound(QStringLiteral("/no such/ed"));
     RunCommandLine(starter, boxes, QStringLiteral(R"("/no such/ed" a)"), PathStyle::Posix);
     ASSERT_EQ(boxes.texts().size(), 1);
-    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral(" /NO SUCH/ED A string is incorrect...")));
+    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral(" /no such/ed a string is incorrect...")));
 }
 
 TEST_F(StartersTest, OtherStartFailuresAreSilent) {

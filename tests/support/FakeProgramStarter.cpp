@@ -10,7 +10,7 @@ kestrune::StartResult FakeProgramStarter::startDetached(const QString& program, 
 
 bool FakeProgramStarter::openWithDefaultHandler(const QString& target) {
     m_opened.append(target);
-    return true;
+    return m_desktopOpens;
 }
 
 } // namespace kestrune::test

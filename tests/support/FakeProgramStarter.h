@@ -9,7 +9,8 @@
 namespace kestrune::test {
 
 /// Records every program start and every document handed to the desktop; starts nothing.
-/// Programs named in notFound() report NotFound, the others `result()` (Started by default).
+/// Programs named in notFound() report NotFound, the others `result()` (Started by default);
+/// the desktop opens everything unless told otherwise.
 class FakeProgramStarter final : public kestrune::IProgramStarter {
   public:
     struct Start {
@@ -24,6 +25,8 @@ class FakeProgramStarter final : public kestrune::IProgramStarter {
 
     void setNotFound(const QString& program) { m_notFound.insert(program); }
     void setResult(kestrune::StartResult result) { m_result = result; }
+    /// false: the desktop has no handler for what is opened (the request is still recorded).
+    void setDesktopOpens(bool opens) { m_desktopOpens = opens; }
 
     const QList<Start>& starts() const { return m_starts; }
     const QStringList& opened() const { return m_opened; }
@@ -35,6 +38,7 @@ class FakeProgramStarter final : public kestrune::IProgramStarter {
   private:
     QSet<QString> m_notFound;
     kestrune::StartResult m_result = kestrune::StartResult::Started;
+    bool m_desktopOpens = true;
     QList<Start> m_starts;
     QStringList m_opened;
 };

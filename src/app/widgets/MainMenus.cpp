@@ -8,7 +8,13 @@
 namespace kestrune {
 
 namespace {
-const char* const kLispItems[] = {"mnuReportLimitsWiz", "mnuReportTextWiz", "mnuRepTextWiz", "mnuTBWiz"};
+struct TopMenu {
+    const char* name;
+    const char* caption;
+};
+// "&Queue" (mnuQueue) comes from the queue panel and sits between "&File" and "&Script".
+constexpr TopMenu kTopMenus[] = {
+    {"mnuFile", "&File"}, {"mnuScript", "&Script"}, {"mnuTools", "&Tools"}, {"mnuHelp", "&Help"}};
 
 QMenu* topMenu(QMenuBar* bar, const char* name, const QString& caption) {
     QMenu* menu = bar->addMenu(caption);
@@ -18,79 +24,78 @@ QMenu* topMenu(QMenuBar* bar, const char* name, const QString& caption) {
 }
 } // namespace
 
+const QList<MenuItemRow>& mainMenuTable() {
+    using C = MenuCommand;
+    static const QList<MenuItemRow> table = {
+        {"mnuFile", "mnuExit", "E&xit", C::Exit},
+        {"mnuScript", "mnuScriptBrowser", "Script &Browser", C::ScriptBrowser},
+        {"mnuScript", "mnublank005", "", C::None},
+        {"mnuScript", "mnuCheckScriptSyntax", "&Check Current User Script Syntax", C::CheckScriptSyntax},
+        {"mnuScript", "mnublank006", "", C::None},
+        {"mnuScript", "mnuOutputOther", "&Create Batch Script in a different location", C::OutputOther},
+        {"mnuScript", "mnuViewBatchScript", "&View Previous Batch Script", C::ViewBatchScript},
+        {"mnuTools", "mnuNightRun", "Night Run", C::NightRun},
+        {"mnuTools", "mnuCommandCapture", "&Capture AutoCAD\u00AE Commands to Script", C::CommandCapture},
+        {"mnuTools", "mnuResetAcadVars", "&Reset AutoCAD\u00AE System Variables", C::ResetAcadVars},
+        {"mnuTools", "mnuDWGRevScan", "&Scan for DWG files by Versions", C::DWGRevScan},
+        {"mnuTools", "mnublank007", "", C::None},
+        {"mnuTools", "mnuCopyPageSetups", "&Import Page Setup (R2000+)", C::CopyPageSetups},
+        {"mnuTools", "mnuPurgeWiz", "&Purge", C::PurgeWiz},
+        {"mnuTools", "mnuReportLimitsWiz", "&Report Limits to file (Requires Lisp)", C::ReportLimitsWiz},
+        {"mnuTools", "mnuReportTextWiz", "Search and &LOG Text (Requires Lisp)", C::ReportTextWiz},
+        {"mnuTools", "mnuRepTextWiz", "&Search and Replace Text (Requires Lisp)", C::RepTextWiz},
+        {"mnuTools", "mnuTBWiz", "&Title-Block Update (Requires Lisp)", C::TBWiz},
+        {"mnuTools", "mnublank008", "", C::None},
+        {"mnuTools", "mnuOptions", "&Options", C::Options},
+        {"mnuTools", "mnuSaveSettingsNow", "&Save Settings Now", C::SaveSettingsNow},
+        {"mnuHelp", "mnuHelpReadme", "&HELP (Readme.html)", C::HelpReadme},
+        {"mnuHelp", "mnuHomePage", "Kestrune &Home Page", C::HomePage},
+        {"mnuHelp", "mnuOnlineFAQ", "&Online FAQ", C::OnlineFAQ},
+        {"mnuHelp", "mnuOnlineForum", "Online &Forum", C::OnlineForum},
+        {"mnuHelp", "mnublank009", "", C::None},
+        {"mnuHelp", "mnuShowTips", "&Show Tip of the Day", C::ShowTips},
+        {"mnuHelp", "mnuAbout", "&About Kestrune", C::About},
+    };
+    return table;
+}
+
 MainMenus::MainMenus(QMainWindow* window, QMenu* queueMenu, QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("MainMenus"));
     QMenuBar* bar = window->menuBar();
 
-    m_file = topMenu(bar, "mnuFile", QStringLiteral("&File"));
-    item(m_file, "mnuExit", QStringLiteral("E&xit"));
-
-    if (queueMenu) {
-        bar->addMenu(queueMenu);
-    } else {
-        topMenu(bar, "mnuQueue", QStringLiteral("&Queue"));
+    for (const TopMenu& top : kTopMenus) {
+        QMenu* menu = topMenu(bar, top.name, QString::fromUtf8(top.caption));
+        for (const MenuItemRow& row : mainMenuTable()) {
+            if (qstrcmp(row.menu, top.name) != 0)
+                continue;
+            QAction* action =
+                *row.caption ? menu->addAction(QString::fromUtf8(row.caption)) : menu->addSeparator();
+            action->setObjectName(QString::fromLatin1(row.name));
+            if (!*row.caption)
+                continue;
+            m_actions.insert(action->objectName(), action);
+            const MenuCommand command = row.command;
+            connect(action, &QAction::triggered, this, [this, command] { emit commandTriggered(command); });
+        }
+        if (qstrcmp(top.name, "mnuFile") == 0) {
+            if (queueMenu)
+                bar->addMenu(queueMenu);
+            else
+                topMenu(bar, "mnuQueue", QStringLiteral("&Queue"));
+        }
     }
-
-    m_script = topMenu(bar, "mnuScript", QStringLiteral("&Script"));
-    item(m_script, "mnuScriptBrowser", QStringLiteral("Script &Browser"));
-    separator(m_script, "mnublank005");
-    item(m_script, "mnuCheckScriptSyntax", QStringLiteral("&Check Current User Script Syntax"));
-    separator(m_script, "mnublank006");
-    item(m_script, "mnuOutputOther", QStringLiteral("&Create Batch Script in a different location"));
-    item(m_script, "mnuViewBatchScript", QStringLiteral("&View Previous Batch Script"));
-
-    m_tools = topMenu(bar, "mnuTools", QStringLiteral("&Tools"));
-    item(m_tools, "mnuNightRun", QStringLiteral("Night Run"));
-    item(m_tools, "mnuCommandCapture", QStringLiteral("&Capture AutoCAD\u00AE Commands to Script"));
-    item(m_tools, "mnuResetAcadVars", QStringLiteral("&Reset AutoCAD\u00AE System Variables"));
-    item(m_tools, "mnuDWGRevScan", QStringLiteral("&Scan for DWG files by Versions"));
-    separator(m_tools, "mnublank007");
-    item(m_tools, "mnuCopyPageSetups", QStringLiteral("&Import Page Setup (R2000+)"));
-    item(m_tools, "mnuPurgeWiz", QStringLiteral("&Purge"));
-    item(m_tools, "mnuReportLimitsWiz", QStringLiteral("&Report Limits to file (Requires Lisp)"));
-    item(m_tools, "mnuReportTextWiz", QStringLiteral("Search and &LOG Text (Requires Lisp)"));
-    item(m_tools, "mnuRepTextWiz", QStringLiteral("&Search and Replace Text (Requires Lisp)"));
-    item(m_tools, "mnuTBWiz", QStringLiteral("&Title-Block Update (Requires Lisp)"));
-    separator(m_tools, "mnublank008");
-    item(m_tools, "mnuOptions", QStringLiteral("&Options"));
-    item(m_tools, "mnuSaveSettingsNow", QStringLiteral("&Save Settings Now"));
-
-    m_help = topMenu(bar, "mnuHelp", QStringLiteral("&Help"));
-    item(m_help, "mnuHelpReadme", QStringLiteral("&HELP (Readme.html)"));
-    item(m_help, "mnuHomePage", QStringLiteral("Kestrune &Home Page"));
-    item(m_help, "mnuOnlineFAQ", QStringLiteral("&Online FAQ"));
-    item(m_help, "mnuOnlineForum", QStringLiteral("Online &Forum"));
-    separator(m_help, "mnublank009");
-    item(m_help, "mnuShowTips", QStringLiteral("&Show Tip of the Day"));
-    item(m_help, "mnuAbout", QStringLiteral("&About Kestrune"));
-}
-
-QAction* MainMenus::item(QMenu* menu, const char* name, const QString& caption) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    m_actions.insert(action->objectName(), action);
-    return action;
-}
-
-void MainMenus::separator(QMenu* menu, const char* name) {
-    QAction* action = menu->addSeparator();
-    action->setObjectName(QString::fromLatin1(name));
 }
 
 QAction* MainMenus::action(const QString& name) const {
     return m_actions.value(name);
 }
 
-QList<QAction*> MainMenus::lispItems() const {
-    QList<QAction*> items;
-    for (const char* name : kLispItems)
-        items.append(action(QString::fromLatin1(name)));
-    return items;
-}
-
-void MainMenus::setLispItemsEnabled(bool enabled) {
-    for (QAction* a : lispItems())
-        a->setEnabled(enabled);
+bool MainMenus::setItemEnabled(const QString& name, bool enabled) {
+    QAction* a = action(name);
+    if (!a)
+        return false;
+    a->setEnabled(enabled);
+    return true;
 }
 
 } // namespace kestrune

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Options.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -10,9 +12,49 @@ class QMenu;
 
 namespace kestrune {
 
-/// The main window's menu bar: "&File", "&Queue", "&Script", "&Tools" and "&Help". Every item
-/// is an action with the object name other windows find it by; the windows that act on an
-/// item connect to its triggered signal.
+/// What a main-menu item asks for. The owner of the windows carries each one out; items whose
+/// windows are not there yet ask for nothing.
+enum class MenuCommand {
+    None,
+    Exit,
+    ScriptBrowser,
+    CheckScriptSyntax,
+    OutputOther,
+    ViewBatchScript,
+    NightRun,
+    CommandCapture,
+    ResetAcadVars,
+    DWGRevScan,
+    CopyPageSetups,
+    PurgeWiz,
+    ReportLimitsWiz,
+    ReportTextWiz,
+    RepTextWiz,
+    TBWiz,
+    Options,
+    SaveSettingsNow,
+    HelpReadme,
+    HomePage,
+    OnlineFAQ,
+    OnlineForum,
+    ShowTips,
+    About,
+};
+
+/// One row of the menu table: the top-level menu it sits in, its object name, its caption
+/// (empty for a separator) and the command it triggers.
+struct MenuItemRow {
+    const char* menu;
+    const char* name;
+    const char* caption;
+    MenuCommand command;
+};
+
+/// Every item of "&File", "&Script", "&Tools" and "&Help", in menu order.
+const QList<MenuItemRow>& mainMenuTable();
+
+/// The main window's menu bar: "&File", "&Queue", "&Script", "&Tools" and "&Help", built
+/// from mainMenuTable(). A triggered item emits its command.
 class MainMenus : public QObject {
     Q_OBJECT
   public:
@@ -22,24 +64,19 @@ class MainMenus : public QObject {
 
     /// The item of that object name, or null.
     QAction* action(const QString& name) const;
-    /// The four "(Requires Lisp)" items of "&Tools".
-    QList<QAction*> lispItems() const;
-    /// They are disabled while the AutoCAD LT option is on.
-    void setLispItemsEnabled(bool enabled);
+    /// Applies states such as SetMenus() gives; false when a name is no item of the bar.
+    template <class States> bool applyStates(const States& states) {
+        bool allKnown = true;
+        for (const MenuItemState& s : states)
+            allKnown = setItemEnabled(QString::fromLatin1(s.name), s.enabled) && allKnown;
+        return allKnown;
+    }
+    bool setItemEnabled(const QString& name, bool enabled);
 
-    QMenu* fileMenu() const { return m_file; }
-    QMenu* scriptMenu() const { return m_script; }
-    QMenu* toolsMenu() const { return m_tools; }
-    QMenu* helpMenu() const { return m_help; }
+  signals:
+    void commandTriggered(kestrune::MenuCommand command);
 
   private:
-    QAction* item(QMenu* menu, const char* name, const QString& caption);
-    void separator(QMenu* menu, const char* name);
-
-    QMenu* m_file = nullptr;
-    QMenu* m_script = nullptr;
-    QMenu* m_tools = nullptr;
-    QMenu* m_help = nullptr;
     QHash<QString, QAction*> m_actions;
 };
 

@@ -2,7 +2,8 @@
 
 #include "app/AppServices.h"
 #include "app/Options.h"
-#include "app/widgets/FormBuilder.h"
+#include "gui/FormBuilder.h"
+#include "queue/DriveList.h"
 #include "script/Starters.h"
 
 #include <QComboBox>
@@ -28,13 +29,7 @@ QListWidget* list(QWidget* parent, const char* name, QRect twips) {
 } // namespace
 
 QStringList PickerWindow::driveRoots() {
-    QStringList roots{QDir::rootPath()};
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath()))
-            roots << volume.rootPath();
-    }
-    std::sort(roots.begin() + 1, roots.end());
-    return roots;
+    return DriveList();
 }
 
 PickerWindow::PickerWindow(Kind kind, AppServices& services, QWidget* parent)
@@ -88,10 +83,8 @@ PickerWindow::PickerWindow(Kind kind, AppServices& services, QWidget* parent)
     if (m_files)
         connect(m_files, &QListWidget::itemClicked, this, &PickerWindow::onFileClicked);
     if (explorer) {
-        connect(explorer, &QPushButton::clicked, this, [this] {
-            if (m_services.starter)
-                ExploreFolder(*m_services.starter, m_directory);
-        });
+        connect(explorer, &QPushButton::clicked, this,
+                [this] { ExploreFolder(m_services.starter, m_directory); });
     }
     setDirectory(QDir::currentPath());
 }

@@ -1,18 +1,19 @@
 #include "app/widgets/frmMain.h"
 
 #include "app/MainWindowLayout.h"
+#include "app/NumberText.h"
 #include "app/Version.h"
-#include "app/widgets/FormBuilder.h"
-#include "app/widgets/MainMenus.h"
-#include "app/widgets/MainWindowSettings.h"
+#include "gui/AccessKeys.h"
+#include "gui/BusyPointer.h"
+#include "gui/FormBuilder.h"
 #include "library/widgets/ScriptPanel.h"
 #include "queue/Favourites.h"
 #include "queue/QueueControls.h"
 #include "queue/widgets/QueuePanel.h"
 #include "queue/widgets/SelectorPanel.h"
+#include "script/BatchCompile.h"
+#include "script/CompileRun.h"
 #include "script/ScriptSyntax.h"
-#include "script/widgets/CompileHandler.h"
-#include "script/widgets/frmScrComplete.h"
 #include "script/widgets/SaveAsTab.h"
 #include "script/widgets/SaveOptions.h"
 #include "script/widgets/SettingsTab.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -45,6 +47,11 @@ WindowShowState showStateOf(const QWidget* w) {
         return WindowShowState::Maximized;
     return WindowShowState::Normal;
 }
+
+void setTwipsField(Settings& s, Key key, int px) {
+    // A window beyond the 16-bit range of twips keeps the stored value.
+    s.setNumberChecked(key, qint64(px) * kTwipsPerPixel);
+}
 } // namespace
 
 frmMain::frmMain(AppServices& services, QWidget* parent) : QMainWindow(parent), m_services(services) {
@@ -53,13 +60,11 @@ frmMain::frmMain(AppServices& services, QWidget* parent) : QMainWindow(parent), 
     resize(pixels(mainlayout::kDesignWidth), pixels(mainlayout::kDesignHeight));
     buildClient();
     m_menus = new MainMenus(this, m_queuePanel->queueMenu(), this);
-    wireMenus();
-    m_compiler = new CompileHandler(*this);
+    connect(m_menus, &MainMenus::commandTriggered, this, &frmMain::menuCommand);
+    giveMenusTheirKeys(this);
 }
 
-frmMain::~frmMain() {
-    delete m_compiler;
-}
+frmMain::~frmMain() = default;
 
 void frmMain::buildClient() {
     m_client = new QWidget(this);
@@ -95,8 +100,12 @@ void frmMain::buildClient() {
     f.button("cmdQueueQuickPick", QRect(9120, 7920, 1095, 315), QStringLiteral("Quic&kPick"));
 
     connect(m_compile, &QPushButton::clicked, this, [this] { compile(); });
+    connect(m_createAndRun, &QPushButton::clicked, this, &frmMain::createAndRunRequested);
     connect(m_tabs, &QTabWidget::currentChanged, this, &frmMain::onTabChanged);
+    connectPanels(scriptPage);
+}
 
+void frmMain::connectPanels(QWidget* scriptPage) {
     m_saveAsTab->setFirstEntrySource([this]() -> std::optional<QString> {
         if (m_queue.Count() == 0)
             return std::nullopt;
@@ -104,10 +113,14 @@ void frmMain::buildClient() {
     });
     m_queuePanel->setUserScriptEmptyQuery([this] { return m_scriptPanel->scriptText().isEmpty(); });
     m_scriptPanel->setQueueCountQuery([this] { return m_queue.Count(); });
-    connect(m_queuePanel, &QueuePanel::compileButtonsEnabled, this,
-            [this](bool) { applyCompileButtonRule(); });
-    connect(m_scriptPanel, &ScriptPanel::compileButtonsEnabled, this,
-            [this](bool) { applyCompileButtonRule(); });
+    // The panels apply the compile-button rule where their Parts say so; both buttons take
+    // the answer as it comes.
+    const auto setCompileButtons = [this](bool enabled) {
+        m_compile->setEnabled(enabled);
+        m_createAndRun->setEnabled(enabled);
+    };
+    connect(m_queuePanel, &QueuePanel::compileButtonsEnabled, this, setCompileButtons);
+    connect(m_scriptPanel, &ScriptPanel::compileButtonsEnabled, this, setCompileButtons);
     connect(m_queuePanel, &QueuePanel::queueClicked, m_saveAsTab, &SaveAsTab::updateExample);
     connect(m_selector, &SelectorPanel::patternChanged, this,
             [this](const QString& pattern) { m_settings.setText(Key::DWGPattern, pattern); });
@@ -143,47 +156,150 @@ void frmMain::buildMiddleColumn(QWidget* client) {
     connect(m_totals, &QPushButton::clicked, this, [this] { setTotalsCaption(QStringLiteral("0")); });
 }
 
-void frmMain::wireMenus() {
-    connect(m_menus->action(QStringLiteral("mnuExit")), &QAction::triggered, this, &QWidget::close);
-    connect(m_menus->action(QStringLiteral("mnuSaveSettingsNow")), &QAction::triggered, this,
-            [this] { saveSettings(); });
-    connect(m_menus->action(QStringLiteral("mnuCheckScriptSyntax")), &QAction::triggered, this,
-            &frmMain::checkScriptSyntax);
+LoadOutcome frmMain::loadSettings() {
+    Settings& s = m_settings;
+    const LoadOutcome outcome =
+        kestrune::loadSettings(m_services.store, m_services.boxes, m_services.env, s, m_state);
+    if (outcome == LoadOutcome::RefusedRootDirectory)
+        return outcome;
+    // Fields that go into their controls as soon as they are read.
+    m_saveAsTab->apply(s);
+    m_queue.SetEntries(m_state.queue);
+    m_scriptPanel->setScriptText(m_state.script);
+    m_scriptPanel->setScriptName(m_state.scriptName);
+    applyGeometry();
+    m_selector->apply(s);
+    m_scriptPanel->applyFilter(s);
+    setTotalsCaption(QString::number(s.number(Key::Counter)));
+    disableQueueControls();
+    m_saveAsTab->applyFormat(s);
+    if (s.flag(Key::DWGPreviewShow))
+        emit previewWindowRequested();
+    m_scrOutputPath = kestrune::scrOutputPath(s);
+    m_saveAsTab->applyLocation(s);
+    m_settingsTab->apply(s);
+    m_scriptPanel->markUnchanged();
+    // Each box runs its click rule as it is restored, in this order.
+    m_saveOptions->apply(s);
+    m_settingsTab->setDebugComments(s.flag(Key::DebugComments));
+    m_scriptPanel->applyMode(s);
+    // The Lisp wizards stay out of reach while AutoCAD LT is the target.
+    applyMenuStates(s.flag(Key::LT));
+    refreshQueueControls();
+    applyCompileButtonRule();
+    return outcome;
 }
 
-LoadOutcome frmMain::loadSettings() {
-    return MainWindowSettings(*this).load();
+void frmMain::applyGeometry() {
+    const Settings& s = m_settings;
+    move(pixels(s.number(Key::Left)), pixels(s.number(Key::Top)));
+    resize(pixels(s.number(Key::Width)), pixels(s.number(Key::Height)));
+    m_loadedGeometry = QRect(pos(), size());
+    applyResizeRules();
+}
+
+// The queue-dependent controls start disabled; the refresh at the end of loading enables
+// what the restored queue allows.
+void frmMain::disableQueueControls() {
+    m_queuePanel->disableQueueControls(m_selector->filesInView().isEmpty());
+}
+
+void frmMain::collect(Settings& s, bool geometry) const {
+    if (geometry && !isMinimized()) {
+        // A value the window still shows as loaded keeps its exact twips, so that whole
+        // pixels do not creep into the stored place run after run.
+        const QRect loaded = m_loadedGeometry;
+        if (x() != loaded.x())
+            setTwipsField(s, Key::Left, x());
+        if (y() != loaded.y())
+            setTwipsField(s, Key::Top, y());
+        if (width() != loaded.width())
+            setTwipsField(s, Key::Width, width());
+        if (height() != loaded.height())
+            setTwipsField(s, Key::Height, height());
+    }
+    m_selector->collect(s);
+    m_settingsTab->collect(s);
+    // The caption may have outgrown the 16-bit Counter: the field then keeps its value.
+    if (const auto total = parseWholeNumber(totalsCaption()))
+        s.setNumberChecked(Key::Counter, *total);
+    m_saveOptions->collect(s);
+    m_saveAsTab->collect(s);
+    m_scriptPanel->collect(s);
 }
 
 SaveOutcome frmMain::saveSettings() {
-    return MainWindowSettings(*this).save();
+    collect(m_settings, true);
+    const SaveOutcome outcome = kestrune::saveSettings(m_services.store, m_services.boxes, m_services.env,
+                                                       m_settings, currentWorkingState());
+    if (outcome.resetSelectorDirectory)
+        m_selector->setCurrentDirectory(QDir::currentPath());
+    return outcome;
+}
+
+void frmMain::setBlocks(const BlockTexts& blocks) {
+    m_settingsTab->setBlocks(blocks);
+}
+
+void frmMain::clearTrialRunAndNoSave() {
+    m_saveOptions->setTrialRun(false);
+    m_saveOptions->setNoSave(false);
+}
+
+void frmMain::applyMenuStates(bool lt) {
+    [[maybe_unused]] const bool known = m_menus->applyStates(SetMenus(lt));
+    Q_ASSERT(known);
 }
 
 bool frmMain::compile(const QString& completionNote) {
-    return m_compiler->run(completionNote);
+    // The compile reads the windows as they are now; the record itself changes only on save.
+    Settings current = m_settings;
+    collect(current, false);
+    warnBeforeCompile(current, m_scriptPanel->scriptText(), m_services.boxes);
+    // Files removed in the report window are left out of the script written below.
+    if (m_settings.flag(Key::VerifyFiles))
+        m_queuePanel->checkQueueForCompile();
+
+    BusyPointer busy;
+    const QString path = m_scrOutputPath;
+    const CompileOutcome outcome =
+        compileBatchScript(current, m_queue.Entries(), m_scriptPanel->scriptText(), m_saveOptions->mode(),
+                           path, m_services.env, m_services.user, m_services.clock, m_scriptLocale);
+    if (!outcome.written()) {
+        busy.release();
+        reportCompileOutcome(outcome, m_services.boxes, [this] { emit optionsRequested(false); });
+        return false;
+    }
+
+    if (m_settings.flag(Key::AutoADDFavourites))
+        addCurrentDirToFavourites();
+    if (!m_saveOptions->trialRun())
+        setTotalsCaption(totalsCaptionAfter(totalsCaption(), outcome.drawingsWritten));
+    m_queuePanel->clearSelectionControls();
+    busy.release();
+
+    if (m_settings.flag(Key::AutoLaunchEditor))
+        emit batchScriptEditorRequested(path);
+    // The owner leaves the completion window away while the options window shows.
+    if (m_settings.flag(Key::ShowSCRComplete))
+        emit completionWindowRequested(path, completionNote);
+    if (m_settings.flag(Key::AutoMinimize))
+        showMinimized();
+    return true;
 }
 
 void frmMain::checkScriptSyntax() {
-    m_compiler->showSyntaxWarnings();
+    Settings current = m_settings;
+    collect(current, false);
+    warnBeforeCompile(current, m_scriptPanel->scriptText(), m_services.boxes);
 }
 
 void frmMain::setScriptLocale(const QLocale& locale) {
-    m_compiler->setLocale(locale);
+    m_scriptLocale = locale;
 }
 
 void frmMain::fillOutputFormats() {
     m_saveAsTab->fillOutputFormats(m_settings.flag(Key::R14));
-}
-
-frmScrComplete* frmMain::completionWindow() {
-    if (!m_complete) {
-        m_complete = new frmScrComplete(m_services.store, m_settings, this);
-        connect(m_complete, &frmScrComplete::optionsRequested, this, [this] {
-            if (m_hooks.showOptions)
-                m_hooks.showOptions(true);
-        });
-    }
-    return m_complete;
 }
 
 void frmMain::addCurrentDirToFavourites() {

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "app/Options.h"
 #include "app/Settings.h"
 #include "app/SettingsIO.h"
+#include "app/widgets/MainMenus.h"
 #include "app/WorkingState.h"
 #include "queue/DrawingQueue.h"
 
-#include <functional>
 #include <QLocale>
 #include <QMainWindow>
 
@@ -16,32 +17,17 @@ class QTabWidget;
 
 namespace kestrune {
 
-class CompileHandler;
-class MainMenus;
 class QueuePanel;
 class SaveAsTab;
 class SaveOptions;
 class ScriptPanel;
 class SelectorPanel;
 class SettingsTab;
-class frmScrComplete;
-
-/// What the main window asks of windows that other parts of the program provide. Each hook
-/// may stay unset; the main window then skips that step.
-struct MainWindowHooks {
-    /// Opens the options window: modal from the completion window, not modal after a failed
-    /// open of the batch script path.
-    std::function<void(bool modal)> showOptions;
-    /// Whether the options window is on screen (the completion window then stays away).
-    std::function<bool()> optionsVisible;
-    /// AutoLaunchEditor: opens the batch script just written in the text editor.
-    std::function<void(const QString& path)> viewBatchScript;
-    /// DWGPreviewShow at start-up: shows the drawing preview window.
-    std::function<void()> showPreviewWindow;
-};
 
 /// The main window: owns the settings record, the drawing queue, the user script and the
-/// batch blocks for the whole run, and hands each area to a class of its own.
+/// batch blocks for the whole run, and hands each area to a panel of its own. What the user
+/// asks of other windows leaves as a signal; the owner of the windows (MainController)
+/// answers it through the few operations below.
 class frmMain : public QMainWindow {
     Q_OBJECT
   public:
@@ -55,6 +41,10 @@ class frmMain : public QMainWindow {
     /// `SaveSettings`: takes the current values from the windows and writes the store and
     /// the working-state files.
     SaveOutcome saveSettings();
+    /// Copies what the controls show into s (blocks, save modes, SAVEAS fields, patterns,
+    /// mode, folder, Totals); with geometry, also the window's place and size unless it is
+    /// minimized. Values that do not fit their field leave it as it was.
+    void collect(Settings& s, bool geometry) const;
 
     /// `Command1_Compile_Click` with all its effects; true when the batch script was written.
     /// A non-empty completionNote replaces the first paragraph of the completion window for
@@ -74,21 +64,9 @@ class frmMain : public QMainWindow {
     void applyResizeRules();
 
     Settings& settings() { return m_settings; }
-    const AppServices& services() const { return m_services; }
+    const Settings& settings() const { return m_settings; }
     AppServices& services() { return m_services; }
-    MainWindowHooks& hooks() { return m_hooks; }
     DrawingQueue& queue() { return m_queue; }
-
-    MainMenus* menus() const { return m_menus; }
-    SelectorPanel* selector() const { return m_selector; }
-    QueuePanel* queuePanel() const { return m_queuePanel; }
-    ScriptPanel* scriptPanel() const { return m_scriptPanel; }
-    SettingsTab* settingsTab() const { return m_settingsTab; }
-    SaveAsTab* saveAsTab() const { return m_saveAsTab; }
-    SaveOptions* saveOptions() const { return m_saveOptions; }
-    QTabWidget* tabs() const { return m_tabs; }
-    /// Created on first use and kept for the run.
-    frmScrComplete* completionWindow();
 
     /// The Totals button's caption and the number it shows.
     QString totalsCaption() const;
@@ -102,8 +80,30 @@ class frmMain : public QMainWindow {
     /// `RefreshQueueControls`.
     void refreshQueueControls();
 
+    /// What the options window changes here: the four blocks, "&Trial Run" and "&No Save"
+    /// cleared, the menu states of `SetMenus`.
+    void setBlocks(const BlockTexts& blocks);
+    void clearTrialRunAndNoSave();
+    void applyMenuStates(bool lt);
+
     /// The working state as the windows hold it now.
     WorkingState currentWorkingState() const;
+
+  signals:
+    /// A menu item was chosen.
+    void menuCommand(kestrune::MenuCommand command);
+    /// "Create && &RUN Batch Script".
+    void createAndRunRequested();
+    /// The options window: modal from the completion window, not modal after a failed
+    /// open of the batch script path.
+    void optionsRequested(bool modal);
+    /// AutoLaunchEditor: the batch script just written opens in the text editor.
+    void batchScriptEditorRequested(const QString& path);
+    /// ShowSCRComplete: the completion window for the script just written (the note
+    /// replaces its first paragraph when not empty). Shown modally before compile() returns.
+    void completionWindowRequested(const QString& path, const QString& note);
+    /// DWGPreviewShow at start-up: the drawing preview window.
+    void previewWindowRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -112,7 +112,9 @@ class frmMain : public QMainWindow {
   private:
     void buildClient();
     void buildMiddleColumn(QWidget* client);
-    void wireMenus();
+    void connectPanels(QWidget* scriptPage);
+    void applyGeometry();
+    void disableQueueControls();
     void onTabChanged(int index);
     QSize clientSize() const;
 
@@ -120,7 +122,6 @@ class frmMain : public QMainWindow {
     Settings m_settings;
     WorkingState m_state;
     DrawingQueue m_queue;
-    MainWindowHooks m_hooks;
     QString m_scrOutputPath;
 
     QWidget* m_client = nullptr;
@@ -135,13 +136,10 @@ class frmMain : public QMainWindow {
     QPushButton* m_compile = nullptr;
     QPushButton* m_createAndRun = nullptr;
     QPushButton* m_totals = nullptr;
-    frmScrComplete* m_complete = nullptr;
-    CompileHandler* m_compiler = nullptr;
+    QLocale m_scriptLocale = QLocale::system();
     QRect m_loadedGeometry; ///< place and size (pixels) as loading left them
     int m_previousTab = 0;
     bool m_applyingRules = false;
-
-    friend class MainWindowSettings;
 };
 
 } // namespace kestrune

@@ -2,8 +2,8 @@
 
 #include "app/AppServices.h"
 #include "app/Settings.h"
-#include "app/widgets/FormBuilder.h"
 #include "app/widgets/PickerWindow.h"
+#include "gui/FormBuilder.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -37,9 +37,9 @@ void MoveToResetGeometry(QWidget* window) {
     window->resize(pixels(g.width), pixels(g.height));
 }
 
-frmOptions::frmOptions(AppServices& services, Settings& settings, OptionsWindowHooks hooks, QWidget* parent)
+frmOptions::frmOptions(AppServices& services, Settings& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_services(services),
-      m_settings(settings), m_hooks(std::move(hooks)) {
+      m_settings(settings) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral(" Kestrune Options"));
     setFixedSize(pixels(6750), pixels(9045));
@@ -148,18 +148,12 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, OptionsWindowH
             [this] { openPicker(int(PickerWindow::Kind::TextEditor)); });
     connect(browseScr, &QPushButton::clicked, this,
             [this] { openPicker(int(PickerWindow::Kind::ScriptFolder)); });
-    connect(userTags, &QPushButton::clicked, this, [this] {
-        if (m_hooks.showUserTags)
-            m_hooks.showUserTags();
-    });
+    connect(userTags, &QPushButton::clicked, this, &frmOptions::userTagsRequested);
     connect(resetRegistry, &QPushButton::clicked, this, &frmOptions::onResetRegistry);
     connect(resetQP, &QPushButton::clicked, this, [this] { ResetQuickPickPositions(m_services.store); });
     connect(resetEditor, &QPushButton::clicked, this,
             [this] { ResetScriptEditorPosition(m_services.store); });
-    connect(resetApp, &QPushButton::clicked, this, [this] {
-        if (m_hooks.resetMainWindowGeometry)
-            m_hooks.resetMainWindowGeometry();
-    });
+    connect(resetApp, &QPushButton::clicked, this, &frmOptions::mainWindowGeometryResetRequested);
     connect(resetPreview, &QPushButton::clicked, this, &frmOptions::onResetPreviewPosition);
     connectControls();
 
@@ -186,8 +180,7 @@ void frmOptions::fill() {
     (f.r14 ? m_r14 : m_a2k)->setChecked(true);
     (f.normalOutput ? m_normal : m_alt)->setChecked(true);
     m_lt->setChecked(f.lt);
-    if (m_hooks.setMenus)
-        m_hooks.setMenus(f.lt);
+    emit ltChanged(f.lt);
     m_acadExe->setText(f.autoCADExe);
     m_switches->setText(f.switches);
     m_outputNorm->setText(f.outputNorm);
@@ -245,6 +238,19 @@ void frmOptions::openModeless() {
     activateWindow();
 }
 
+void frmOptions::focusField(Field field) {
+    QLineEdit* box = m_textEditor;
+    if (field == Field::ScriptLocation)
+        box = m_alt->isChecked() ? m_outputAlt : m_outputNorm;
+    else if (field == Field::AutoCADExe)
+        box = m_acadExe;
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (m_tabs->widget(i)->isAncestorOf(box))
+            m_tabs->setCurrentIndex(i);
+    }
+    box->setFocus(Qt::OtherFocusReason);
+}
+
 void frmOptions::onCompatibility(bool r14) {
     // Only a choice the user makes while the window shows asks; filling at start-up does not.
     if (m_filling || !isVisible())
@@ -254,8 +260,8 @@ void frmOptions::onCompatibility(bool r14) {
                                                     MsgIcon::Question,
                                                     MsgButtons::YesNo,
                                                     {}});
-    if (answer == MsgAnswer::Yes && m_hooks.setBlocks)
-        m_hooks.setBlocks(r14 ? Release14Blocks() : Release2000Blocks());
+    if (answer == MsgAnswer::Yes)
+        emit blocksChosen(r14 ? Release14Blocks() : Release2000Blocks());
 }
 
 bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
@@ -285,17 +291,14 @@ void frmOptions::onOk() {
             m_normal->setChecked(true);
     }
     const QString scrOutputPath =
-        ApplyOptions(form(), m_settings, m_services.store, m_hooks.fillOutputFormats);
-    if (m_hooks.setScrOutputPath)
-        m_hooks.setScrOutputPath(scrOutputPath);
+        ApplyOptions(form(), m_settings, m_services.store, [this] { emit outputFormatsChanged(); });
+    emit scrOutputPathChanged(scrOutputPath);
 
     m_leaving = true;
     accept();
     m_leaving = false;
-    if (m_hooks.setMenus)
-        m_hooks.setMenus(m_settings.flag(Key::LT));
-    if (m_hooks.clearTrialRunAndNoSave)
-        m_hooks.clearTrialRunAndNoSave();
+    emit ltChanged(m_settings.flag(Key::LT));
+    emit trialRunAndNoSaveCleared();
 }
 
 void frmOptions::onResetRegistry() {
@@ -305,15 +308,13 @@ void frmOptions::onResetRegistry() {
         return;
     ResetEntireRegistry(m_services.store);
     m_services.boxes.ok(optionsTexts::kMessageTitle, optionsTexts::kResetDone, MsgIcon::Warning);
-    if (m_hooks.endWithoutSaving)
-        m_hooks.endWithoutSaving();
+    emit endWithoutSavingRequested();
 }
 
 void frmOptions::onResetPreviewPosition() {
     // The preview window is put away so that it picks up its new place when it shows again.
     // This window stays: hiding a modal window would end its modal run.
-    if (m_hooks.previewShowing && m_hooks.previewShowing() && m_hooks.hidePreview)
-        m_hooks.hidePreview();
+    emit previewHideRequested();
     ResetPreviewPosition(m_services.store);
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/Options.h"
 
-#include <functional>
 #include <QDialog>
 
 class QCheckBox;
@@ -17,30 +16,6 @@ struct AppServices;
 class PickerWindow;
 class Settings;
 
-/// What the options window changes in the main window and around it. Each hook may stay
-/// unset; the window then skips that effect.
-struct OptionsWindowHooks {
-    /// The compatibility questions answered Yes: the four blocks of the "Settings" tab.
-    std::function<void(const BlockTexts& blocks)> setBlocks;
-    /// `FillOutputFormats` for the new R14 value (OK step 4).
-    std::function<void()> fillOutputFormats;
-    /// The new `SCROutputPath` (OK step 5).
-    std::function<void(const QString& path)> setScrOutputPath;
-    /// `SetMenus`: the four "(Requires Lisp)" items disabled while LT is on (see SetMenus()).
-    std::function<void(bool lt)> setMenus;
-    /// OK always clears the main window's "&Trial Run" and "&No Save".
-    std::function<void()> clearTrialRunAndNoSave;
-    /// "&Configure User Tags": the user tags window, modal.
-    std::function<void()> showUserTags;
-    /// After "Reset Entire Kestrune Registry": end the program at once, without saving.
-    std::function<void()> endWithoutSaving;
-    /// "Reset Kestrune App Size/Pos ONLY" (see MoveToResetGeometry()).
-    std::function<void()> resetMainWindowGeometry;
-    /// "Reset DWG Preview Size/Pos ONLY": whether the preview window shows, and hiding it.
-    std::function<bool()> previewShowing;
-    std::function<void()> hidePreview;
-};
-
 /// Moves a window in its normal state to the reset place and size (frame position, own size,
 /// as the stored geometry is read); a minimized or maximized window stays as it is.
 void MoveToResetGeometry(QWidget* window);
@@ -51,22 +26,43 @@ void MoveToResetGeometry(QWidget* window);
 class frmOptions : public QDialog {
     Q_OBJECT
   public:
-    frmOptions(AppServices& services, Settings& settings, OptionsWindowHooks hooks,
-               QWidget* parent = nullptr);
+    frmOptions(AppServices& services, Settings& settings, QWidget* parent = nullptr);
     ~frmOptions() override;
 
     /// Opens modally over the opener ("&Options" of the Tools menu, the completion window).
     void openModal();
     /// Opens without blocking (after a failed compile, "Setup Issue", no text editor).
     void openModeless();
+    /// The boxes a failed start points at: the focus goes into it, on its page.
+    enum class Field { ScriptLocation, AutoCADExe, TextEditor };
+    void focusField(Field field);
 
-    OptionsWindowHooks& hooks() { return m_hooks; }
     /// What the controls hold now.
     OptionsForm form() const;
     /// The three pickers, created on first use (null before).
     PickerWindow* picker(int kind) const;
 
     void onOk();
+
+  signals:
+    /// The compatibility questions answered Yes: the four blocks of the "Settings" tab.
+    void blocksChosen(const kestrune::BlockTexts& blocks);
+    /// OK step 4: the SAVEAS formats follow the new R14 value.
+    void outputFormatsChanged();
+    /// OK step 5: the new `SCROutputPath`.
+    void scrOutputPathChanged(const QString& path);
+    /// `SetMenus` for this LT value (on OK).
+    void ltChanged(bool lt);
+    /// OK always clears the main window's "&Trial Run" and "&No Save".
+    void trialRunAndNoSaveCleared();
+    /// "&Configure User Tags": the user tags window, modal.
+    void userTagsRequested();
+    /// After "Reset Entire Kestrune Registry": the program ends at once, without saving.
+    void endWithoutSavingRequested();
+    /// "Reset Kestrune App Size/Pos ONLY" (see MoveToResetGeometry()).
+    void mainWindowGeometryResetRequested();
+    /// "Reset DWG Preview Size/Pos ONLY": the preview window goes away if it shows.
+    void previewHideRequested();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,7 +80,6 @@ class frmOptions : public QDialog {
 
     AppServices& m_services;
     Settings& m_settings;
-    OptionsWindowHooks m_hooks;
     bool m_filling = false;
     bool m_leaving = false;
     PickerWindow* m_pickers[3] = {nullptr, nullptr, nullptr};

@@ -1,6 +1,7 @@
 #include "library/widgets/ScriptPanel.h"
 
-#include "app/widgets/FormBuilder.h"
+#include "app/Settings.h"
+#include "gui/FormBuilder.h"
 #include "library/UserScriptLibrary.h"
 
 #include <QCheckBox>
@@ -19,6 +20,19 @@
 #include <QTextCursor>
 
 namespace kestrune {
+
+void ScriptPanel::applyFilter(const Settings& s) {
+    setFilter(s.text(Key::SCRPattern));
+}
+
+void ScriptPanel::applyMode(const Settings& s) {
+    setEditMode(s.boolean(Key::EditMode));
+}
+
+void ScriptPanel::collect(Settings& s) const {
+    s.setText(Key::SCRPattern, filter());
+    s.setBoolean(Key::EditMode, editMode());
+}
 
 namespace {
 

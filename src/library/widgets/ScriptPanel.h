@@ -20,6 +20,8 @@ class QWidget;
 
 namespace kestrune {
 
+class Settings;
+
 /// The user script panel on the "User Script" page: the script box `Text1`, its name
 /// `Text2`, the mode options and the library list `File2` of ".scr" files.
 class ScriptPanel : public QObject {
@@ -52,6 +54,12 @@ class ScriptPanel : public QObject {
     /// The filter box (SCRPattern). Setting it applies the filter as typing does.
     QString filter() const;
     void setFilter(const QString& text);
+
+    /// LoadSettings: the filter (SCRPattern) with the selector's fields, the mode (EditMode)
+    /// last. SaveSettings takes both back.
+    void applyFilter(const Settings& s);
+    void applyMode(const Settings& s);
+    void collect(Settings& s) const;
 
     /// The directory the list shows and Save writes into.
     QString listDirectory() const { return m_listDir; }

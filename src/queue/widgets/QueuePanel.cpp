@@ -1,8 +1,8 @@
 #include "queue/widgets/QueuePanel.h"
 
-#include "queue/widgets/FileDropEvents.h"
-
-#include "app/widgets/FormBuilder.h"
+#include "gui/BusyPointer.h"
+#include "gui/FileDropEvents.h"
+#include "gui/FormBuilder.h"
 #include "platform/Clipboard.h"
 #include "platform/PathHelpers.h"
 #include "platform/ProgramStarter.h"
@@ -34,19 +34,6 @@
 namespace kestrune {
 
 namespace {
-
-class BusyPointer {
-  public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
-
-// Used when the services bring no clipboard of their own.
-class ApplicationClipboard final : public IClipboard {
-  public:
-    void setText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
-    QString text() const override { return QGuiApplication::clipboard()->text(); }
-};
 
 const char* const kStartDisabled[] = {
     // Items that start disabled; RefreshQueueControls then enables what the queue allows.
@@ -118,6 +105,17 @@ void QueuePanel::buildControls(QWidget* host) {
     connect(m_fileList, &QPushButton::clicked, this, &QueuePanel::fileListsRequested);
     connect(m_list, &QListView::clicked, this, &QueuePanel::onListClicked);
     connect(m_list, &QListView::doubleClicked, this, &QueuePanel::openFocusedEntry);
+    // Any change of the selection, by either mouse button, a key or a click on empty space,
+    // puts the selection-dependent controls in step, not only a left click on an entry.
+    connect(m_model.selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &QueuePanel::onSelectionChanged);
+}
+
+void QueuePanel::onSelectionChanged() {
+    const bool any = m_model.SelectedCount() > 0;
+    m_removeDwg->setEnabled(any);
+    m_actions.value(QStringLiteral("mnuCopySelectedtoClip"))->setEnabled(any);
+    refreshQueueControls();
 }
 
 QAction* QueuePanel::makeAction(const char* name, const QString& caption, QObject* menuParent) {
@@ -224,24 +222,65 @@ void QueuePanel::buildMenus() {
     }
 }
 
+void QueuePanel::disableQueueControls(bool fileViewEmpty) {
+    if (fileViewEmpty)
+        m_addAll->setEnabled(false);
+    for (QPushButton* b : {m_addDwg, m_removeAll, m_removeDwg})
+        b->setEnabled(false);
+    for (const char* name :
+         {"mnuVerifyFilesInQueue", "mnuVerifyFiles2", "mnuRemoveDuplicates", "mnuRemoveDuplicates2",
+          "mnuCopySelectedtoClip", "mnuReverseOrder", "mnuQueueUpperCase", "mnuQueueLowerCase"})
+        m_actions.value(QString::fromLatin1(name))->setEnabled(false);
+}
+
+void QueuePanel::clearSelectionControls() {
+    m_removeDwg->setEnabled(false);
+    m_actions.value(QStringLiteral("mnuCopySelectedtoClip"))->setEnabled(false);
+}
+
 QAction* QueuePanel::action(const QString& name) const {
     return m_actions.value(name);
 }
 
 void QueuePanel::setEnabledByName(const QString& name, bool enabled) {
-    if (QAction* a = m_actions.value(name)) {
+    QAction* a = m_actions.value(name);
+    Q_ASSERT_X(a, "QueuePanel", "no menu item of that name");
+    if (a)
         a->setEnabled(enabled);
-        return;
-    }
-    if (name == QLatin1String("Command1_Compile") || name == QLatin1String("cmdCreateAndRun")) {
+}
+
+bool QueuePanel::apply(const ControlState& state) {
+    QPushButton* button = nullptr;
+    switch (state.control) {
+    case QueueControl::Command1_Compile:
         // Both compile buttons always share one rule; the main window owns them.
-        if (name == QLatin1String("Command1_Compile"))
-            emit compileButtonsEnabled(enabled);
-        return;
+        emit compileButtonsEnabled(state.enabled);
+        return true;
+    case QueueControl::cmdCreateAndRun:
+        return true;
+    case QueueControl::cmdRemoveDwg:
+        button = m_removeDwg;
+        break;
+    case QueueControl::cmdRemoveAllDwg:
+        button = m_removeAll;
+        break;
+    case QueueControl::cmdAddAll:
+        button = m_addAll;
+        break;
+    case QueueControl::cmdAddDwg:
+        button = m_addDwg;
+        break;
+    default:
+        break;
     }
-    for (QPushButton* b : {m_addAll, m_addAllSub, m_addDwg, m_removeDwg, m_removeAll, m_fileList})
-        if (b->objectName() == name)
-            b->setEnabled(enabled);
+    if (button) {
+        button->setEnabled(state.enabled);
+        return true;
+    }
+    QAction* a = m_actions.value(controlName(state.control));
+    if (a)
+        a->setEnabled(state.enabled);
+    return a != nullptr;
 }
 
 QList<int> QueuePanel::selectedPositions() const {
@@ -257,8 +296,10 @@ void QueuePanel::refreshQueueControls() {
     in.entryCount = m_model.Count();
     in.filesInView = int(m_selector.filesInView().size());
     in.userScriptEmpty = userScriptEmpty();
-    for (const ControlState& state : RefreshQueueControls(in))
-        setEnabledByName(state.name, state.enabled);
+    for (const ControlState& state : RefreshQueueControls(in)) {
+        [[maybe_unused]] const bool known = apply(state);
+        Q_ASSERT_X(known, "QueuePanel", "a queue control without its control");
+    }
 }
 
 void QueuePanel::addFromSelector(bool onlySelected) {
@@ -446,18 +487,11 @@ void QueuePanel::openDirInExplorer() {
     if (focus < 0)
         return;
     const QString entry = m_model.Entry(focus);
-    bool ok = false;
-    if (m_showInFolder) {
-        ok = m_showInFolder(entry);
-    } else {
-        // The desktop's file manager has no common "select this file"; its folder is shown.
-        QString folder = DirectoryOf(entry);
-        if (folder.isEmpty())
-            folder = QStringLiteral(".");
-        ok = m_services.starter ? m_services.starter->openWithDefaultHandler(folder)
-                                : QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-    }
-    if (!ok)
+    // The desktop's file manager has no common "select this file"; its folder is shown.
+    QString folder = DirectoryOf(entry);
+    if (folder.isEmpty())
+        folder = QStringLiteral(".");
+    if (!m_services.starter.openWithDefaultHandler(folder))
         m_services.boxes.ok(kAppTitle, QStringLiteral("Error 53 (File not found) in procedure "
                                                       "mnuOpenDirInExplorer_Click of Form frmMain"));
 }
@@ -468,17 +502,11 @@ void QueuePanel::openFocusedEntry() {
         return;
     const QString entry = m_model.Entry(focus);
     // The desktop's answer is not reported, as a double-click on a file never is.
-    if (m_openFile)
-        m_openFile(entry);
-    else if (m_services.starter)
-        m_services.starter->openWithDefaultHandler(entry);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(entry));
+    m_services.starter.openWithDefaultHandler(entry);
 }
 
 void QueuePanel::copyEntries(bool selectedOnly, int form) {
-    ApplicationClipboard fallback;
-    IClipboard& clipboard = m_services.clipboard ? *m_services.clipboard : fallback;
+    IClipboard& clipboard = m_services.clipboard;
     BusyPointer busy;
     if (selectedOnly) {
         copySelectedToClipboard(m_model, CopyForm(form), hostPathStyle(), clipboard, m_services.boxes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "queue/QueueControls.h"
 
 #include <functional>
 #include <QHash>
@@ -44,11 +45,6 @@ class QueuePanel : public QObject {
 
     /// Tells the panel whether the UserScript is empty (the compile-button rule needs it).
     void setUserScriptEmptyQuery(std::function<bool()> query) { m_scriptEmpty = std::move(query); }
-    /// How Enter/double-click open an entry and "&Open Explorer in Directory" shows it.
-    /// Unset, the starter of the services opens the entry, or its folder; a hook returns
-    /// false when the desktop could not do it.
-    void setOpenFileHook(std::function<bool(const QString&)> hook) { m_openFile = std::move(hook); }
-    void setShowInFolderHook(std::function<bool(const QString&)> hook) { m_showInFolder = std::move(hook); }
 
     /// Entries selected in the list, in queue order (positions).
     QList<int> selectedPositions() const;
@@ -64,6 +60,16 @@ class QueuePanel : public QObject {
     bool checkQueueForCompile();
 
     frmFileErrorReport* reportWindow();
+
+    /// Sets the control of one RefreshQueueControls state; false when the panel has no such
+    /// control (the compile buttons go to the main window through compileButtonsEnabled).
+    bool apply(const ControlState& state);
+
+    /// LoadSettings: the queue-dependent controls start disabled ("Add All" too when the
+    /// file view is empty); the refresh at the end of loading enables what the queue allows.
+    void disableQueueControls(bool fileViewEmpty);
+    /// After a compile: "<-- Remove" and the "Selected" copies wait for a new selection.
+    void clearSelectionControls();
 
   public slots:
     /// Applies the enabled states of the queue-dependent controls.
@@ -114,6 +120,7 @@ class QueuePanel : public QObject {
     void addFromSelector(bool onlySelected);
     void copyEntries(bool selectedOnly, int form);
     void onListClicked();
+    void onSelectionChanged();
     void showContextMenu(const QPoint& globalPos);
     void moveFocused(int delta);
     bool userScriptEmpty() const { return m_scriptEmpty ? m_scriptEmpty() : true; }
@@ -135,8 +142,6 @@ class QueuePanel : public QObject {
     QWidget* m_host = nullptr;
     bool m_walking = false;
     std::function<bool()> m_scriptEmpty;
-    std::function<bool(const QString&)> m_openFile;
-    std::function<bool(const QString&)> m_showInFolder;
 };
 
 } // namespace kestrune

@@ -1,10 +1,15 @@
 #include "queue/widgets/SelectorPanel.h"
 
-#include "queue/widgets/FileDropEvents.h"
-
-#include "app/widgets/FormBuilder.h"
+#include "app/LoadTexts.h"
+#include "app/Settings.h"
+#include "gui/BusyPointer.h"
+#include "gui/FileDropEvents.h"
+#include "gui/FormBuilder.h"
 #include "platform/ProgramStarter.h"
+#include "queue/DriveList.h"
+#include "queue/FileViewFilter.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -34,17 +39,6 @@ namespace {
 
 const QString kRoot = QStringLiteral("/");
 
-// Volume roots worth offering: the real mounts a user browses, "/" first.
-QStringList mountedRoots() {
-    QStringList roots{kRoot};
-    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
-        const QString root = v.rootPath();
-        if (!roots.contains(root))
-            roots.append(root);
-    }
-    return roots;
-}
-
 QString cleanDir(const QString& dir) {
     const QString clean = QDir::cleanPath(QDir(dir).absolutePath());
     return clean.isEmpty() ? kRoot : clean;
@@ -56,31 +50,30 @@ bool driveResponds(const QString& root) {
     return info.isDir() && info.isReadable() && info.isExecutable();
 }
 
-// The file view follows the platform's file-name wildcards; here names are matched
-// without regard to case, as users of the drawing exchange expect.
-QRegularExpression viewPattern(const QString& pattern) {
-    QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
-                              pattern, QRegularExpression::UnanchoredWildcardConversion),
-                          QRegularExpression::CaseInsensitiveOption);
-    re.setPattern(QStringLiteral("\\A(?:%1)\\z").arg(re.pattern()));
-    return re;
-}
-
-class BusyPointer {
-  public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 SelectorPanel::SelectorPanel(AppServices& services, QWidget* host, QObject* parent)
     : QObject(parent), m_services(services) {
     setObjectName(QStringLiteral("SelectorPanel"));
     buildControls(host);
-    setDrives(mountedRoots());
+    setDrives(DriveList());
     m_viewPattern = m_pattern->text();
     setCurrentDirectory(QDir::homePath());
+}
+
+void SelectorPanel::apply(const Settings& s) {
+    const QString source = s.text(Key::Source);
+    if (!setCurrentDirectory(source)) {
+        m_services.boxes.ok(loadtexts::kNoBigDealTitle,
+                            loadtexts::kSourceUnavailable + source + u'\r' + loadtexts::kDefaulting);
+        setCurrentDirectory(QDir::currentPath());
+    }
+    setPattern(s.text(Key::DWGPattern));
+}
+
+void SelectorPanel::collect(Settings& s) const {
+    s.setText(Key::Source, currentDirectory());
+    s.setText(Key::DWGPattern, pattern());
 }
 
 SelectorPanel::~SelectorPanel() = default;
@@ -104,7 +97,7 @@ void SelectorPanel::buildControls(QWidget* host) {
     m_tree->setToolTip(
         QStringLiteral("Manually Select directory or DRAG and DROP Directory from Windows EXPLORER"));
     m_treeModel = new QFileSystemModel(this);
-    m_treeModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    m_treeModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     m_treeModel->setReadOnly(true);
     m_treeModel->setRootPath(kRoot);
     m_tree->setModel(m_treeModel);
@@ -114,6 +107,13 @@ void SelectorPanel::buildControls(QWidget* host) {
     m_tree->setAcceptDrops(true);
     m_tree->viewport()->setAcceptDrops(true);
     m_tree->viewport()->installEventFilter(this);
+    // Dot-folders stay out of the tree until the user asks for them here.
+    m_showHidden = new QAction(QStringLiteral("Show Hidden Folders"), m_tree);
+    m_showHidden->setObjectName(QStringLiteral("mnuShowHiddenFolders"));
+    m_showHidden->setCheckable(true);
+    m_tree->addAction(m_showHidden);
+    m_tree->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_showHidden, &QAction::toggled, this, &SelectorPanel::setHiddenFoldersShown);
 
     auto* filter = f.button("cmdFilterFormShow", QRect(120, 3090, 795, 315), QStringLiteral("Filter"),
                             QStringLiteral("Store your filters"));
@@ -141,7 +141,13 @@ void SelectorPanel::buildControls(QWidget* host) {
     connect(addFav, &QPushButton::clicked, this, &SelectorPanel::addFavouriteRequested);
     connect(filter, &QPushButton::clicked, this, [this] { emit filterWindowRequested(pattern()); });
     connect(quick, &QPushButton::clicked, this, &SelectorPanel::quickPickRequested);
-    connect(explore, &QPushButton::clicked, this, [this] { openFolder(m_dir); });
+    connect(explore, &QPushButton::clicked, this, [this] {
+        // A desktop without a file manager for folders is reported as the queue's
+        // "&Open Explorer in Directory" reports it, not passed over in silence.
+        if (!openFolder(m_dir))
+            m_services.boxes.ok(kAppTitle, QStringLiteral("Error 53 (File not found) in procedure "
+                                                          "Command4_explorer_Click of Form frmMain"));
+    });
     connect(m_drive, &QComboBox::activated, this, &SelectorPanel::onDriveActivated);
     // The tree's model reads folders in the background: show the current folder again once
     // the folders on its way have been read.
@@ -233,9 +239,28 @@ bool SelectorPanel::setCurrentDirectory(const QString& dir) {
     return true;
 }
 
+QString SelectorPanel::treeFolder() const {
+    const QString path = m_treeModel->filePath(m_tree->currentIndex());
+    return path.isEmpty() ? QString() : cleanDir(path);
+}
+
+bool SelectorPanel::hiddenFoldersShown() const {
+    return m_showHidden->isChecked();
+}
+
+void SelectorPanel::setHiddenFoldersShown(bool shown) {
+    m_showHidden->setChecked(shown);
+    const QDir::Filters base = QDir::AllDirs | QDir::NoDotAndDotDot;
+    m_treeModel->setFilter(shown ? base | QDir::Hidden : base);
+    revealCurrent();
+}
+
 void SelectorPanel::applyDirectory(const QString& dir) {
     const bool changed = dir != m_dir;
     m_dir = dir;
+    // A folder inside a dot-folder can only be highlighted when dot-folders are listed.
+    if (!hiddenFoldersShown() && dir.contains(QStringLiteral("/.")))
+        setHiddenFoldersShown(true);
     selectDriveFor(dir);
     {
         m_settingTree = true;
@@ -250,6 +275,14 @@ void SelectorPanel::applyDirectory(const QString& dir) {
 
 void SelectorPanel::revealCurrent() {
     const QModelIndex index = m_treeModel->index(m_dir);
+    // The model re-reads and re-sorts folders on its own; the highlight stays on the folder
+    // the file view shows whatever it did meanwhile.
+    if (index.isValid() && m_tree->currentIndex() != index) {
+        const bool setting = m_settingTree;
+        m_settingTree = true;
+        m_tree->setCurrentIndex(index);
+        m_settingTree = setting;
+    }
     for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
         m_tree->expand(p);
     m_tree->scrollTo(index);
@@ -279,17 +312,12 @@ void SelectorPanel::onPatternEdited(const QString& text) {
 }
 
 void SelectorPanel::reloadFileView() {
-    QStringList names;
-    const QRegularExpression re = viewPattern(m_viewPattern);
-    if (re.isValid()) {
-        const QDir dir(m_dir);
-        const QFileInfoList entries =
-            dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
-        for (const QFileInfo& info : entries)
-            if (re.match(info.fileName()).hasMatch())
-                names.append(info.fileName());
-    }
-    m_fileModel->setStringList(names);
+    const FileViewFilter filter(m_viewPattern);
+    const QStringList all =
+        filter.isValid()
+            ? QDir(m_dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase)
+            : QStringList();
+    m_fileModel->setStringList(filter.filter(all));
     emit fileViewChanged();
     emit fileSelectionChanged(0);
 }
@@ -318,19 +346,11 @@ QString SelectorPanel::fileViewDirectory() const {
 }
 
 bool SelectorPanel::openFolder(const QString& dir) {
-    if (m_openFolder)
-        return m_openFolder(dir);
-    if (m_services.starter)
-        return m_services.starter->openWithDefaultHandler(dir);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(dir));
+    return m_services.starter.openWithDefaultHandler(dir);
 }
 
 bool SelectorPanel::openFile(const QString& path) {
-    if (m_openFile)
-        return m_openFile(path);
-    if (m_services.starter)
-        return m_services.starter->openWithDefaultHandler(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return m_services.starter.openWithDefaultHandler(path);
 }
 
 bool SelectorPanel::handleTreeDrop(const QStringList& paths) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAction;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -19,6 +20,8 @@ class QFileSystemModel;
 class QWidget;
 
 namespace kestrune {
+
+class Settings;
 
 /// The drawing file selector: the frame `Frame2` with the drive list, the directory tree,
 /// the pattern box and the file view, built on a host widget of the main window.
@@ -38,6 +41,18 @@ class SelectorPanel : public QObject {
     /// Moves the tree and the file view to dir (and its volume); false, and nothing
     /// changed, when dir is not an existing directory.
     bool setCurrentDirectory(const QString& dir);
+
+    /// LoadSettings: the stored Source (the current folder, with a box, when it is gone)
+    /// and DWGPattern. SaveSettings takes both back.
+    void apply(const Settings& s);
+    void collect(Settings& s) const;
+
+    /// Whether the tree lists dot-folders (off at start; the tree's context menu switches it,
+    /// and moving into a dot-folder switches it on).
+    bool hiddenFoldersShown() const;
+    void setHiddenFoldersShown(bool shown);
+    /// The folder the tree highlights (empty when none).
+    QString treeFolder() const;
 
     /// The pattern box text.
     QString pattern() const;
@@ -63,8 +78,6 @@ class SelectorPanel : public QObject {
     /// How "E&xplore" and a double-click/Enter in the file view reach the desktop: open a
     /// folder, open a file; a hook returns false when the desktop could not do it. Unset, the program starter
     /// of the services is used when there is one, else the desktop's default handler.
-    void setOpenFolderHook(std::function<bool(const QString&)> hook) { m_openFolder = std::move(hook); }
-    void setOpenFileHook(std::function<bool(const QString&)> hook) { m_openFile = std::move(hook); }
 
   signals:
     /// The current directory changed (the file view follows it).
@@ -116,8 +129,7 @@ class SelectorPanel : public QObject {
     QString m_dir;
     QString m_viewPattern;
     bool m_settingTree = false;
-    std::function<bool(const QString&)> m_openFolder;
-    std::function<bool(const QString&)> m_openFile;
+    QAction* m_showHidden = nullptr;
 };
 
 } // namespace kestrune

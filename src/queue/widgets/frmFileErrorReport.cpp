@@ -1,6 +1,7 @@
 #include "queue/widgets/frmFileErrorReport.h"
 
-#include "app/widgets/FormBuilder.h"
+#include "gui/CaptionFit.h"
+#include "gui/FormBuilder.h"
 #include "platform/Clipboard.h"
 #include "queue/ClipboardExport.h"
 #include "queue/DrawingQueue.h"
@@ -19,11 +20,6 @@ namespace kestrune {
 namespace {
 
 // Used when the services bring no clipboard of their own.
-class ApplicationClipboard final : public IClipboard {
-  public:
-    void setText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
-    QString text() const override { return QGuiApplication::clipboard()->text(); }
-};
 
 } // namespace
 
@@ -62,6 +58,8 @@ frmFileErrorReport::frmFileErrorReport(AppServices& services, DrawingQueue& queu
     connect(m_remove, &QPushButton::clicked, this, &frmFileErrorReport::removeFromQueue);
     connect(copy, &QPushButton::clicked, this, &frmFileErrorReport::copyToClipboard);
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
+    // The described title is wider in our face than the frame; the frame's controls keep theirs.
+    fitCaption(frame);
 }
 
 void frmFileErrorReport::setReport(const QStringList& paths) {
@@ -82,9 +80,7 @@ void frmFileErrorReport::removeFromQueue() {
 }
 
 void frmFileErrorReport::copyToClipboard() {
-    ApplicationClipboard fallback;
-    IClipboard& clipboard = m_services.clipboard ? *m_services.clipboard : fallback;
-    CopyListToClipboard(report(), clipboard, m_services.boxes);
+    CopyListToClipboard(report(), m_services.clipboard, m_services.boxes);
 }
 
 } // namespace kestrune

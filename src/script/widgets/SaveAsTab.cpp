@@ -1,6 +1,7 @@
 #include "script/widgets/SaveAsTab.h"
 
-#include "app/widgets/FormBuilder.h"
+#include "app/Settings.h"
+#include "gui/FormBuilder.h"
 #include "platform/PathHelpers.h"
 #include "script/BatchScript.h"
 
@@ -13,6 +14,31 @@
 #include <QRadioButton>
 
 namespace kestrune {
+
+void SaveAsTab::apply(const Settings& s) {
+    setPrefix(s.text(Key::NamePrefix));
+    setSuffix(s.text(Key::NameSuffix));
+    setOverwriteExisting(s.flag(Key::OverWriteFiles));
+    setSpecificFolder(s.text(Key::DWGOutFolder));
+}
+
+void SaveAsTab::applyFormat(const Settings& s) {
+    fillOutputFormats(s.flag(Key::R14));
+    setOutputFormat(s.text(Key::SaveAsType));
+}
+
+void SaveAsTab::applyLocation(const Settings& s) {
+    setOriginalLocation(s.number(Key::SaveAsOriginalLocation) == -1);
+}
+
+void SaveAsTab::collect(Settings& s) const {
+    s.setText(Key::NamePrefix, prefix());
+    s.setText(Key::NameSuffix, suffix());
+    s.setFlag(Key::OverWriteFiles, overwriteExisting());
+    s.setText(Key::SaveAsType, outputFormat());
+    s.setNumber(Key::SaveAsOriginalLocation, originalLocation() ? -1 : 0);
+    s.setText(Key::DWGOutFolder, specificFolder());
+}
 
 SaveAsTab::SaveAsTab(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tabSaveAs"));

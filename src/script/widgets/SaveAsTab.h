@@ -12,12 +12,21 @@ class QRadioButton;
 
 namespace kestrune {
 
+class Settings;
+
 /// The "\"SAVEAS\" Options" page: output format, where the files go, overwrite, the name's
 /// prefix and suffix, and an example name built from the first queued drawing.
 class SaveAsTab : public QWidget {
     Q_OBJECT
   public:
     explicit SaveAsTab(QWidget* parent = nullptr);
+
+    /// LoadSettings: prefix, suffix, overwrite and folder as they are read; the format after
+    /// `FillOutputFormats` (applyFormat) and the location with the blocks (applyLocation).
+    void apply(const Settings& s);
+    void applyFormat(const Settings& s);
+    void applyLocation(const Settings& s);
+    void collect(Settings& s) const;
 
     /// `FillOutputFormats`: the list for this AutoCAD generation, "Don't Change" selected.
     void fillOutputFormats(bool r14);

@@ -1,11 +1,24 @@
 #include "script/widgets/SaveOptions.h"
 
-#include "app/widgets/FormBuilder.h"
+#include "app/Settings.h"
+#include "gui/FormBuilder.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 
 namespace kestrune {
+
+void SaveOptions::apply(const Settings& s) {
+    setNoSave(s.flag(Key::NoQSAVE));
+    setTrialRun(s.flag(Key::TrialRun));
+    setSaveAs(s.flag(Key::SAVEAS));
+}
+
+void SaveOptions::collect(Settings& s) const {
+    s.setFlag(Key::NoQSAVE, noSave());
+    s.setFlag(Key::TrialRun, trialRun());
+    s.setFlag(Key::SAVEAS, saveAs());
+}
 
 SaveOptions::SaveOptions(IMessageBoxes& boxes, QWidget* host, std::function<QString()> preUserScript,
                          std::function<void()> clearPreUserScript, QObject* parent)

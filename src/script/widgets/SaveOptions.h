@@ -12,6 +12,8 @@ class QWidget;
 
 namespace kestrune {
 
+class Settings;
+
 /// The "Save Options" frame of the main window: three check boxes of which at most one is
 /// checked. Checking one unchecks the other two, whether the user clicks it or a restored
 /// setting checks it; checking "&No Save" also offers to empty the PreUserScript block.
@@ -29,6 +31,10 @@ class SaveOptions : public QObject {
     void setSaveAs(bool on);
     void setTrialRun(bool on);
     void setNoSave(bool on);
+    /// LoadSettings: NoQSAVE, TrialRun, SAVEAS in that order, each running its click rule.
+    void apply(const Settings& s);
+    void collect(Settings& s) const;
+
     SaveMode mode() const { return saveModeFrom(saveAs(), trialRun(), noSave()); }
 
     QGroupBox* frame() const { return m_frame; }

@@ -1,7 +1,8 @@
 #include "script/widgets/SettingsTab.h"
 
 #include "app/Settings.h"
-#include "app/widgets/FormBuilder.h"
+#include "gui/CaptionFit.h"
+#include "gui/FormBuilder.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -11,6 +12,28 @@
 #include <QPushButton>
 
 namespace kestrune {
+
+void SettingsTab::apply(const Settings& s) {
+    setBlockText(Block::PreBatch, s.text(Key::Initialize));
+    setBlockText(Block::PreUserScript, s.text(Key::PreUserScript));
+    setBlockText(Block::PostUserScript, s.text(Key::PostUserScript));
+    setBlockText(Block::PostBatch, s.text(Key::Uninitialize));
+}
+
+void SettingsTab::collect(Settings& s) const {
+    s.setText(Key::Initialize, blockText(Block::PreBatch));
+    s.setText(Key::PreUserScript, blockText(Block::PreUserScript));
+    s.setText(Key::PostUserScript, blockText(Block::PostUserScript));
+    s.setText(Key::Uninitialize, blockText(Block::PostBatch));
+    s.setFlag(Key::DebugComments, debugComments());
+}
+
+void SettingsTab::setBlocks(const BlockTexts& b) {
+    setBlockText(Block::PreBatch, b.preBatch);
+    setBlockText(Block::PreUserScript, b.preUserScript);
+    setBlockText(Block::PostUserScript, b.postUserScript);
+    setBlockText(Block::PostBatch, b.postBatch);
+}
 
 QString textOfBox(const QPlainTextEdit* box) {
     QString text = box->toPlainText();
@@ -64,6 +87,7 @@ void SettingsTab::build() {
     m_debug = f.checkBox(
         "cbIncludeDebugComments", QRect(6300, 90, 2520, 375), QStringLiteral("Include Debug Comments (1-7)"),
         QStringLiteral("Include comments in script which identify each of the parts shown on the left"));
+    fitCaption(m_debug);
     connect(m_debug, &QCheckBox::toggled, this,
             [this](bool on) { m_settings.setFlag(Key::DebugComments, on); });
 

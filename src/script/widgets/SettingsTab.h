@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Options.h"
 #include "platform/MessageBoxes.h"
 
 #include <QWidget>
@@ -26,6 +27,13 @@ class SettingsTab : public QWidget {
     QString blockText(Block block) const;
     void setBlockText(Block block, const QString& text);
     QPlainTextEdit* blockBox(Block block) const;
+
+    /// LoadSettings puts in the four blocks (DebugComments follows the save modes);
+    /// SaveSettings takes the blocks and DebugComments back.
+    void apply(const Settings& s);
+    void collect(Settings& s) const;
+    /// The compatibility answers of the options window.
+    void setBlocks(const BlockTexts& blocks);
 
     bool debugComments() const;
     /// Checking the box copies its state to DebugComments, as a click does.

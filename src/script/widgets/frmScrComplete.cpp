@@ -1,7 +1,8 @@
 #include "script/widgets/frmScrComplete.h"
 
 #include "app/Settings.h"
-#include "app/widgets/FormBuilder.h"
+#include "gui/AccessKeys.h"
+#include "gui/FormBuilder.h"
 #include "platform/SettingsStore.h"
 
 #include <QCheckBox>
@@ -69,6 +70,9 @@ frmScrComplete::frmScrComplete(ISettingsStore& store, Settings& settings, QWidge
     m_showAgain->setChecked(true);
     auto* ok = f.button("Command1", QRect(5040, 4380, 1335, 375), QStringLiteral("&OK"));
 
+    // "&Options" and "&OK" share Alt+O. The default button gives up its key (Enter reaches
+    // it); Alt+O is the keyboard's way out through "&OK".
+    scopeAccessKey(options, options);
     connect(options, &QPushButton::clicked, this, &frmScrComplete::optionsRequested);
     connect(ok, &QPushButton::clicked, this, &frmScrComplete::onOk);
 

@@ -1,7 +1,7 @@
 #include "script/widgets/frmVARSetup.h"
 
 #include "app/Settings.h"
-#include "app/widgets/FormBuilder.h"
+#include "gui/FormBuilder.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SettingsStore.h"
 

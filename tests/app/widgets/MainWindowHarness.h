@@ -4,9 +4,11 @@
 // double, started as the program starts it. Shared by the window tests of app and script.
 
 #include "app/AppServices.h"
-#include "app/widgets/Application.h"
 #include "app/widgets/frmMain.h"
+#include "gui/MainController.h"
+#include "support/FakeClipboard.h"
 #include "support/FakeMessageBoxes.h"
+#include "support/FakeProgramStarter.h"
 #include "support/MemorySettingsStore.h"
 #include "support/TestEnv.h"
 
@@ -22,21 +24,27 @@ class MainWindowHarness {
   public:
     MainWindowHarness()
         : clock(QDateTime(QDate(2002, 3, 15), QTime(22, 22, 33))),
-          user(QStringLiteral("drafter"), QStringLiteral("CADPC")), services{store, boxes, clock,
-                                                                             environment(), &user} {
+          user(QStringLiteral("drafter"), QStringLiteral("CADPC")), services{store,         boxes, clock,
+                                                                             environment(), user,  starter,
+                                                                             clipboard} {
         QDir(dir.path()).mkpath(QStringLiteral("drawings"));
     }
 
-    // The window goes without closing, so nothing is saved unless a test closes it.
-    ~MainWindowHarness() { window.reset(); }
+    // The windows go without closing, so nothing is saved unless a test closes the window.
+    ~MainWindowHarness() { discard(); }
 
     /// Runs the start-up sequence; null when it refused to start.
-    frmMain* start(StartupHooks hooks = {}) {
-        window = startKestrune(services, hooks);
-        if (window)
-            window->setScriptLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-        return window.get();
+    frmMain* start() {
+        if (!controller)
+            controller = std::make_unique<MainController>(services);
+        if (!controller->start())
+            return nullptr;
+        frmMain* window = controller->mainWindow();
+        window->setScriptLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        return window;
     }
+    /// The owner and its windows go as the program's would if it were killed: no save.
+    void discard() { controller.reset(); }
 
     void put(const QString& section, const QString& key, const QString& value) {
         store.write(section, key, value);
@@ -50,8 +58,18 @@ class MainWindowHarness {
     FakeMessageBoxes boxes;
     FixedClock clock;
     FakeUserInfo user;
+    FakeProgramStarter starter;
+    FakeClipboard clipboard;
     AppServices services;
-    std::unique_ptr<frmMain> window;
+    /// Created by the first start(), so that a test may connect to it first through prepare().
+    std::unique_ptr<MainController> controller;
+
+    /// The owner, created now if start() has not run yet.
+    MainController& prepare() {
+        if (!controller)
+            controller = std::make_unique<MainController>(services);
+        return *controller;
+    }
 
   private:
     AppEnvironment environment() const {
@@ -62,6 +80,12 @@ class MainWindowHarness {
         return env;
     }
 };
+
+/// A panel or other part of the main window, found by its type (the tests reach into the
+/// window; the program's own code goes through the window's signals and operations).
+template <class T> T* part(frmMain* window) {
+    return window->findChild<T*>();
+}
 
 /// Acts on the next modal window as soon as it is shown (modal windows block the test).
 /// The watch ends when the returned handle goes, so that it cannot reach a later window.

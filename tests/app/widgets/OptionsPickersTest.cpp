@@ -1,7 +1,8 @@
 #include "app/AppServices.h"
-#include "app/widgets/FormBuilder.h"
 #include "app/widgets/frmOptions.h"
 #include "app/widgets/PickerWindow.h"
+#include "gui/FormBuilder.h"
+#include "support/DesktopDoubles.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProgramStarter.h"
 #include "support/MemorySettingsStore.h"
@@ -28,9 +29,9 @@ namespace {
 class OptionsPickersTest : public testing::Test {
   protected:
     OptionsPickersTest()
-        : clock(QDateTime::currentDateTime()), services{store, boxes, clock, program.env()},
+        : clock(QDateTime::currentDateTime()),
+          services{store, boxes, clock, program.env(), desktop.user, starter, desktop.clipboard},
           settings(Settings::defaults(HostDefaults{})) {
-        services.starter = &starter;
         QDir(dir.path()).mkpath(QStringLiteral("Auto CAD/Support"));
         acadDir = dir.filePath(QStringLiteral("Auto CAD"));
         for (const char* name : {"acad", "readme.txt"}) {
@@ -72,8 +73,9 @@ class OptionsPickersTest : public testing::Test {
     FakeMessageBoxes boxes;
     FixedClock clock;
     TempProgramDir program;
-    AppServices services;
     FakeProgramStarter starter;
+    DesktopDoubles desktop;
+    AppServices services;
     Settings settings;
 };
 
@@ -109,7 +111,7 @@ TEST_F(OptionsPickersTest, DirectoryListOpensFoldersLikeADirectoryListBox) {
 }
 
 TEST_F(OptionsPickersTest, AutoCADPickerFillsTheExecutableBox) {
-    frmOptions options(services, settings, {});
+    frmOptions options(services, settings);
     options.openModeless();
     withPicker(options, "cmdBrowseAcadEXE", PickerWindow::Kind::AutoCADExe, [&](PickerWindow& p) {
         p.setDirectory(acadDir);
@@ -120,7 +122,7 @@ TEST_F(OptionsPickersTest, AutoCADPickerFillsTheExecutableBox) {
 }
 
 TEST_F(OptionsPickersTest, CancelLeavesTheBoxAndThePickerReopensWhereItWas) {
-    frmOptions options(services, settings, {});
+    frmOptions options(services, settings);
     options.openModeless();
     control<QLineEdit>(&options, "Text2")->setText(QStringLiteral("kate"));
     withPicker(options, "Command1", PickerWindow::Kind::TextEditor, [&](PickerWindow& p) {
@@ -133,7 +135,7 @@ TEST_F(OptionsPickersTest, CancelLeavesTheBoxAndThePickerReopensWhereItWas) {
 }
 
 TEST_F(OptionsPickersTest, TextEditorPickerTakesADoubleClickedFileOrNoneAtAll) {
-    frmOptions options(services, settings, {});
+    frmOptions options(services, settings);
     options.openModeless();
     withPicker(options, "Command1", PickerWindow::Kind::TextEditor, [&](PickerWindow& p) {
         p.setDirectory(acadDir);
@@ -153,7 +155,7 @@ TEST_F(OptionsPickersTest, TextEditorPickerTakesADoubleClickedFileOrNoneAtAll) {
 }
 
 TEST_F(OptionsPickersTest, SupportFolderPickerFillsTheSelectedOutputBox) {
-    frmOptions options(services, settings, {});
+    frmOptions options(services, settings);
     options.openModeless();
     const QString support = acadDir + QStringLiteral("/Support");
     withPicker(options, "cmdBrowseSCRDir", PickerWindow::Kind::ScriptFolder, [&](PickerWindow& p) {

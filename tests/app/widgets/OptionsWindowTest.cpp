@@ -1,9 +1,10 @@
 #include "app/AppServices.h"
 #include "app/SettingsIO.h"
-#include "app/widgets/FormBuilder.h"
 #include "app/widgets/frmOptions.h"
 #include "app/widgets/PickerWindow.h"
+#include "gui/FormBuilder.h"
 #include "platform/IniSettingsStore.h"
+#include "support/DesktopDoubles.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProgramStarter.h"
 #include "support/MemorySettingsStore.h"
@@ -36,33 +37,43 @@ namespace {
 class OptionsWindowTest : public testing::Test {
   protected:
     OptionsWindowTest()
-        : clock(QDateTime(QDate(2002, 3, 15), QTime(22, 22, 33))), services{store, boxes, clock,
-                                                                            program.env()},
-          settings(Settings::defaults(HostDefaults{})) {
-        services.starter = &starter;
-        hooks.setBlocks = [this](const BlockTexts& b) {
+        : clock(QDateTime(QDate(2002, 3, 15), QTime(22, 22, 33))),
+          services{store, boxes, clock, program.env(), desktop.user, starter, desktop.clipboard},
+          settings(Settings::defaults(HostDefaults{})) {}
+
+    /// Notes every effect the window asks of the main window and around it.
+    void record(frmOptions& w) {
+        QObject::connect(&w, &frmOptions::blocksChosen, [this](const BlockTexts& b) {
             blocks = b;
             events << QStringLiteral("blocks");
-        };
-        hooks.fillOutputFormats = [this] {
+        });
+        QObject::connect(&w, &frmOptions::outputFormatsChanged, [this] {
             events << QStringLiteral("formats R14=%1").arg(settings.number(Key::R14));
-        };
-        hooks.setScrOutputPath = [this](const QString& p) { events << QStringLiteral("path ") + p; };
-        hooks.setMenus = [this](bool lt) { events << QStringLiteral("menus LT=%1").arg(lt); };
-        hooks.clearTrialRunAndNoSave = [this] { events << QStringLiteral("clear trial/no save"); };
-        hooks.showUserTags = [this] { events << QStringLiteral("user tags"); };
-        hooks.endWithoutSaving = [this] { events << QStringLiteral("end"); };
-        hooks.resetMainWindowGeometry = [this] { events << QStringLiteral("geometry"); };
-        hooks.previewShowing = [this] { return previewShowing; };
-        hooks.hidePreview = [this] {
+        });
+        QObject::connect(&w, &frmOptions::scrOutputPathChanged,
+                         [this](const QString& p) { events << QStringLiteral("path ") + p; });
+        QObject::connect(&w, &frmOptions::ltChanged,
+                         [this](bool lt) { events << QStringLiteral("menus LT=%1").arg(lt); });
+        QObject::connect(&w, &frmOptions::trialRunAndNoSaveCleared,
+                         [this] { events << QStringLiteral("clear trial/no save"); });
+        QObject::connect(&w, &frmOptions::userTagsRequested,
+                         [this] { events << QStringLiteral("user tags"); });
+        QObject::connect(&w, &frmOptions::endWithoutSavingRequested,
+                         [this] { events << QStringLiteral("end"); });
+        QObject::connect(&w, &frmOptions::mainWindowGeometryResetRequested,
+                         [this] { events << QStringLiteral("geometry"); });
+        QObject::connect(&w, &frmOptions::previewHideRequested, [this] {
+            if (!previewShowing)
+                return;
             previewShowing = false;
             events << QStringLiteral("hide preview");
-        };
+        });
     }
 
     /// The window as start-up makes it (hidden), then shown as the Tools menu would.
     frmOptions& open() {
-        window = std::make_unique<frmOptions>(services, settings, hooks);
+        window = std::make_unique<frmOptions>(services, settings);
+        record(*window);
         events.clear();
         window->openModeless();
         return *window;
@@ -74,10 +85,10 @@ class OptionsWindowTest : public testing::Test {
     FakeMessageBoxes boxes;
     FixedClock clock;
     TempProgramDir program;
-    AppServices services;
     FakeProgramStarter starter;
+    DesktopDoubles desktop;
+    AppServices services;
     Settings settings;
-    OptionsWindowHooks hooks;
     QStringList events;
     BlockTexts blocks;
     bool previewShowing = false;
@@ -157,7 +168,8 @@ TEST_F(OptionsWindowTest, CreatedHiddenAndFilledFromTheSettingsWithoutQuestions)
     settings.setNumber(Key::OutputToDefaultPath, 0);
     settings.setText(Key::AutoCADEXE, QStringLiteral("/opt/acad/acad"));
     settings.setNumber(Key::WarnBlankLine, 0);
-    frmOptions created(services, settings, hooks);
+    frmOptions created(services, settings);
+    record(created);
     EXPECT_FALSE(created.isVisible());
     EXPECT_TRUE(control<QRadioButton>(&created, "OptR14")->isChecked());
     EXPECT_TRUE(control<QRadioButton>(&created, "optAltOutputPath")->isChecked());
@@ -165,7 +177,8 @@ TEST_F(OptionsWindowTest, CreatedHiddenAndFilledFromTheSettingsWithoutQuestions)
     EXPECT_FALSE(control<QCheckBox>(&created, "chkWarnBlankLine")->isChecked());
     EXPECT_EQ(control<QLineEdit>(&created, "tbAutoCadEXE")->text(), QStringLiteral("/opt/acad/acad"));
     EXPECT_EQ(control<QLineEdit>(&created, "tbTrialRunDelay")->text(), QStringLiteral("2000"));
-    EXPECT_EQ(events, QStringList{QStringLiteral("menus LT=1")});
+    // The menus follow the loaded LT from LoadSettings on; the window asks nothing on creation.
+    EXPECT_TRUE(events.isEmpty()) << events.join(u'|').toStdString();
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
@@ -248,12 +261,15 @@ TEST_F(OptionsWindowTest, LtDisablesTheFourLispItemsAndEnablesThemAgain) {
     for (const char* name :
          {"mnuPurgeWiz", "mnuReportLimitsWiz", "mnuReportTextWiz", "mnuRepTextWiz", "mnuTBWiz"})
         tools->addAction(QString::fromLatin1(name))->setObjectName(QString::fromLatin1(name));
-    hooks.setMenus = [&main](bool lt) { SetMenus(&main, lt); };
     auto enabled = [&main](const char* name) {
         return main.findChild<QAction*>(QString::fromLatin1(name))->isEnabled();
     };
 
     open();
+    QObject::connect(window.get(), &frmOptions::ltChanged, [&main](bool lt) {
+        for (const MenuItemState& state : SetMenus(lt))
+            main.findChild<QAction*>(QString::fromLatin1(state.name))->setEnabled(state.enabled);
+    });
     click("chkLT");
     click("Command2");
     for (const char* name : kLispMenuItems)
@@ -317,13 +333,14 @@ TEST_F(OptionsWindowTest, OkClickedOutOfTheSwitchesBoxStoresThemAsTypedWithoutAW
 TEST_F(OptionsWindowTest, RegistryResetAnsweredYesDeletesEverythingAndEnds) {
     QTemporaryDir config;
     IniSettingsStore ini(config.path(), IniSettingsStore::kApplication);
-    AppServices iniServices{ini, boxes, clock, program.env()};
+    AppServices iniServices{ini, boxes, clock, program.env(), desktop.user, starter, desktop.clipboard};
     ini.write("Paths", "AutoCADEXE", "/opt/acad");
     ini.write("UserTags", "TAG1", "ACME");
     ini.write("Startup", "Initialize", "_SDI 1");
     ini.write("Compatible", "R14", "1");
     ini.write("Programs", "TextEditor", "kate");
-    frmOptions w(iniServices, settings, hooks);
+    frmOptions w(iniServices, settings);
+    record(w);
     w.openModeless();
 
     boxes.queueAnswer(MsgAnswer::Yes);

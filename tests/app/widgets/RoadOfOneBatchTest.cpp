@@ -1,5 +1,5 @@
-#include "app/widgets/FormBuilder.h"
 #include "app/widgets/MainWindowHarness.h"
+#include "gui/FormBuilder.h"
 #include "queue/widgets/SelectorPanel.h"
 
 #include <gtest/gtest.h>
@@ -76,14 +76,14 @@ TEST(RoadOfOneBatch, PickTypeCompileThenRestartWhereItEnded) {
     EXPECT_EQ(w->totalsCaption(), QStringLiteral("2"));
 
     w->close();
-    h.window.reset();
+    h.discard();
     frmMain* again = h.start();
     ASSERT_TRUE(again);
     EXPECT_EQ(again->queue().Entries(), (QStringList{a101, a102}));
     EXPECT_EQ(control<QPlainTextEdit>(again, "Text1")->toPlainText(), QStringLiteral("_AUDIT\n_Y"));
     EXPECT_EQ(control<QLineEdit>(again, "Text2")->text(), QStringLiteral("audit.scr"));
     EXPECT_EQ(again->totalsCaption(), QStringLiteral("2"));
-    EXPECT_EQ(again->selector()->currentDirectory(), h.drawingsDir());
+    EXPECT_EQ(part<SelectorPanel>(again)->currentDirectory(), h.drawingsDir());
 }
 
 } // namespace

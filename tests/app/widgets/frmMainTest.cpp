@@ -1,6 +1,6 @@
-#include "app/widgets/FormBuilder.h"
 #include "app/widgets/MainMenus.h"
 #include "app/widgets/MainWindowHarness.h"
+#include "gui/FormBuilder.h"
 #include "library/widgets/ScriptPanel.h"
 #include "queue/widgets/SelectorPanel.h"
 #include "script/widgets/SettingsTab.h"
@@ -75,7 +75,7 @@ TEST(frmMainStartUp, EmptyStoreShowsEveryDefaultAndDisablesTheCompileButtons) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral(" Kestrune v6.0 Build 101"));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(textOf(w, "tbPreBatch"), QStringLiteral("SDI 1"));
-    EXPECT_EQ(w->settingsTab()->blockText(SettingsTab::Block::PreUserScript),
+    EXPECT_EQ(part<SettingsTab>(w)->blockText(SettingsTab::Block::PreUserScript),
               QStringLiteral("ZOOM E\r\nBLIPMODE OFF"));
     EXPECT_EQ(textOf(w, "tbPostUserScript"), QString());
     EXPECT_EQ(textOf(w, "tbPostBatch"), QStringLiteral("SDI 0"));
@@ -98,7 +98,7 @@ TEST(frmMainStartUp, EmptyStoreShowsEveryDefaultAndDisablesTheCompileButtons) {
         EXPECT_EQ(textOf(w, box), QString()) << box;
     EXPECT_EQ(textOf(w, "cmdResetCounter"), QStringLiteral("0"));
     EXPECT_EQ(textOf(w, "tbDWGFilter"), QStringLiteral("*.dwg"));
-    EXPECT_EQ(w->selector()->currentDirectory(), h.dir.path());
+    EXPECT_EQ(part<SelectorPanel>(w)->currentDirectory(), h.dir.path());
     EXPECT_TRUE(queueShown(w).isEmpty());
     for (const char* name : {"Command1_Compile", "cmdCreateAndRun", "cmdRemoveAllDwg", "cmdRemoveDwg"})
         EXPECT_FALSE(enabled(w, name)) << name;
@@ -142,11 +142,11 @@ TEST(frmMainStartUp, StoredStateComesBackWithEachControlRuleApplied) {
     ASSERT_TRUE(w);
     EXPECT_TRUE(h.boxes.shown().isEmpty()) << h.boxes.texts().join(u'|').toStdString();
     EXPECT_EQ(queueShown(w), queue);
-    EXPECT_EQ(w->scriptPanel()->scriptText(), QStringLiteral("_AUDIT\r\n_Y"));
+    EXPECT_EQ(part<ScriptPanel>(w)->scriptText(), QStringLiteral("_AUDIT\r\n_Y"));
     // Append mode empties the restored name, as a click on "Append" does.
     EXPECT_TRUE(checked(w, "optAppend"));
     EXPECT_EQ(textOf(w, "Text2"), QString());
-    EXPECT_FALSE(w->scriptPanel()->isChanged());
+    EXPECT_FALSE(part<ScriptPanel>(w)->isChanged());
     // Trial Run is restored before SAVEAS, whose rule then clears it.
     EXPECT_TRUE(checked(w, "chkSaveAS"));
     EXPECT_FALSE(checked(w, "TrialRunChk"));
@@ -157,7 +157,7 @@ TEST(frmMainStartUp, StoredStateComesBackWithEachControlRuleApplied) {
     EXPECT_EQ(textOf(w, "cmbOutFormat"), QStringLiteral("R14"));
     EXPECT_EQ(control<QComboBox>(w, "cmbOutFormat")->itemText(1), QStringLiteral("R12"));
     EXPECT_TRUE(checked(w, "optSpecFolder"));
-    EXPECT_EQ(w->settingsTab()->blockText(SettingsTab::Block::PreBatch),
+    EXPECT_EQ(part<SettingsTab>(w)->blockText(SettingsTab::Block::PreBatch),
               QStringLiteral("_SDI 1\r\n_FILEDIA 0"));
     EXPECT_EQ(textOf(w, "tbDWGFilter"), QStringLiteral("A*.dwg"));
     EXPECT_EQ(w->scrOutputPath(), QStringLiteral("/acad/support/kestrune.scr"));
@@ -192,7 +192,7 @@ TEST(frmMainStartUp, MissingWorkingDirectoryFallsBackToTheCurrentOne) {
     EXPECT_EQ(h.boxes.shown()[0].text,
               QStringLiteral(" The previously saved working-path is unavailable (possibly renamed)...") +
                   gone + QStringLiteral("\r Defaulting to current path."));
-    EXPECT_EQ(w->selector()->currentDirectory(), QDir::current().absolutePath());
+    EXPECT_EQ(part<SelectorPanel>(w)->currentDirectory(), QDir::current().absolutePath());
 }
 
 TEST(frmMainStartUp, BadCounterReportsOnceAndShowsZero) {
@@ -222,14 +222,14 @@ TEST(frmMainStartUp, TipOfTheDayOnlyWhenAskedForAndApplicationPathAlwaysWritten)
         h.put(kStartup, QStringLiteral("TipsShow"), QString::fromLatin1(tipsShow));
         h.store.clearLog();
         int tips = 0;
-        StartupHooks hooks;
-        hooks.showTipOfTheDay = [&](frmMain& w) {
-            EXPECT_TRUE(w.isVisible());
+        MainController& controller = h.prepare();
+        QObject::connect(&controller, &MainController::tipOfTheDayRequested, [&] {
+            EXPECT_TRUE(controller.mainWindow()->isVisible());
             // "Application Path" follows the tip, which start-up waits for.
             EXPECT_TRUE(h.store.writeLog().isEmpty());
             ++tips;
-        };
-        ASSERT_TRUE(h.start(hooks));
+        });
+        ASSERT_TRUE(h.start());
         EXPECT_EQ(tips, QByteArray(tipsShow) == "1" ? 1 : 0);
         EXPECT_EQ(h.store.writeLog(), QStringList{QStringLiteral("Paths/Application Path")});
     }
@@ -241,9 +241,9 @@ TEST(frmMainExit, ClosingWritesTheStoreInOrderAndTheWorkingStateFiles) {
     ASSERT_TRUE(w);
     w->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
     w->queue().Append(QString());
-    w->scriptPanel()->setScriptText(QStringLiteral("_AUDIT\r\n_Y\r\n"));
-    w->scriptPanel()->setScriptName(QStringLiteral("audit"));
-    w->settingsTab()->setBlockText(SettingsTab::Block::PostBatch, QStringLiteral("_SDI 0\r\n_QUIT Y"));
+    part<ScriptPanel>(w)->setScriptText(QStringLiteral("_AUDIT\r\n_Y\r\n"));
+    part<ScriptPanel>(w)->setScriptName(QStringLiteral("audit"));
+    part<SettingsTab>(w)->setBlockText(SettingsTab::Block::PostBatch, QStringLiteral("_SDI 0\r\n_QUIT Y"));
     control<QCheckBox>(w, "TrialRunChk")->click();
     control<QLineEdit>(w, "tbSuffix")->setText(QStringLiteral("-R14"));
     w->setTotalsCaption(QStringLiteral("12"));
@@ -274,15 +274,15 @@ TEST(frmMainExit, SavedStateStartsTheNextRunWhereThisOneEnded) {
         frmMain* w = h.start();
         ASSERT_TRUE(w);
         w->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
-        w->scriptPanel()->setScriptText(QStringLiteral("_AUDIT\r\n_Y"));
-        w->scriptPanel()->setScriptName(QStringLiteral("audit.scr"));
+        part<ScriptPanel>(w)->setScriptText(QStringLiteral("_AUDIT\r\n_Y"));
+        part<ScriptPanel>(w)->setScriptName(QStringLiteral("audit.scr"));
         w->close();
-        h.window.reset();
+        h.discard();
     }
     frmMain* again = h.start();
     ASSERT_TRUE(again);
     EXPECT_EQ(queueShown(again), QStringList{QStringLiteral("/dwg/A-101.dwg")});
-    EXPECT_EQ(again->scriptPanel()->scriptText(), QStringLiteral("_AUDIT\r\n_Y"));
+    EXPECT_EQ(part<ScriptPanel>(again)->scriptText(), QStringLiteral("_AUDIT\r\n_Y"));
     EXPECT_EQ(textOf(again, "Text2"), QStringLiteral("audit.scr"));
     EXPECT_TRUE(enabled(again, "Command1_Compile"));
 }
@@ -334,12 +334,12 @@ TEST(frmMainResize, ChangingTabReappliesTheRulesAndLeavingTheScriptPageRereadsTh
     MainWindowHarness h;
     frmMain* w = h.start();
     ASSERT_TRUE(w);
-    EXPECT_FALSE(w->scriptPanel()->listedScripts().contains(QStringLiteral("new.scr")));
+    EXPECT_FALSE(part<ScriptPanel>(w)->listedScripts().contains(QStringLiteral("new.scr")));
     writeBytes(h.dir.file(QStringLiteral("SCRIPTS/new.scr")), "_AUDIT\r\n");
     auto* list = control<QListView>(w, "List1");
     list->setGeometry(0, 0, 10, 10);
-    w->tabs()->setCurrentIndex(1);
-    EXPECT_TRUE(w->scriptPanel()->listedScripts().contains(QStringLiteral("new.scr")));
+    control<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+    EXPECT_TRUE(part<ScriptPanel>(w)->listedScripts().contains(QStringLiteral("new.scr")));
     EXPECT_GT(list->width(), 10);
 }
 
@@ -372,7 +372,8 @@ TEST(frmMainMenus, BarHoldsTheFiveMenusWithTheirItemsInOrder) {
     EXPECT_EQ(itemsOf("mnuHelp"),
               (QStringList{"&HELP (Readme.html)", "Kestrune &Home Page", "&Online FAQ", "Online &Forum", "-",
                            "&Show Tip of the Day", "&About Kestrune"}));
-    EXPECT_EQ(w->menus()->lispItems().size(), 4);
+    for (const char* name : kLispMenuItems)
+        EXPECT_TRUE(w->findChild<QAction*>(QString::fromLatin1(name))) << name;
 }
 
 TEST(frmMainMenus, SaveSettingsNowWritesAndExitClosesTheWindowAfterSaving) {
@@ -380,11 +381,11 @@ TEST(frmMainMenus, SaveSettingsNowWritesAndExitClosesTheWindowAfterSaving) {
     frmMain* w = h.start();
     ASSERT_TRUE(w);
     h.store.clearLog();
-    w->menus()->action(QStringLiteral("mnuSaveSettingsNow"))->trigger();
+    w->findChild<QAction*>(QStringLiteral("mnuSaveSettingsNow"))->trigger();
     EXPECT_EQ(h.store.writeLog().size(), 25);
     EXPECT_TRUE(w->isVisible());
     h.store.clearLog();
-    w->menus()->action(QStringLiteral("mnuExit"))->trigger();
+    w->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
     EXPECT_EQ(h.store.writeLog().size(), 25);
     EXPECT_FALSE(w->isVisible());
 }
@@ -393,13 +394,13 @@ TEST(frmMainMenus, CheckSyntaxShowsTheWarningsAndChangesNothing) {
     MainWindowHarness h;
     frmMain* w = h.start();
     ASSERT_TRUE(w);
-    w->scriptPanel()->setScriptText(QStringLiteral("ZOOM  E"));
-    w->menus()->action(QStringLiteral("mnuCheckScriptSyntax"))->trigger();
+    part<ScriptPanel>(w)->setScriptText(QStringLiteral("ZOOM  E"));
+    w->findChild<QAction*>(QStringLiteral("mnuCheckScriptSyntax"))->trigger();
     EXPECT_EQ(h.boxes.titles(),
               (QStringList{QStringLiteral("(Only a Warning - Script will still be created)"),
                            QStringLiteral("Kestrune")}));
     EXPECT_EQ(h.boxes.shown()[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(w->scriptPanel()->scriptText(), QStringLiteral("ZOOM  E"));
+    EXPECT_EQ(part<ScriptPanel>(w)->scriptText(), QStringLiteral("ZOOM  E"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "library/widgets/ScriptPanel.h"
 
-#include "app/widgets/FormBuilder.h"
+#include "gui/FormBuilder.h"
+#include "support/DesktopDoubles.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/MemorySettingsStore.h"
 #include "support/TestEnv.h"
@@ -26,7 +27,8 @@ namespace {
 class ScriptPanelTest : public ::testing::Test {
   protected:
     ScriptPanelTest()
-        : clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), services{store, boxes, clock, prog.env()} {}
+        : clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))),
+          services{store, boxes, clock, prog.env(), desktop.user, desktop.starter, desktop.clipboard} {}
 
     void SetUp() override {
         host.resize(600, 230);
@@ -56,6 +58,7 @@ class ScriptPanelTest : public ::testing::Test {
     MemorySettingsStore store;
     FakeMessageBoxes boxes;
     FixedClock clock;
+    DesktopDoubles desktop;
     AppServices services;
     QWidget host;
     std::unique_ptr<ScriptPanel> panel;
@@ -196,10 +199,14 @@ TEST_F(ScriptPanelTest, SettingTheModeShownRunsNothing) {
 
 TEST_F(ScriptPanelTest, ShortFileLoadsNothing) {
     writeScript("S.scr", "A");
+    writeScript("T.scr", "AB\r\n");
     panel->setScriptText("KEEP");
     panel->markUnchanged();
     clickEntry("S.scr");
     EXPECT_EQ(panel->scriptText(), "KEEP");
+    // The same click on a file with a line in it does load (so the first click really ran).
+    clickEntry("T.scr");
+    EXPECT_EQ(panel->scriptText(), "AB");
 }
 
 TEST_F(ScriptPanelTest, DeleteAsksThenRemovesSelectedFileAndEmptiesThePanel) {

@@ -1,9 +1,10 @@
 #include "queue/widgets/QueuePanel.h"
 
-#include "app/widgets/FormBuilder.h"
+#include "gui/FormBuilder.h"
 #include "queue/DrawingQueue.h"
 #include "queue/widgets/frmFileErrorReport.h"
 #include "queue/widgets/SelectorPanel.h"
+#include "support/DesktopDoubles.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProgramStarter.h"
@@ -11,6 +12,7 @@
 #include "support/QtPrinters.h"
 #include "support/TestEnv.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
@@ -32,11 +34,10 @@ namespace {
 class QueuePanelTest : public ::testing::Test {
   protected:
     QueuePanelTest()
-        : clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), services{store, boxes, clock, prog.env()} {}
+        : clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), services{store, boxes,   clock,    prog.env(),
+                                                                        user,  starter, clipboard} {}
 
     void SetUp() override {
-        services.starter = &starter;
-        services.clipboard = &clipboard;
         host.resize(800, 580);
         selector = std::make_unique<SelectorPanel>(services, &host);
         panel = std::make_unique<QueuePanel>(services, queue, *selector, &host);
@@ -75,6 +76,7 @@ class QueuePanelTest : public ::testing::Test {
     FixedClock clock;
     FakeProgramStarter starter;
     FakeClipboard clipboard;
+    FakeUserInfo user{QStringLiteral("drafter"), QStringLiteral("CADPC")};
     AppServices services;
     QTemporaryDir dir;
     DrawingQueue queue;
@@ -481,12 +483,59 @@ TEST_F(QueuePanelTest, GotoDirMovesTheSelectorOrReportsAMissingDirectory) {
     EXPECT_EQ(selector->currentDirectory(), path("SUB"));
 }
 
+// "<-- Remove" and the "Selected" copies follow the selection however it changes.
+TEST_F(QueuePanelTest, EverySelectionChangeSetsRemoveAndTheSelectedCopies) {
+    fill({path("A1.DWG"), path("B2.DWG"), path("C3.dwg")});
+    auto* remove = get<QPushButton>("cmdRemoveDwg");
+    QAction* copySelected = panel->action(QStringLiteral("mnuCopySelectedtoClip"));
+    QAction* gotoDir = panel->action(QStringLiteral("mnuGotoDir"));
+    ASSERT_TRUE(copySelected && gotoDir);
+    QWidget* viewport = list()->viewport();
+    const QPoint onFirst = list()->visualRect(queue.index(0)).center();
+    const QPoint belowAll = QPoint(onFirst.x(), list()->visualRect(queue.index(2)).bottom() + 20);
+    ASSERT_LT(belowAll.y(), viewport->height());
+
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        bool enabled;
+    } steps[] = {
+        {"right click on an entry", [&] { QTest::mouseClick(viewport, Qt::RightButton, {}, onFirst); }, true},
+        {"left click on empty space", [&] { QTest::mouseClick(viewport, Qt::LeftButton, {}, belowAll); },
+         false},
+        {"selection by key", [&] { QTest::keyClick(list(), Qt::Key_Down); }, true},
+        {"selection cleared by code", [&] { queue.selectionModel()->clearSelection(); }, false},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        EXPECT_EQ(remove->isEnabled(), step.enabled) << step.step;
+        EXPECT_EQ(copySelected->isEnabled(), step.enabled) << step.step;
+        EXPECT_EQ(gotoDir->isEnabled(), step.enabled) << step.step << " (RefreshQueueControls ran)";
+    }
+}
+
+// Every control the rules name exists in the panel, so no state is dropped on the way.
+TEST_F(QueuePanelTest, EveryControlOfTheRulesHasItsControl) {
+    for (const QueueControl control : allQueueControls()) {
+        for (const bool enabled : {false, true}) {
+            EXPECT_TRUE(panel->apply({control, controlName(control), enabled}))
+                << controlName(control).toStdString();
+            if (QAction* a = panel->action(controlName(control)))
+                EXPECT_EQ(a->isEnabled(), enabled) << controlName(control).toStdString();
+            else if (auto* b = host.findChild<QPushButton*>(controlName(control)))
+                EXPECT_EQ(b->isEnabled(), enabled) << controlName(control).toStdString();
+        }
+    }
+}
+
 TEST_F(QueuePanelTest, OpenExplorerShowsTheEntrysFolder) {
     fill({path("A1.DWG")});
     focusRow(0);
     panel->openDirInExplorer();
     EXPECT_EQ(starter.opened(), QStringList{dir.path() + "/"});
-    panel->setShowInFolderHook([](const QString&) { return false; });
+    starter.setDesktopOpens(false);
     panel->openDirInExplorer();
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.shown()[0].text.endsWith(") in procedure mnuOpenDirInExplorer_Click of Form frmMain"));

@@ -1,6 +1,7 @@
 #include "queue/widgets/SelectorPanel.h"
 
-#include "app/widgets/FormBuilder.h"
+#include "gui/FormBuilder.h"
+#include "support/DesktopDoubles.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProgramStarter.h"
 #include "support/MemorySettingsStore.h"
@@ -29,10 +30,10 @@ namespace {
 class SelectorPanelTest : public ::testing::Test {
   protected:
     SelectorPanelTest()
-        : clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), services{store, boxes, clock, prog.env()} {}
+        : clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))),
+          services{store, boxes, clock, prog.env(), desktop.user, starter, desktop.clipboard} {}
 
     void SetUp() override {
-        services.starter = &starter;
         host.resize(200, 600);
         panel = std::make_unique<SelectorPanel>(services, &host);
         host.show();
@@ -70,6 +71,7 @@ class SelectorPanelTest : public ::testing::Test {
     FakeMessageBoxes boxes;
     FixedClock clock;
     FakeProgramStarter starter;
+    DesktopDoubles desktop;
     AppServices services;
     QTemporaryDir drawings;
     QWidget host;
@@ -172,6 +174,39 @@ TEST_F(SelectorPanelTest, TreeSelectionMovesTheFileView) {
     EXPECT_EQ(panel->filesInView(), QStringList{"E.DWG"});
 }
 
+// The tree lists dot-folders only when asked (or when the current folder is inside one), and
+// always highlights the folder the file view shows.
+TEST_F(SelectorPanelTest, TreeHidesDotFoldersAndHighlightsTheShownFolder) {
+    QDir(drawings.path()).mkpath(QStringLiteral(".cache/deep"));
+    auto* tree = get<QTreeView>("Dir1");
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    ASSERT_TRUE(panel->setCurrentDirectory(drawings.path()));
+    const QModelIndex top = model->index(drawings.path());
+    auto childNames = [&] {
+        QStringList names;
+        for (int r = 0; r < model->rowCount(top); ++r)
+            names << model->index(r, 0, top).data().toString();
+        return names;
+    };
+    tree->expand(top); // the model reads a folder's children once it is opened
+    ASSERT_TRUE(QTest::qWaitFor([&] { return childNames().contains(QStringLiteral("SUB.dwg")); }, 5000));
+    EXPECT_FALSE(panel->hiddenFoldersShown());
+    EXPECT_FALSE(childNames().contains(QStringLiteral(".cache")));
+    EXPECT_EQ(panel->treeFolder(), drawings.path());
+
+    ASSERT_TRUE(panel->setCurrentDirectory(drawings.path() + QStringLiteral("/.cache/deep")));
+    EXPECT_TRUE(panel->hiddenFoldersShown());
+    // The model reads the newly listed dot-folders on its own; the highlight follows then.
+    const QString deep = drawings.path() + QStringLiteral("/.cache/deep");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->treeFolder() == deep; }, 5000)) << panel->treeFolder().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return childNames().contains(QStringLiteral(".cache")); }, 5000));
+
+    panel->setHiddenFoldersShown(false);
+    ASSERT_TRUE(panel->setCurrentDirectory(drawings.path() + QStringLiteral("/SUB.dwg")));
+    EXPECT_EQ(panel->treeFolder(), panel->currentDirectory());
+    EXPECT_EQ(panel->currentDirectory(), drawings.path() + QStringLiteral("/SUB.dwg"));
+}
+
 TEST_F(SelectorPanelTest, FolderDropOnTheTreeMovesToTheFirstFolderOnly) {
     QDir(drawings.path()).mkdir("P");
     QDir(drawings.path()).mkdir("Q");
@@ -210,6 +245,25 @@ TEST_F(SelectorPanelTest, KeysAndButtonsOfTheFileView) {
     starter.clear();
     QTest::mouseClick(get<QPushButton>("Command4_explorer"), Qt::LeftButton);
     EXPECT_EQ(starter.opened(), QStringList{drawings.path()});
+}
+
+// A desktop with no file manager for folders: the user hears of it.
+TEST_F(SelectorPanelTest, ExploreThatTheDesktopRefusesSaysSo) {
+    for (const bool opens : {true, false}) {
+        boxes.clear();
+        starter.clear();
+        starter.setDesktopOpens(opens);
+        QTest::mouseClick(get<QPushButton>("Command4_explorer"), Qt::LeftButton);
+        EXPECT_EQ(starter.opened(), QStringList{panel->currentDirectory()}) << opens;
+        if (opens) {
+            EXPECT_TRUE(boxes.shown().isEmpty());
+        } else {
+            ASSERT_EQ(boxes.shown().size(), 1);
+            EXPECT_EQ(boxes.shown()[0].text,
+                      QStringLiteral(
+                          "Error 53 (File not found) in procedure Command4_explorer_Click of Form frmMain"));
+        }
+    }
 }
 
 TEST_F(SelectorPanelTest, FrameClickReReadsTheDirectory) {

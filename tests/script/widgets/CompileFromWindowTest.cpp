@@ -1,5 +1,6 @@
-#include "app/widgets/FormBuilder.h"
+#include "app/widgets/frmOptions.h"
 #include "app/widgets/MainWindowHarness.h"
+#include "gui/FormBuilder.h"
 #include "library/widgets/ScriptPanel.h"
 #include "queue/widgets/QueuePanel.h"
 #include "script/widgets/frmScrComplete.h"
@@ -35,20 +36,22 @@ class CompileFromWindow : public testing::Test {
     }
 
     frmMain* start() {
-        StartupHooks hooks;
-        hooks.wire = [this](frmMain& w) {
-            w.hooks().viewBatchScript = [this](const QString& path) {
-                events << QStringLiteral("editor ") + path;
-            };
-            w.hooks().showOptions = [this](bool modal) {
-                events << (modal ? QStringLiteral("options modal") : QStringLiteral("options"));
-                // The failure box comes after the options window.
-                EXPECT_EQ(h.boxes.shown().size(), boxesBeforeOptions);
-            };
-            w.hooks().optionsVisible = [this] { return optionsVisible; };
-        };
-        frmMain* w = h.start(hooks);
+        frmMain* w = h.start();
         EXPECT_TRUE(w);
+        if (!w)
+            return w;
+        // The editor and the options window are recorded instead of shown: the owner's
+        // answers to these requests are taken away and the test's put in their place.
+        MainController* owner = h.controller.get();
+        QObject::disconnect(w, &frmMain::batchScriptEditorRequested, owner, nullptr);
+        QObject::disconnect(w, &frmMain::optionsRequested, owner, nullptr);
+        QObject::connect(w, &frmMain::batchScriptEditorRequested,
+                         [this](const QString& path) { events << QStringLiteral("editor ") + path; });
+        QObject::connect(w, &frmMain::optionsRequested, [this](bool modal) {
+            events << (modal ? QStringLiteral("options modal") : QStringLiteral("options"));
+            // The failure box comes after the options window.
+            EXPECT_EQ(h.boxes.shown().size(), boxesBeforeOptions);
+        });
         return w;
     }
 
@@ -56,7 +59,7 @@ class CompileFromWindow : public testing::Test {
                                                                  QStringLiteral("C:\\DWG\\A-102.dwg")}) {
         for (const QString& d : drawings)
             w->queue().Append(d);
-        w->scriptPanel()->setScriptText(QStringLiteral("_AUDIT\r\n_Y"));
+        part<ScriptPanel>(w)->setScriptText(QStringLiteral("_AUDIT\r\n_Y"));
         w->refreshQueueControls();
     }
 
@@ -70,7 +73,6 @@ class CompileFromWindow : public testing::Test {
     QString scriptPath;
     QStringList events;
     qsizetype boxesBeforeOptions = 0;
-    bool optionsVisible = false;
 };
 
 QByteArray crlfLines(const QStringList& lines) {
@@ -98,7 +100,7 @@ TEST_F(CompileFromWindow, CreateBatchScriptWritesExampleOneByteForByte) {
     EXPECT_TRUE(h.boxes.shown().isEmpty()) << h.boxes.texts().join(u'|').toStdString();
     EXPECT_EQ(w->totalsCaption(), QStringLiteral("2"));
     EXPECT_FALSE(control<QPushButton>(w, "cmdRemoveDwg")->isEnabled());
-    EXPECT_FALSE(w->queuePanel()->action(QStringLiteral("mnuCopySelectedtoClip"))->isEnabled());
+    EXPECT_FALSE(part<QueuePanel>(w)->action(QStringLiteral("mnuCopySelectedtoClip"))->isEnabled());
     EXPECT_EQ(events, QStringList{QStringLiteral("editor ") + scriptPath});
     EXPECT_FALSE(w->isMinimized());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -174,7 +176,7 @@ TEST_P(CompileFailures, OpenFailureOpensOptionsThenReportsAndSkipsEveryLaterStep
     h.put(kStartup, QStringLiteral("AutoMinimize"), QStringLiteral("1"));
     frmMain* w = start();
     queueExample(w);
-    w->scriptPanel()->setScriptText(QStringLiteral("ZOOM  E"));
+    part<ScriptPanel>(w)->setScriptText(QStringLiteral("ZOOM  E"));
     // The syntax warnings come first, even though the open then fails.
     boxesBeforeOptions = 2;
 
@@ -247,7 +249,7 @@ TEST_F(CompileFromWindow, CompletionWindowShowsThePathAndOkWithTheBoxClearedStor
     EXPECT_EQ(shownPath, scriptPath);
     EXPECT_EQ(firstParagraph, QStringLiteral("AutoCAD starts on its own."));
     EXPECT_TRUE(events.contains(QStringLiteral("options modal")));
-    EXPECT_FALSE(w->completionWindow()->isVisible());
+    EXPECT_FALSE(h.controller->completionWindow()->isVisible());
     EXPECT_EQ(h.store.read(kStartup, QStringLiteral("ShowSCRComplete"), {}), QStringLiteral("0"));
     EXPECT_FALSE(w->settings().flag(Key::ShowSCRComplete));
 
@@ -279,11 +281,11 @@ TEST_F(CompileFromWindow, CompletionWindowKeepsTheSettingWhenOkLeavesTheBoxTicke
 
 TEST_F(CompileFromWindow, NoCompletionWindowWhileTheOptionsWindowIsShown) {
     h.put(kStartup, QStringLiteral("ShowSCRComplete"), QStringLiteral("1"));
-    optionsVisible = true;
     frmMain* w = start();
+    h.controller->options()->openModeless();
     queueExample(w);
     ASSERT_TRUE(w->compile()); // a modal window here would block the test
-    EXPECT_FALSE(w->completionWindow()->isVisible());
+    EXPECT_FALSE(h.controller->completionWindow()->isVisible());
 }
 
 TEST_F(CompileFromWindow, AutoMinimizeMinimizesTheMainWindow) {

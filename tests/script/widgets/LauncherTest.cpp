@@ -1,17 +1,18 @@
-// The launcher joined to a real main window: Create && RUN, the options window's effects on
-// the main window, and the editor starters, all through the main window's own controls.
-#include "script/widgets/Launcher.h"
-
+// The owner of the windows joined to a real main window: Create && RUN, the options window's
+// effects on the main window, and the editor starters, all through the main window's own controls.
 #include "app/AppServices.h"
-#include "app/widgets/FormBuilder.h"
 #include "app/widgets/frmMain.h"
 #include "app/widgets/frmOptions.h"
+#include "app/widgets/MainWindowHarness.h"
+#include "gui/FormBuilder.h"
+#include "gui/MainController.h"
 #include "library/widgets/ScriptPanel.h"
 #include "platform/QtProgramStarter.h"
 #include "script/widgets/frmScrComplete.h"
 #include "script/widgets/frmVARSetup.h"
 #include "script/widgets/SaveOptions.h"
 #include "script/widgets/SettingsTab.h"
+#include "support/FakeClipboard.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProgramStarter.h"
 #include "support/MemorySettingsStore.h"
@@ -39,13 +40,26 @@ using namespace kestrune::test;
 
 namespace {
 
+// Hands every request to the program starter the test chooses (the fake one unless a test
+// wants a real start).
+class ChosenStarter final : public IProgramStarter {
+  public:
+    explicit ChosenStarter(IProgramStarter& initial) : target(&initial) {}
+    StartResult startDetached(const QString& program, const QStringList& arguments,
+                              const QString& workingFolder) override {
+        return target->startDetached(program, arguments, workingFolder);
+    }
+    bool openWithDefaultHandler(const QString& what) override { return target->openWithDefaultHandler(what); }
+    IProgramStarter* target;
+};
+
 class LauncherTest : public testing::Test {
   protected:
     LauncherTest()
         : clock(QDateTime(QDate(2002, 3, 15), QTime(22, 22, 33))),
-          user(QStringLiteral("drafter"), QStringLiteral("cad1")), services{store, boxes, clock,
-                                                                            program.env(), &user} {
-        services.starter = &starter;
+          user(QStringLiteral("drafter"), QStringLiteral("cad1")), services{store,         boxes, clock,
+                                                                            program.env(), user,  chosen,
+                                                                            clipboard} {
         outDir = program.path() + QStringLiteral("/Support Files");
         QDir().mkpath(outDir);
         script = outDir + QStringLiteral("/kestrune.scr");
@@ -64,22 +78,19 @@ class LauncherTest : public testing::Test {
     }
 
     void start() {
-        main = std::make_unique<frmMain>(services);
-        ASSERT_EQ(main->loadSettings(), LoadOutcome::Loaded);
-        launcher = Launcher::attach(*main);
-        main->show();
+        owner = std::make_unique<MainController>(services);
+        ASSERT_TRUE(owner->start());
+        main = owner->mainWindow();
         boxes.clear();
     }
 
     void queueOneDrawing() {
         main->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
-        main->scriptPanel()->setScriptText(QStringLiteral("_AUDIT\r\n_Y"));
+        part<ScriptPanel>(main)->setScriptText(QStringLiteral("_AUDIT\r\n_Y"));
         main->applyCompileButtonRule();
     }
 
-    void clickRun() {
-        QTest::mouseClick(control<QPushButton>(main.get(), "cmdCreateAndRun"), Qt::LeftButton);
-    }
+    void clickRun() { QTest::mouseClick(control<QPushButton>(main, "cmdCreateAndRun"), Qt::LeftButton); }
     void trigger(const char* action) { main->findChild<QAction*>(QString::fromLatin1(action))->trigger(); }
 
     MemorySettingsStore store;
@@ -87,18 +98,20 @@ class LauncherTest : public testing::Test {
     FixedClock clock;
     FakeUserInfo user;
     TempProgramDir program;
-    AppServices services;
     FakeProgramStarter starter;
+    ChosenStarter chosen{starter};
+    FakeClipboard clipboard;
+    AppServices services;
     QString outDir, script, acadDir, acad;
-    std::unique_ptr<frmMain> main;
-    Launcher* launcher = nullptr;
+    std::unique_ptr<MainController> owner;
+    frmMain* main = nullptr;
 };
 
 const QString kSetup = QStringLiteral("Setup Issue");
 
 TEST_F(LauncherTest, CreateAndRunFromTheMainWindowStartsTheStandIn) {
     QtProgramStarter real;
-    services.starter = &real;
+    chosen.target = &real;
     store.write("Paths", "Switches", R"x(/p "my profile" $(touch PWNED))x");
     const QString record = program.path() + QStringLiteral("/record");
     qputenv("KESTRUNE_FAKE_ACAD_RECORD", record.toLocal8Bit());
@@ -127,8 +140,8 @@ TEST_F(LauncherTest, CompletionWindowShowsTheRunParagraphAndTheStartWaitsForIt) 
     queueOneDrawing();
     QString paragraph;
     qsizetype startsWhileShown = -1;
-    QTimer::singleShot(0, main.get(), [&] {
-        frmScrComplete* complete = main->completionWindow();
+    QTimer::singleShot(0, main, [&] {
+        frmScrComplete* complete = owner->completionWindow();
         paragraph = complete->firstParagraph();
         startsWhileShown = starter.starts().size();
         QTest::mouseClick(control<QPushButton>(complete, "Command1"), Qt::LeftButton);
@@ -150,8 +163,39 @@ TEST_F(LauncherTest, EmptyExecutableCompilesNothingAndOpensOptions) {
     clickRun();
     EXPECT_EQ(boxes.titles(), QStringList{kSetup});
     EXPECT_FALSE(QFileInfo::exists(script));
-    EXPECT_TRUE(launcher->options()->isVisible());
+    EXPECT_TRUE(owner->options()->isVisible());
     EXPECT_TRUE(starter.starts().isEmpty());
+}
+
+// Each request that sends the user to the options window puts the focus in the box at fault.
+TEST_F(LauncherTest, OptionsOpenedByAFailurePointAtTheBoxAtFault) {
+    const struct {
+        const char* failure;
+        const char* section;
+        const char* key;
+        const char* action;
+        const char* box;
+    } cases[] = {
+        {"empty script location", "Paths", "OutputNorm", "Command1_Compile", "Text1"},
+        {"empty AutoCAD program", "Paths", "AutoCADEXE", "cmdCreateAndRun", "tbAutoCadEXE"},
+        {"no text editor", "Programs", "TextEditor", "mnuViewBatchScript", "Text2"},
+    };
+    for (const auto& c : cases) {
+        store.write(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QString());
+        start();
+        queueOneDrawing();
+        if (QByteArray(c.action).startsWith("mnu"))
+            trigger(c.action);
+        else
+            QTest::mouseClick(control<QPushButton>(main, c.action), Qt::LeftButton);
+        frmOptions* options = owner->options();
+        ASSERT_TRUE(options->isVisible()) << c.failure;
+        auto* box = control<QLineEdit>(options, c.box);
+        EXPECT_EQ(options->focusWidget(), box) << c.failure;
+        EXPECT_TRUE(box->isVisibleTo(options)) << c.failure << ": its page is the one shown";
+        store.write(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QStringLiteral("/x"));
+        owner.reset();
+    }
 }
 
 TEST_F(LauncherTest, MissingExecutableIsReportedAfterTheScriptIsWritten) {
@@ -161,7 +205,7 @@ TEST_F(LauncherTest, MissingExecutableIsReportedAfterTheScriptIsWritten) {
     clickRun();
     EXPECT_EQ(boxes.titles(), QStringList{kSetup});
     EXPECT_TRUE(QFileInfo::exists(script));
-    EXPECT_TRUE(launcher->options()->isVisible());
+    EXPECT_TRUE(owner->options()->isVisible());
     EXPECT_TRUE(starter.starts().isEmpty());
 }
 
@@ -182,7 +226,7 @@ TEST_F(LauncherTest, LtAtStartAndOnOkSetsTheLispItems) {
     for (const QString& name : lisp)
         EXPECT_FALSE(main->findChild<QAction*>(name)->isEnabled()) << name.toStdString();
 
-    frmOptions* options = launcher->options();
+    frmOptions* options = owner->options();
     options->openModeless();
     QTest::mouseClick(control<QCheckBox>(options, "chkLT"), Qt::LeftButton);
     QTest::mouseClick(control<QPushButton>(options, "Command2"), Qt::LeftButton);
@@ -193,27 +237,28 @@ TEST_F(LauncherTest, LtAtStartAndOnOkSetsTheLispItems) {
 
 TEST_F(LauncherTest, OptionsOkClearsTrialRunAndNoSaveAndSetsTheScriptPath) {
     start();
-    main->saveOptions()->setTrialRun(true);
-    frmOptions* options = launcher->options();
+    part<SaveOptions>(main)->setTrialRun(true);
+    frmOptions* options = owner->options();
     options->openModeless();
     control<QLineEdit>(options, "Text1")->setText(QStringLiteral("/elsewhere/kestrune.scr"));
     QTest::mouseClick(control<QPushButton>(options, "Command2"), Qt::LeftButton);
-    EXPECT_FALSE(main->saveOptions()->trialRun());
-    EXPECT_FALSE(main->saveOptions()->noSave());
+    EXPECT_FALSE(part<SaveOptions>(main)->trialRun());
+    EXPECT_FALSE(part<SaveOptions>(main)->noSave());
     EXPECT_EQ(main->scrOutputPath(), QStringLiteral("/elsewhere/kestrune.scr"));
 }
 
 TEST_F(LauncherTest, CompatibilityAnswerChangesTheBlocksAtOnce) {
     start();
-    frmOptions* options = launcher->options();
+    frmOptions* options = owner->options();
     options->openModeless();
     boxes.queueAnswer(MsgAnswer::Yes);
     QTest::mouseClick(control<QRadioButton>(options, "OptR14"), Qt::LeftButton);
-    EXPECT_EQ(main->settingsTab()->blockText(SettingsTab::Block::PreBatch), QStringLiteral(";<blank>"));
-    EXPECT_EQ(main->settingsTab()->blockText(SettingsTab::Block::PostBatch), QStringLiteral(";<blank line>"));
+    EXPECT_EQ(part<SettingsTab>(main)->blockText(SettingsTab::Block::PreBatch), QStringLiteral(";<blank>"));
+    EXPECT_EQ(part<SettingsTab>(main)->blockText(SettingsTab::Block::PostBatch),
+              QStringLiteral(";<blank line>"));
 
     QTest::mouseClick(control<QPushButton>(options, "Command2"), Qt::LeftButton);
-    auto* formats = control<QComboBox>(main.get(), "cmbOutFormat");
+    auto* formats = control<QComboBox>(main, "cmbOutFormat");
     ASSERT_NE(formats, nullptr);
     QStringList items;
     for (int i = 0; i < formats->count(); ++i)
@@ -226,7 +271,7 @@ TEST_F(LauncherTest, CompatibilityAnswerChangesTheBlocksAtOnce) {
 
 TEST_F(LauncherTest, AppSizeResetMovesTheMainWindowAndItsMinimumWidthApplies) {
     start();
-    frmOptions* options = launcher->options();
+    frmOptions* options = owner->options();
     options->openModeless();
     QTest::mouseClick(control<QPushButton>(options, "cmdResetAPPPos"), Qt::LeftButton);
     EXPECT_EQ(main->frameGeometry().topLeft(), QPoint(pixels(200), pixels(200)));
@@ -241,27 +286,30 @@ TEST_F(LauncherTest, RegistryResetThenANewStartShowsTheDefaults) {
     store.write("Startup", "LT", "1");
     store.write("UserTags", "TAG1", "ACME");
     start();
-    frmOptions* options = launcher->options();
-    // The program's hook ends the event loops; this test has none running, so it only notes it.
+    frmOptions* options = owner->options();
+    // The owner ends the event loops; here the request is only noted (an exit asked for with no
+    // loop running would end the next test's modal window at once).
     bool ended = false;
-    options->hooks().endWithoutSaving = [&ended] { ended = true; };
+    QObject::disconnect(owner.get(), &MainController::endWithoutSavingRequested, owner.get(), nullptr);
+    QObject::connect(owner.get(), &MainController::endWithoutSavingRequested, [&ended] { ended = true; });
     options->openModeless();
     boxes.queueAnswer(MsgAnswer::Yes);
     QTest::mouseClick(control<QPushButton>(options, "cmdResetRegistry"), Qt::LeftButton);
     ASSERT_TRUE(ended);
-    main.reset(); // the program ends without closing its window: nothing is saved
+    owner.reset(); // the program ends without closing its window: nothing is saved
+    main = nullptr;
     for (const char* key : {"Initialize", "LT", "ShowSCRComplete", "Left"})
         EXPECT_FALSE(store.contains("Startup", QString::fromLatin1(key))) << key;
     EXPECT_FALSE(store.contains("Paths", "AutoCADEXE"));
 
     start();
-    EXPECT_EQ(main->settingsTab()->blockText(SettingsTab::Block::PreBatch), QStringLiteral("SDI 1"));
-    EXPECT_EQ(main->settingsTab()->blockText(SettingsTab::Block::PreUserScript),
+    EXPECT_EQ(part<SettingsTab>(main)->blockText(SettingsTab::Block::PreBatch), QStringLiteral("SDI 1"));
+    EXPECT_EQ(part<SettingsTab>(main)->blockText(SettingsTab::Block::PreUserScript),
               QStringLiteral("ZOOM E\r\nBLIPMODE OFF"));
     EXPECT_EQ(main->settings().tag(1), QStringLiteral("GADGETS && CO."));
     EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuTBWiz"))->isEnabled());
-    EXPECT_EQ(control<QLineEdit>(launcher->options(), "tbAutoCadEXE")->text(), QString());
-    EXPECT_EQ(control<QLineEdit>(launcher->userTags(), "tbTag1")->text(), QStringLiteral("GADGETS && CO."));
+    EXPECT_EQ(control<QLineEdit>(owner->options(), "tbAutoCadEXE")->text(), QString());
+    EXPECT_EQ(control<QLineEdit>(owner->userTags(), "tbTag1")->text(), QStringLiteral("GADGETS && CO."));
 }
 
 TEST_F(LauncherTest, ViewPreviousBatchScriptStartsTheEditorOrAsksForOne) {
@@ -275,7 +323,7 @@ TEST_F(LauncherTest, ViewPreviousBatchScriptStartsTheEditorOrAsksForOne) {
     main->settings().setText(Key::TextEditor, QString());
     trigger("mnuViewBatchScript");
     EXPECT_EQ(boxes.titles(), QStringList{QStringLiteral("Kestrune")});
-    EXPECT_TRUE(launcher->options()->isVisible());
+    EXPECT_TRUE(owner->options()->isVisible());
 }
 
 TEST_F(LauncherTest, EditorOpensAfterACompileWhenAsked) {
@@ -283,17 +331,17 @@ TEST_F(LauncherTest, EditorOpensAfterACompileWhenAsked) {
     store.write("Startup", "AutoLaunchEditor", "1");
     start();
     queueOneDrawing();
-    QTest::mouseClick(control<QPushButton>(main.get(), "Command1_Compile"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(main, "Command1_Compile"), Qt::LeftButton);
     ASSERT_EQ(starter.starts().size(), 1);
     EXPECT_EQ(starter.starts()[0].arguments, (QStringList{QStringLiteral("--new-window"), script}));
 }
 
 TEST_F(LauncherTest, UserTagsOkChangesWhatTheNextCompileUses) {
     start();
-    frmOptions* options = launcher->options();
+    frmOptions* options = owner->options();
     options->openModeless();
-    QTimer::singleShot(0, main.get(), [&] {
-        frmVARSetup* tags = launcher->userTags();
+    QTimer::singleShot(0, main, [&] {
+        frmVARSetup* tags = owner->userTags();
         EXPECT_TRUE(tags->isVisible());
         control<QLineEdit>(tags, "tbTag5")->setText(QStringLiteral("R. DESIGNER"));
         QTest::mouseClick(control<QPushButton>(tags, "cmdOK"), Qt::LeftButton);
@@ -303,9 +351,9 @@ TEST_F(LauncherTest, UserTagsOkChangesWhatTheNextCompileUses) {
     EXPECT_EQ(store.read("UserTags", "TAG5", {}), QStringLiteral("R. DESIGNER"));
 
     main->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
-    main->scriptPanel()->setScriptText(QStringLiteral("; $TAG5$"));
+    part<ScriptPanel>(main)->setScriptText(QStringLiteral("; $TAG5$"));
     main->applyCompileButtonRule();
-    QTest::mouseClick(control<QPushButton>(main.get(), "Command1_Compile"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(main, "Command1_Compile"), Qt::LeftButton);
     EXPECT_TRUE(readBytes(script).contains("; R. DESIGNER\r\n"));
 }
 

@@ -1,6 +1,6 @@
 #include "script/widgets/SaveAsTab.h"
 
-#include "app/widgets/FormBuilder.h"
+#include "gui/FormBuilder.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "script/widgets/SaveOptions.h"
 
-#include "app/widgets/FormBuilder.h"
+#include "gui/FormBuilder.h"
 #include "support/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "script/widgets/SettingsTab.h"
 
 #include "app/Settings.h"
-#include "app/widgets/FormBuilder.h"
+#include "gui/FormBuilder.h"
 #include "support/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "script/widgets/frmVARSetup.h"
 
 #include "app/Settings.h"
-#include "app/widgets/FormBuilder.h"
+#include "gui/FormBuilder.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/MemorySettingsStore.h"
 #include "support/QtPrinters.h"
@@ -155,6 +155,9 @@ TEST_F(frmVARSetupTest, ClickOnOkThatTookTheFocusChecksOnce) {
 TEST_F(frmVARSetupTest, BoxesKeepTheirValuesBetweenOpenings) {
     box("tbTag3")->setText(QStringLiteral("MODEL-B"));
     window.onOk();
+    // The record changes behind the hidden window: a window that refilled its boxes on
+    // showing would now show this instead of what it kept.
+    settings.setText(tagKey(3), QStringLiteral("FROM ELSEWHERE"));
     window.show();
     EXPECT_EQ(box("tbTag3")->text(), QStringLiteral("MODEL-B"));
     window.onOk();

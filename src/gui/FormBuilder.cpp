@@ -1,4 +1,4 @@
-#include "app/widgets/FormBuilder.h"
+#include "gui/FormBuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,6 +63,9 @@ QPlainTextEdit* FormBuilder::multiLine(const char* name, QRect twips, const QStr
     t->setFont(fixedFont());
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab moves on to the next control, as in every other box: script lines are separated by
+    // blanks, not tabs, and without this the keyboard could not leave the box.
+    t->setTabChangesFocus(true);
     return t;
 }
 

@@ -1,4 +1,4 @@
-#include "queue/widgets/FileDropEvents.h"
+#include "gui/FileDropEvents.h"
 
 #include "queue/QueueDrop.h"
 

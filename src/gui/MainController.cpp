@@ -1,0 +1,155 @@
+#include "gui/MainController.h"
+
+#include "app/Version.h"
+#include "app/widgets/frmMain.h"
+#include "app/widgets/frmOptions.h"
+#include "script/Starters.h"
+#include "script/widgets/frmScrComplete.h"
+#include "script/widgets/frmVARSetup.h"
+
+#include <QCoreApplication>
+
+namespace kestrune {
+
+MainController::MainController(AppServices& services, QObject* parent)
+    : QObject(parent), m_services(services) {
+    setObjectName(QStringLiteral("MainController"));
+    // Ends every event loop; the main window is then destroyed without its close, so
+    // nothing is saved over the emptied store.
+    connect(this, &MainController::endWithoutSavingRequested, this, [] { QCoreApplication::exit(0); });
+}
+
+MainController::~MainController() = default;
+
+bool MainController::start() {
+    // A second start replaces the windows of the first (their children go with them).
+    m_options = nullptr;
+    m_userTags = nullptr;
+    m_complete = nullptr;
+    m_main.reset();
+    m_main = std::make_unique<frmMain>(m_services);
+    // Connected before loading: loading itself may ask for the preview window.
+    connectMainWindow();
+    if (m_main->loadSettings() == LoadOutcome::RefusedRootDirectory) {
+        m_main.reset();
+        return false;
+    }
+    m_main->setWindowTitle(MainWindowCaption());
+    m_main->show();
+    if (m_main->settings().flag(Key::TipsShow))
+        emit tipOfTheDayRequested();
+    recordApplicationPath(m_services.store, m_services.env);
+    return true;
+}
+
+void MainController::connectMainWindow() {
+    frmMain* w = m_main.get();
+    connect(w, &frmMain::menuCommand, this, &MainController::runMenuCommand);
+    connect(w, &frmMain::createAndRunRequested, this, [this] { createAndRun(); });
+    connect(w, &frmMain::optionsRequested, this, [this](bool modal) {
+        if (modal) {
+            options()->openModal();
+            return;
+        }
+        // Only a compile whose script location failed asks without a modal run: the user is
+        // taken to that box.
+        options()->openModeless();
+        options()->focusField(frmOptions::Field::ScriptLocation);
+    });
+    connect(w, &frmMain::batchScriptEditorRequested, this,
+            [this](const QString& path) { viewBatchScript(path); });
+    connect(w, &frmMain::completionWindowRequested, this, &MainController::showCompletionWindow);
+}
+
+void MainController::runMenuCommand(MenuCommand command) {
+    switch (command) {
+    case MenuCommand::Exit:
+        m_main->close();
+        break;
+    case MenuCommand::SaveSettingsNow:
+        m_main->saveSettings();
+        break;
+    case MenuCommand::CheckScriptSyntax:
+        m_main->checkScriptSyntax();
+        break;
+    case MenuCommand::Options:
+        options()->openModal();
+        break;
+    case MenuCommand::ViewBatchScript:
+        viewBatchScript();
+        break;
+    default:
+        // The windows of the other items join the owner as they are built.
+        break;
+    }
+}
+
+frmOptions* MainController::options() {
+    if (m_options)
+        return m_options;
+    frmMain* w = m_main.get();
+    m_options = new frmOptions(m_services, w->settings(), w);
+    connect(m_options, &frmOptions::blocksChosen, w, &frmMain::setBlocks);
+    connect(m_options, &frmOptions::outputFormatsChanged, w, &frmMain::fillOutputFormats);
+    connect(m_options, &frmOptions::scrOutputPathChanged, w, &frmMain::setScrOutputPath);
+    connect(m_options, &frmOptions::ltChanged, w, &frmMain::applyMenuStates);
+    connect(m_options, &frmOptions::trialRunAndNoSaveCleared, w, &frmMain::clearTrialRunAndNoSave);
+    connect(m_options, &frmOptions::userTagsRequested, this, [this] { userTags()->exec(); });
+    connect(m_options, &frmOptions::endWithoutSavingRequested, this,
+            &MainController::endWithoutSavingRequested);
+    connect(m_options, &frmOptions::mainWindowGeometryResetRequested, w, [w] { MoveToResetGeometry(w); });
+    return m_options;
+}
+
+frmVARSetup* MainController::userTags() {
+    if (!m_userTags)
+        m_userTags = new frmVARSetup(m_services.store, m_services.boxes, m_main->settings(), m_main.get());
+    return m_userTags;
+}
+
+frmScrComplete* MainController::completionWindow() {
+    if (!m_complete) {
+        m_complete = new frmScrComplete(m_services.store, m_main->settings(), m_main.get());
+        // One road to the options window: every request goes through the main window's signal.
+        frmMain* w = m_main.get();
+        connect(m_complete, &frmScrComplete::optionsRequested, w, [w] { emit w->optionsRequested(true); });
+    }
+    return m_complete;
+}
+
+void MainController::showCompletionWindow(const QString& path, const QString& note) {
+    // The completion window stays away while the options window is on screen.
+    if (m_options && m_options->isVisible())
+        return;
+    frmScrComplete* complete = completionWindow();
+    complete->setOutputPath(path);
+    complete->setFirstParagraph(note.isEmpty() ? frmScrComplete::designFirstParagraph() : note);
+    complete->exec();
+}
+
+CreateAndRunOutcome MainController::createAndRun() {
+    QString note;
+    CreateAndRunHooks hooks;
+    hooks.setCompletionFirstParagraph = [&note](const QString& text) { note = text; };
+    hooks.compile = [this, &note] { return m_main->compile(note); };
+    hooks.scriptPath = [this] { return m_main->scrOutputPath(); };
+    hooks.showOptions = [this] {
+        options()->openModeless();
+        options()->focusField(frmOptions::Field::AutoCADExe);
+    };
+    return CreateAndRun(m_main->settings(), hooks, m_services.starter, m_services.boxes,
+                        m_services.env.style);
+}
+
+void MainController::viewBatchScript(const QString& path) {
+    ViewBatchScript(
+        m_services.starter, m_services.boxes, m_main->settings().text(Key::TextEditor),
+        path.isEmpty() ? m_main->scrOutputPath() : path,
+        [this] {
+            options()->openModeless();
+            options()->focusField(frmOptions::Field::TextEditor);
+        },
+        m_services.env.style);
+}
+
+} // namespace kestrune

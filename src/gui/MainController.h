@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/AppServices.h"
+#include "app/widgets/MainMenus.h"
+#include "script/CreateAndRun.h"
+
+#include <memory>
+#include <QObject>
+
+namespace kestrune {
+
+class frmMain;
+class frmOptions;
+class frmScrComplete;
+class frmVARSetup;
+
+/// The owner of the windows. It creates the main window, runs start-up and exit in order,
+/// creates every secondary window on first use and keeps it for the run, and joins the
+/// windows by signals and slots. No window reaches another window but through here.
+class MainController : public QObject {
+    Q_OBJECT
+  public:
+    explicit MainController(AppServices& services, QObject* parent = nullptr);
+    ~MainController() override;
+
+    /// The start-up sequence: the main window is created and loads the settings; unless the
+    /// program runs from a root directory it gets its caption, is shown, the tip of the day
+    /// follows when asked for, and the program directory is recorded. False when the program
+    /// must end without a window (the window is gone then).
+    bool start();
+
+    /// Null before start() and after a refused start.
+    frmMain* mainWindow() const { return m_main.get(); }
+
+    /// The secondary windows, each created hidden on first use and then kept.
+    frmOptions* options();
+    frmVARSetup* userTags();
+    frmScrComplete* completionWindow();
+
+    /// "Create && &RUN Batch Script".
+    CreateAndRunOutcome createAndRun();
+    /// "&View Previous Batch Script" (SCROutputPath) and the editor after a compile (the
+    /// path that compile wrote, which differs when the script went to another location).
+    void viewBatchScript(const QString& path = {});
+    /// What a main-menu item asks for.
+    void runMenuCommand(MenuCommand command);
+
+  signals:
+    /// TipsShow is 1: the tip of the day, shown modally; start-up goes on when it closes.
+    void tipOfTheDayRequested();
+    /// "Reset Entire Kestrune Registry" done: the program ends now, without SaveSettings.
+    void endWithoutSavingRequested();
+
+  private:
+    void connectMainWindow();
+    void showCompletionWindow(const QString& path, const QString& note);
+
+    AppServices& m_services;
+    std::unique_ptr<frmMain> m_main;
+    frmOptions* m_options = nullptr;
+    frmVARSetup* m_userTags = nullptr;
+    frmScrComplete* m_complete = nullptr;
+};
+
+} // namespace kestrune

@@ -1,0 +1,28 @@
+#include "queue/DriveList.h"
+
+#include <algorithm>
+#include <QStorageInfo>
+
+namespace kestrune {
+
+QStringList DriveListOf(const QStringList& mountedRoots) {
+    QStringList roots{QStringLiteral("/")};
+    QStringList others;
+    for (const QString& root : mountedRoots) {
+        if (!root.isEmpty() && !roots.contains(root) && !others.contains(root))
+            others.append(root);
+    }
+    std::sort(others.begin(), others.end());
+    return roots + others;
+}
+
+QStringList DriveList() {
+    QStringList mounted;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && volume.isReady())
+            mounted.append(volume.rootPath());
+    }
+    return DriveListOf(mounted);
+}
+
+} // namespace kestrune

@@ -1,0 +1,23 @@
+#include "script/CompileRun.h"
+
+#include "app/Settings.h"
+#include "script/ScriptSyntax.h"
+#include "script/TagExpansion.h"
+
+namespace kestrune {
+
+void warnBeforeCompile(const Settings& settings, const QString& userScript, IMessageBoxes& boxes) {
+    showScriptSyntaxWarnings(syntaxInputsFromSettings(settings, userScript), boxes);
+}
+
+CompileOutcome compileBatchScript(const Settings& settings, const QStringList& drawings,
+                                  const QString& userScript, SaveMode mode, const QString& path,
+                                  const AppEnvironment& env, const IUserInfo& user, const IClock& clock,
+                                  const QLocale& locale) {
+    const TagContext tags = tagContextFromSettings(settings, env, user, clock, locale);
+    CompileInputs inputs = compileInputsFromSettings(settings, drawings, userScript, tags, clock.now());
+    inputs.Mode = mode;
+    return writeBatchScript(path, inputs);
+}
+
+} // namespace kestrune

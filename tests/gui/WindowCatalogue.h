@@ -1,0 +1,75 @@
+#pragma once
+
+// Every window of the program, built as the program builds it, over doubles only. The
+// window-wide tests (access keys, captions that fit) walk this list, so a new window joins
+// them with one line here.
+
+#include "app/AppServices.h"
+#include "app/Settings.h"
+#include "app/widgets/frmOptions.h"
+#include "app/widgets/MainWindowHarness.h"
+#include "app/widgets/PickerWindow.h"
+#include "queue/DrawingQueue.h"
+#include "queue/widgets/frmFileErrorReport.h"
+#include "script/widgets/frmScrComplete.h"
+#include "script/widgets/frmVARSetup.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+#include <QWidget>
+
+namespace kestrune::test {
+
+/// The main window comes from the start-up sequence; the others are made alone.
+class WindowCatalogue {
+  public:
+    WindowCatalogue() : settings(Settings::defaults(HostDefaults{})) {}
+
+    struct Entry {
+        const char* name;
+        std::function<QWidget*(WindowCatalogue&)> make;
+    };
+
+    static const QList<Entry>& entries() {
+        static const QList<Entry> all = {
+            {"frmMain", [](WindowCatalogue& c) -> QWidget* { return c.main.start(); }},
+            {"frmOptions",
+             [](WindowCatalogue& c) { return c.keep(new frmOptions(c.main.services, c.settings)); }},
+            {"frmScrComplete",
+             [](WindowCatalogue& c) { return c.keep(new frmScrComplete(c.main.store, c.settings)); }},
+            {"frmVARSetup",
+             [](WindowCatalogue& c) {
+                 return c.keep(new frmVARSetup(c.main.store, c.main.boxes, c.settings));
+             }},
+            {"frmFileErrorReport",
+             [](WindowCatalogue& c) { return c.keep(new frmFileErrorReport(c.main.services, c.queue)); }},
+            {"frmAutoCADEXEBrowse",
+             [](WindowCatalogue& c) {
+                 return c.keep(new PickerWindow(PickerWindow::Kind::AutoCADExe, c.main.services));
+             }},
+            {"frmTXTEDITORDirSelect",
+             [](WindowCatalogue& c) {
+                 return c.keep(new PickerWindow(PickerWindow::Kind::TextEditor, c.main.services));
+             }},
+            {"frmSCRDirSelect",
+             [](WindowCatalogue& c) {
+                 return c.keep(new PickerWindow(PickerWindow::Kind::ScriptFolder, c.main.services));
+             }},
+        };
+        return all;
+    }
+
+    MainWindowHarness main;
+    Settings settings;
+    DrawingQueue queue;
+
+  private:
+    QWidget* keep(QWidget* w) {
+        m_windows.emplace_back(w);
+        return w;
+    }
+    std::vector<std::unique_ptr<QWidget>> m_windows;
+};
+
+} // namespace kestrune::test
