@@ -3,6 +3,7 @@
 #include "app/AppEnvironment.h"
 #include "app/NumberText.h"
 #include "app/Settings.h"
+#include "platform/CodePoints.h"
 #include "platform/PathHelpers.h"
 #include "platform/UserInfo.h"
 
@@ -292,7 +293,8 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
     std::optional<QDateTime> now;
     auto clockNow = [&]() -> const QDateTime& {
         if (!now)
-            now = context.Clock ? context.Clock->now() : QDateTime::currentDateTime();
+            now = context.Now ? *context.Now
+                              : (context.Clock ? context.Clock->now() : QDateTime::currentDateTime());
         return *now;
     };
     auto fail = [&](TagFailureKind kind, const QString& detail) -> std::optional<QString> {
@@ -353,17 +355,17 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
             const auto base = baseName();
             if (!base)
                 return std::nullopt;
-            return base->left(qsizetype(std::min<qint64>(*n, base->size())));
+            return leftCodePoints(*base, qsizetype(std::min<qint64>(*n, base->size()))).toString();
         }
         case Sheet: {
             const auto n = characterCount(context.SheetChars, TagFailureKind::SheetCharsNotNumber);
             if (!n)
                 return std::nullopt;
             // The n characters that end just before the last four, counted from the path's start.
-            const qint64 start = qint64(path.size()) - *n - 4;
+            const qint64 start = qint64(codePointCount(path)) - *n - 4;
             if (start < 0)
                 return fail(TagFailureKind::PathTooShortForSheet, QString::number(*n));
-            QStringView sheet = QStringView(path).mid(qsizetype(start), qsizetype(*n));
+            QStringView sheet = midCodePoints(path, qsizetype(start), qsizetype(*n));
             if (context.TrimZeros)
                 while (sheet.startsWith(u'0'))
                     sheet = sheet.mid(1);
