@@ -7,7 +7,7 @@
 # holds DRAWINGS paths (default 100000), the user script is ten lines with $FIRSTFILECHARS$,
 # $FILEPATH$, $FILENAME$, $SHEET$, $USER$ and $DATE$, debug comments are on, the save mode is
 # QSAVE. VERIFY (default 0) is stored as VerifyFiles; with 1 the drawings are created as
-# empty files so that the check opens every one. Prints the median of RUNS (default 7) runs
+# empty files so that the check opens every one. Prints the medians of RUNS (default 7) runs
 # of each command in milliseconds and their ratio.
 set -eu
 cli=$(readlink -f "$1")
@@ -39,24 +39,31 @@ if [ "$verify" = 1 ]; then
     tr -d '\r' < "$work/program/DATA/$user-list.tmp" | xargs touch
 fi
 
-now_ns() { date +%s%N; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+# Prints "elapsed_ms cpu_ms" (medians over the runs; cpu is the processor time perf stat
+# counts). On a busy machine the processor time is the steadier of the two.
 time_runs() {
+    : > "$work/times"
     i=0
     while [ $i -lt "$runs" ]; do
-        start=$(now_ns)
-        "$@" > /dev/null 2>&1
-        end=$(now_ns)
-        echo $(( (end - start) / 1000 ))
+        # task-clock: processor time of the command and its children, in milliseconds.
+        perf stat -x, -e task-clock -o "$work/p" /usr/bin/time -f '%e' -o "$work/t" "$@" > /dev/null 2>&1
+        echo "$(tail -1 "$work/t") $(awk -F, '/task-clock/ { print $1 }' "$work/p")" >> "$work/times"
         i=$((i + 1))
-    done | median
+    done
+    e=$(awk '{ print $1 * 1000 }' "$work/times" | median)
+    c=$(awk '{ print $2 }' "$work/times" | median)
+    echo "$e $c"
 }
 
-"$k" compile > /dev/null
+"$k" compile > /dev/null 2>&1
 size=$(stat -c %s "$work/out/kestrune.scr")
-compile_us=$(time_runs "$k" compile)
-cat_us=$(time_runs sh -c 'cat "$1" > "$2"' sh "$work/out/kestrune.scr" "$work/out/copy.scr")
+set -- $(time_runs "$k" compile)
+compile_e=$1 compile_c=$2
+set -- $(time_runs sh -c 'cat "$1" > "$2"' sh "$work/out/kestrune.scr" "$work/out/copy.scr")
+cat_e=$1 cat_c=$2
 echo "drawings=$drawings script_bytes=$size verify=$verify runs=$runs"
-awk -v c="$compile_us" -v t="$cat_us" 'BEGIN {
-    printf "compile_ms=%.1f cat_ms=%.1f ratio=%.1f\n", c / 1000, t / 1000, c / t }'
+awk -v ce="$compile_e" -v cc="$compile_c" -v te="$cat_e" -v tc="$cat_c" 'BEGIN {
+    printf "elapsed: compile_ms=%.0f cat_ms=%.0f ratio=%.1f\n", ce, te, ce / (te > 0 ? te : 1)
+    printf "cpu:     compile_ms=%.0f cat_ms=%.0f ratio=%.1f\n", cc, tc, cc / (tc > 0 ? tc : 1) }'

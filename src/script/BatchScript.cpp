@@ -4,7 +4,12 @@
 #include "platform/NameCheck.h"
 #include "platform/PathHelpers.h"
 
+#include <cstring>
 #include <QStringEncoder>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace kestrune {
 
@@ -12,34 +17,68 @@ namespace {
 
 const QString kStarLine = QStringLiteral("; ") + QString(63, u'*');
 
+// A long queue's script fills tens of megabytes that are touched once, front to back. In
+// 2 MB pages that first touch costs a few dozen page faults instead of thousands.
+void adviseLargePages(char* data, qsizetype size) {
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    constexpr quintptr kLarge = 2 * 1024 * 1024;
+    const quintptr begin = (quintptr(data) + kLarge - 1) & ~(kLarge - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(kLarge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
 // Appends text to the script bytes in the file's encoding, straight into the buffer: no
-// intermediate string per piece and no copy of the whole script at the end.
+// intermediate string per piece and no copy of the whole script at the end. The buffer is
+// sized ahead and only cut to the bytes written by finish().
 class ScriptBytes {
   public:
     explicit ScriptBytes(QByteArray& out) : m_out(out), m_encoder(QStringConverter::System) {}
 
     void append(QStringView text) {
-        const qsizetype at = m_out.size();
-        m_out.resize(at + m_encoder.requiredSpace(text.size()));
-        char* end = m_encoder.appendToBuffer(m_out.data() + at, text);
-        m_out.truncate(end - m_out.constData());
+        char* end = m_encoder.appendToBuffer(room(m_encoder.requiredSpace(text.size())), text);
+        m_used = end - m_out.constData();
     }
-    void append(const QByteArray& bytes) { m_out.append(bytes); }
+    void append(QByteArrayView bytes) {
+        std::memcpy(room(bytes.size()), bytes.data(), size_t(bytes.size()));
+        m_used += bytes.size();
+    }
     void appendLine(QStringView line) {
         append(line);
-        m_out.append("\r\n", 2);
+        append(QByteArrayView("\r\n", 2));
     }
     /// Text that goes into every drawing's part, encoded once.
     QByteArray encoded(QStringView text) {
         QByteArray bytes;
-        ScriptBytes(bytes).append(text);
+        ScriptBytes piece(bytes);
+        piece.append(text);
+        piece.finish();
         return bytes;
     }
-    qsizetype size() const { return m_out.size(); }
-    void reserve(qsizetype size) { m_out.reserve(size); }
+    qsizetype size() const { return m_used; }
+    /// Room for `size` bytes in all, without touching them.
+    void reserve(qsizetype size) {
+        if (size > m_out.size()) {
+            m_out.resize(size);
+            adviseLargePages(m_out.data(), m_out.size());
+        }
+    }
+    /// Cuts the buffer to the bytes written.
+    void finish() { m_out.resize(m_used); }
 
   private:
+    char* room(qsizetype need) {
+        if (m_used + need > m_out.size())
+            m_out.resize(std::max(m_out.size() * 2, m_used + need + 4096));
+        return m_out.data() + m_used;
+    }
+
     QByteArray& m_out;
+    qsizetype m_used = 0;
     QStringEncoder m_encoder;
 };
 
@@ -132,7 +171,8 @@ BatchScriptText BuildBatchScript(const CompileInputs& in) {
     const QByteArray open = out.encoded(u"_OPEN \"");
     const QByteArray openAnswering = out.encoded(u"_OPEN Y \"");
     const QByteArray qsaveLine = out.encoded(u"_QSAVE\r\n");
-    const QByteArray delayLine = out.encoded(QString(QStringLiteral("_DELAY ") + in.TrialRunDelay + QStringLiteral("\r\n")));
+    const QByteArray delayLine =
+        out.encoded(QString(QStringLiteral("_DELAY ") + in.TrialRunDelay + QStringLiteral("\r\n")));
     // A user script without tags is the same text for every drawing.
     const bool plainBody = !in.UserScript.contains(u'$');
     const QByteArray plainBodyBytes =
@@ -165,6 +205,7 @@ BatchScriptText BuildBatchScript(const CompileInputs& in) {
         const int number = int(i + 1);
         auto failAt = [&](const QString& reason) {
             result.failure = DrawingFailure{number, path, reason};
+            out.finish();
             return result;
         };
 
@@ -222,6 +263,7 @@ BatchScriptText BuildBatchScript(const CompileInputs& in) {
 
     if (!in.PostBatch.isEmpty())
         out.appendLine(in.PostBatch);
+    out.finish();
     result.drawingsWritten = int(in.Drawings.size());
     return result;
 }

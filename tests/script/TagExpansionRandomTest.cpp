@@ -214,4 +214,47 @@ TEST(TagExpansionRandom, AgreesWithThePlainExpansion) {
     RecordProperty("failures", failures);
 }
 
+// Scripts of whole tags with a little text between them, as user scripts mostly are: the
+// expansion may take them in one pass, but only while no value or join can make a new tag.
+TEST(TagExpansionRandom, ScriptsOfWholeTagsAgreeToo) {
+    const QDateTime now(QDate(2002, 3, 5), QTime(21, 5, 7));
+    FixedClock clock(now);
+    const QStringList between = {QStringLiteral(" "),   QStringLiteral("\r\n"), QStringLiteral("("),
+                                 QStringLiteral(""),    QStringLiteral("TA"),   QStringLiteral("G1"),
+                                 QStringLiteral("x y"), QString(QChar(0x017F))};
+    int cases = 0;
+    for (const unsigned seed : {21u, 22u, 23u}) {
+        std::mt19937 rng(seed);
+        for (int k = 0; k < 1000; ++k) {
+            TagContext c;
+            c.Clock = &clock;
+            c.Style = PathStyle::Posix;
+            c.Locale = usEnglish();
+            c.ProgramFolder = QStringLiteral("/opt/kes");
+            c.UserName = rng() % 4 ? QStringLiteral("G") : pieces(rng, 2);
+            c.ComputerName = QStringLiteral("TAG2");
+            for (auto& tag : c.TAG)
+                tag = rng() % 4 ? QStringLiteral("v") + QString::number(rng() % 100) : pieces(rng, 2);
+            c.SheetChars = QStringLiteral("3");
+            c.FirstFileChars = QStringLiteral("4");
+            const QString path = kPaths.at(int(rng() % unsigned(kPaths.size())));
+            QString script;
+            const int tags = 1 + int(rng() % 5);
+            for (int t = 0; t < tags; ++t) {
+                script += between.at(int(rng() % unsigned(between.size())));
+                script += mixedCase(kReferenceOrder.at(int(rng() % 54u)), rng);
+            }
+            script += between.at(int(rng() % unsigned(between.size())));
+            const TagExpansion got = ExpandTags(script, path, 5, c);
+            const Reference want = referenceExpand(script, path, 5, c, now);
+            ++cases;
+            ASSERT_EQ(got.ok(), !want.failure) << script.toStdString();
+            if (got.ok())
+                ASSERT_EQ(got.text, want.text) << "seed " << seed << " script: " << script.toStdString()
+                                               << " path: " << path.toStdString();
+        }
+    }
+    RecordProperty("cases", cases);
+}
+
 } // namespace
