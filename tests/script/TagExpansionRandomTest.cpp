@@ -219,9 +219,18 @@ TEST(TagExpansionRandom, AgreesWithThePlainExpansion) {
 TEST(TagExpansionRandom, ScriptsOfWholeTagsAgreeToo) {
     const QDateTime now(QDate(2002, 3, 5), QTime(21, 5, 7));
     FixedClock clock(now);
-    const QStringList between = {QStringLiteral(" "),   QStringLiteral("\r\n"), QStringLiteral("("),
-                                 QStringLiteral(""),    QStringLiteral("TA"),   QStringLiteral("G1"),
-                                 QStringLiteral("x y"), QString(QChar(0x017F))};
+    // Short texts that join with a value into a tag ("$" + "TA" + "G" + "1" + "$"), and
+    // texts that keep tags apart (a blank, a line end, a parenthesis).
+    const QStringList between = {QStringLiteral(" "),  QStringLiteral("\r\n"), QStringLiteral("("),
+                                 QStringLiteral(""),   QStringLiteral("TA"),   QStringLiteral("1"),
+                                 QStringLiteral("G1"), QStringLiteral("T"),    QString(QChar(0x017F))};
+    const QStringList userNames = {QStringLiteral("G"), QString(), QStringLiteral("G1"),
+                                   QStringLiteral("AG1"), QStringLiteral("x")};
+    // Few kinds, so that the same ones meet often; USER comes before the TAGs it can build.
+    const QStringList kinds = {QStringLiteral("$USER$"),     QStringLiteral("$COMPUTER$"),
+                               QStringLiteral("$TAG1$"),     QStringLiteral("$TAG2$"),
+                               QStringLiteral("$TAG3$"),     QStringLiteral("$SHEET$"),
+                               QStringLiteral("$FILENAME$"), QStringLiteral("$DATE$")};
     int cases = 0;
     for (const unsigned seed : {21u, 22u, 23u}) {
         std::mt19937 rng(seed);
@@ -231,7 +240,7 @@ TEST(TagExpansionRandom, ScriptsOfWholeTagsAgreeToo) {
             c.Style = PathStyle::Posix;
             c.Locale = usEnglish();
             c.ProgramFolder = QStringLiteral("/opt/kes");
-            c.UserName = rng() % 4 ? QStringLiteral("G") : pieces(rng, 2);
+            c.UserName = rng() % 5 ? userNames.at(int(rng() % unsigned(userNames.size()))) : pieces(rng, 2);
             c.ComputerName = QStringLiteral("TAG2");
             for (auto& tag : c.TAG)
                 tag = rng() % 4 ? QStringLiteral("v") + QString::number(rng() % 100) : pieces(rng, 2);
@@ -242,7 +251,9 @@ TEST(TagExpansionRandom, ScriptsOfWholeTagsAgreeToo) {
             const int tags = 1 + int(rng() % 5);
             for (int t = 0; t < tags; ++t) {
                 script += between.at(int(rng() % unsigned(between.size())));
-                script += mixedCase(kReferenceOrder.at(int(rng() % 54u)), rng);
+                script += mixedCase(rng() % 4 ? kinds.at(int(rng() % unsigned(kinds.size())))
+                                              : kReferenceOrder.at(int(rng() % 54u)),
+                                    rng);
             }
             script += between.at(int(rng() % unsigned(between.size())));
             const TagExpansion got = ExpandTags(script, path, 5, c);
