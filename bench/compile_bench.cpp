@@ -3,8 +3,12 @@
 // Run a Release build: build-*/bin/compile_bench --benchmark_min_time=1
 // "per_drawing" is the time per queued drawing; compare Compile with PlainWrite of the same
 // mode and length for the cost of building the text, and 10000 with 100000 for linearity.
+// ReadQueue and ExpandTags are the parts of a compile before and inside Build. The whole
+// process against `cat` is bench/compile_vs_cat.sh.
 
+#include "app/WorkingState.h"
 #include "platform/TextFile.h"
+#include "platform/TextLines.h"
 #include "script/BatchCompile.h"
 
 #include <benchmark/benchmark.h>
@@ -110,7 +114,7 @@ void BM_Build(benchmark::State& state, SaveMode mode) {
     prepare(s, mode, int(state.range(0)));
     qint64 bytes = 0;
     for (auto _ : state) {
-        const QByteArray b = encodeText(BuildBatchScript(s.inputs).text);
+        const QByteArray b = BuildBatchScript(s.inputs).bytes;
         bytes = b.size();
         benchmark::DoNotOptimize(b.constData());
     }
@@ -121,7 +125,7 @@ void BM_Build(benchmark::State& state, SaveMode mode) {
 void BM_PlainWrite(benchmark::State& state, SaveMode mode) {
     Setup s;
     prepare(s, mode, int(state.range(0)));
-    const QByteArray bytes = encodeText(BuildBatchScript(s.inputs).text);
+    const QByteArray bytes = BuildBatchScript(s.inputs).bytes;
     const QByteArray path = QFile::encodeName(s.dir.filePath(QStringLiteral("plain.scr")));
     for (auto _ : state) {
         std::FILE* f = std::fopen(path.constData(), "wb");
@@ -133,6 +137,38 @@ void BM_PlainWrite(benchmark::State& state, SaveMode mode) {
     perDrawing(state, state.range(0), bytes.size());
 }
 
+// Stages of `kestrune-cli compile` apart from building and writing: the queue file read back
+// into lines, and the tags of every drawing expanded without building the script.
+void BM_ReadQueue(benchmark::State& state) {
+    Setup s;
+    prepare(s, SaveMode::QSave, int(state.range(0)));
+    const QByteArray file = queueFileBytes(s.inputs.Drawings);
+    for (auto _ : state) {
+        const QStringList lines = decodeLines(file);
+        benchmark::DoNotOptimize(lines.size());
+    }
+    perDrawing(state, state.range(0), file.size());
+}
+
+void BM_ExpandTags(benchmark::State& state) {
+    Setup s;
+    prepare(s, SaveMode::QSave, int(state.range(0)));
+    TagContext tags = s.inputs.Tags;
+    tags.Now = s.inputs.Created;
+    qint64 chars = 0;
+    for (auto _ : state) {
+        chars = 0;
+        for (qsizetype i = 0; i < s.inputs.Drawings.size(); ++i)
+            chars +=
+                ExpandTags(s.inputs.UserScript, s.inputs.Drawings.at(i), counterValueFor(tags, i + 1), tags)
+                    .text.size();
+        benchmark::DoNotOptimize(chars);
+    }
+    perDrawing(state, state.range(0), chars);
+}
+
+BENCHMARK(BM_ReadQueue)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandTags)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Compile, QSave, SaveMode::QSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Compile, SaveAs, SaveMode::SaveAs)
     ->Arg(10000)

@@ -1,5 +1,7 @@
 #include "app/WorkingState.h"
 
+#include "platform/TextLines.h"
+
 namespace kestrune {
 
 WorkingStateFiles WorkingStateFiles::of(const AppEnvironment& env) {
@@ -22,8 +24,16 @@ std::optional<QString> readPresentText(const QString& path) {
 } // namespace
 
 void readWorkingState(const WorkingStateFiles& files, WorkingState& state) {
-    if (const auto text = readPresentText(files.queue))
-        state.queue += splitLines(*text);
+    // A queue of many thousand lines is decoded line by line, once.
+    if (normalFileExists(files.queue)) {
+        if (const auto bytes = readWholeFile(files.queue)) {
+            QStringList lines = decodeLines(*bytes);
+            if (state.queue.isEmpty())
+                state.queue = std::move(lines);
+            else
+                state.queue += lines;
+        }
+    }
     if (const auto text = readPresentText(files.script))
         if (const auto script = textBoxFromFileText(*text))
             state.script = *script;

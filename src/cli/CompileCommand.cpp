@@ -3,6 +3,7 @@
 #include "app/WorkingState.h"
 #include "CliContext.h"
 #include "CommandArguments.h"
+#include "platform/NameCheck.h"
 #include "platform/UserInfo.h"
 #include "queue/QueueChecks.h"
 #include "script/CompileRun.h"
@@ -46,7 +47,7 @@ int runCompile(CliContext& ctx, const QStringList& args) {
             ctx.err << "kestrune-cli compile: these queued drawings cannot be opened or written "
                        "(they stay in the queue):\n";
             for (const QString& path : problems)
-                ctx.err << "  " << path << "\n";
+                ctx.err << "  " << printableName(path) << "\n";
         }
     }
 

@@ -3,6 +3,7 @@
 #include "app/WorkingState.h"
 #include "CliContext.h"
 #include "CommandArguments.h"
+#include "platform/NameCheck.h"
 #include "queue/DrawingQueue.h"
 #include "queue/FileLists.h"
 #include "queue/FileWalk.h"
@@ -35,12 +36,28 @@ const char* const kQueueUsage =
     "  save NAME                     save the queue as the file list DATA/NAME.LST\n"
     "  load NAME [--append]          load DATA/NAME.LST (or DATA/NAME when it names a .LST\n"
     "                                or .TXT file), replacing the queue or appending to it\n\n"
-    "Exit status: 0 done, 1 failed, 2 wrong arguments.\n";
+    "add and add-tree skip every path whose name a batch script line cannot carry (a double\n"
+    "quote, a line break or another control character, or bytes that are not valid UTF-8)\n"
+    "and list those on standard error.\n\n"
+    "Exit status: 0 done, 1 failed, 2 wrong arguments, 3 done but some paths skipped.\n";
 
 QStringList readQueue(const CliContext& ctx) {
     WorkingState state;
     readWorkingState(WorkingStateFiles::of(ctx.env), state);
     return state.queue;
+}
+
+/// Names a batch script line cannot carry are left out of the queue; says which, on
+/// standard error. kPartly when there were any.
+int reportSkipped(CliContext& ctx, const QStringList& skipped) {
+    if (skipped.isEmpty())
+        return kOk;
+    ctx.err << "kestrune-cli queue: " << skipped.size()
+            << (skipped.size() == 1 ? " drawing was" : " drawings were")
+            << " not added: a batch script line cannot carry the name\n";
+    for (const QString& path : skipped)
+        ctx.err << "  " << printableName(path) << " (" << nameFaultText(scriptNameFault(path)) << ")\n";
+    return kPartly;
 }
 
 /// Only the queue file changes: the script and its name stay as they are on disk.
@@ -116,9 +133,16 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
         if (args.isEmpty())
             return usage(QStringLiteral("add needs at least one PATH"));
         QStringList queue = readQueue(ctx);
-        for (const QString& path : std::as_const(args))
-            queue.append(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
-        return writeQueue(ctx, queue);
+        QStringList skipped;
+        for (const QString& arg : std::as_const(args)) {
+            const QString path = QDir::isAbsolutePath(arg) ? arg : QDir::current().absoluteFilePath(arg);
+            (scriptCanCarry(path) ? queue : skipped).append(path);
+        }
+        if (skipped.size() < args.size()) {
+            if (const int status = writeQueue(ctx, queue); status != kOk)
+                return status;
+        }
+        return reportSkipped(ctx, skipped);
     }
 
     if (action == QStringLiteral("add-tree")) {
@@ -127,13 +151,22 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
         const auto given = line.value(QStringLiteral("pattern"));
         const QString pattern = given ? *given : storedPattern(ctx);
         const QString dir = QDir::current().absoluteFilePath(args.first());
+        if (!QFileInfo(dir).isDir()) {
+            ctx.err << "kestrune-cli queue: the folder " << printableName(dir)
+                    << (QFileInfo::exists(dir) ? " is not a folder\n" : " does not exist\n");
+            return kFailed;
+        }
         QStringList queue = readQueue(ctx);
+        QStringList skipped;
+        WalkCallbacks callbacks;
+        callbacks.skipped = [&skipped](const QString& path) { skipped.append(path); };
         RecursiveAddCount() = 0;
-        AddFilesRecursive(dir, pattern, queue);
+        AddFilesRecursive(dir, pattern, queue, callbacks);
         const int status = writeQueue(ctx, queue);
-        if (status == kOk)
-            ctx.out << RecursiveAddCount() << '\n';
-        return status;
+        if (status != kOk)
+            return status;
+        ctx.out << RecursiveAddCount() << '\n';
+        return reportSkipped(ctx, skipped);
     }
 
     if (action == QStringLiteral("sort")) {

@@ -1,5 +1,7 @@
 #include "platform/PathHelpers.h"
 
+#include "platform/CodePoints.h"
+
 namespace kestrune {
 
 QString DirectoryOf(const QString& path, PathStyle style) {
@@ -14,9 +16,10 @@ QString FileNameOf(const QString& path, PathStyle style) {
 
 std::optional<QString> BaseNameOf(const QString& path, PathStyle style) {
     const QString name = FileNameOf(path, style);
-    if (name.size() < 4)
+    const qsizetype count = codePointCount(name);
+    if (count < 4)
         return std::nullopt;
-    return name.left(name.size() - 4);
+    return leftCodePoints(name, count - 4).toString();
 }
 
 QString JoinPath(const QString& dir, const QString& name, PathStyle style) {

@@ -13,7 +13,8 @@ QString DirectoryOf(const QString& path, PathStyle style = hostPathStyle());
 /// Text after the last separator; the whole text when there is none.
 QString FileNameOf(const QString& path, PathStyle style = hostPathStyle());
 
-/// FileNameOf less its last four characters (a three-letter extension and its dot).
+/// FileNameOf less its last four characters (a three-letter extension and its dot), counted
+/// as code points.
 /// A name shorter than four characters has no base name: callers treat that as a failure.
 std::optional<QString> BaseNameOf(const QString& path, PathStyle style = hostPathStyle());
 

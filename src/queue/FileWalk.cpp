@@ -1,5 +1,7 @@
 #include "queue/FileWalk.h"
 
+#include "platform/CodePoints.h"
+#include "platform/NameCheck.h"
 #include "platform/PathStyle.h"
 #include "queue/DrawingQueue.h"
 #include "queue/Wildcard.h"
@@ -30,6 +32,7 @@ namespace {
 struct DirEntry {
     QString name;
     bool isDir = false;
+    bool notText = false; ///< the name on disk is no valid text in the file name encoding
 };
 
 /// Identity of a directory on disk, so that a walk can tell when a link leads back.
@@ -52,9 +55,17 @@ class Walker {
             return;
         for (const DirEntry& e : entries) {
             if (e.isDir) {
-                walk(dir + e.name);
-            } else if (e.name.size() >= m_patternLength && m_pattern.matches(e.name)) {
-                m_append(dir + e.name);
+                if (e.notText)
+                    skip(dir + e.name + sep);
+                else
+                    walk(dir + e.name);
+            } else if (codePointCount(e.name) >= m_patternLength && m_pattern.matches(e.name)) {
+                const QString path = dir + e.name;
+                if (e.notText || !scriptCanCarry(path)) {
+                    skip(path);
+                    continue;
+                }
+                m_append(path);
                 ++RecursiveAddCount();
                 ++m_added;
             }
@@ -64,6 +75,11 @@ class Walker {
     qint64 added() const { return m_added; }
 
   private:
+    void skip(const QString& path) {
+        if (m_callbacks.skipped)
+            m_callbacks.skipped(path);
+    }
+
     /// Lists a directory once; false when it cannot be read or was walked already.
     bool list(const QString& dir, std::vector<DirEntry>& out) {
 #ifdef Q_OS_UNIX
@@ -87,7 +103,11 @@ class Walker {
                 struct stat target {};
                 isDir = ::fstatat(::dirfd(d), name, &target, 0) == 0 && S_ISDIR(target.st_mode);
             }
-            out.push_back({QFile::decodeName(name), isDir});
+            // Bytes that do not decode come back as U+FFFD, and that name opens nothing.
+            QString decoded = QFile::decodeName(name);
+            const bool notText = decoded.contains(QChar::ReplacementCharacter) &&
+                                 QFile::encodeName(decoded) != QByteArrayView(name);
+            out.push_back({std::move(decoded), isDir, notText});
         }
         ::closedir(d);
         return true;
@@ -101,7 +121,7 @@ class Walker {
         QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         while (it.hasNext()) {
             it.next();
-            out.push_back({it.fileName(), it.fileInfo().isDir()});
+            out.push_back({it.fileName(), it.fileInfo().isDir(), false});
         }
         return true;
 #endif
@@ -123,7 +143,7 @@ qint64 AddFilesRecursive(const QString& dir, const QString& pattern,
     if (dir.isEmpty())
         return 0;
     const WildcardPattern compiled(pattern);
-    Walker walker(compiled, int(pattern.size()), append, callbacks);
+    Walker walker(compiled, compiled.patternLength(), append, callbacks);
     walker.walk(dir);
     return walker.added();
 }
@@ -138,6 +158,7 @@ qint64 AddFilesRecursive(const QString& dir, const QString& pattern, DrawingQueu
                          const WalkCallbacks& callbacks) {
     QStringList pending;
     WalkCallbacks batched;
+    batched.skipped = callbacks.skipped;
     batched.enteringDirectory = [&](const QString& d) {
         queue.AppendMany(pending);
         pending.clear();

@@ -24,6 +24,11 @@ struct WalkCallbacks {
     /// Called at the start of every directory, before it is listed; the window lets pending
     /// events run here so that it repaints during a long walk.
     std::function<void(const QString& dir)> enteringDirectory;
+    /// Called for every path that would have been added but whose name a batch script line
+    /// cannot carry (see scriptNameFault; a name on disk that is not valid UTF-8 counts as
+    /// NotText). Such a path is never added nor counted. A directory whose name is not valid
+    /// UTF-8 cannot be walked and is reported here too, with a separator at its end.
+    std::function<void(const QString& path)> skipped;
 };
 
 /// `AddFilesRecursive` (dir, pattern, list): depth first, entries in the order the file

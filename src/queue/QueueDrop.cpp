@@ -1,5 +1,6 @@
 #include "queue/QueueDrop.h"
 
+#include "platform/NameCheck.h"
 #include "platform/TextFile.h"
 #include "queue/DrawingQueue.h"
 #include "queue/Wildcard.h"
@@ -47,11 +48,23 @@ DropOutcome dropOntoQueue(const QStringList& paths, const DropPatterns& patterns
         if (info.isDir()) {
             AddFilesRecursive(path, patterns.filter, queue, callbacks);
         } else if (filter.matches(path)) {
-            queue.Append(path);
+            if (scriptCanCarry(path))
+                queue.Append(path);
+            else if (callbacks.skipped)
+                callbacks.skipped(path);
         } else if (listFile.matches(path)) {
             const auto bytes = readWholeFile(path);
-            if (bytes)
-                queue.AppendMany(listLinesToQueue(decodeText(*bytes), patterns.dwgPattern, patterns.style));
+            if (!bytes)
+                continue;
+            QStringList lines = listLinesToQueue(decodeText(*bytes), patterns.dwgPattern, patterns.style);
+            lines.removeIf([&callbacks](const QString& line) {
+                if (scriptCanCarry(line))
+                    return false;
+                if (callbacks.skipped)
+                    callbacks.skipped(line);
+                return true;
+            });
+            queue.AppendMany(lines);
         }
     }
     return DropOutcome::Handled;

@@ -37,6 +37,8 @@ struct DropPatterns {
 ///   "?:\" + dwgPattern (Windows style) or "/" + dwgPattern (POSIX style);
 /// - anything else is ignored.
 /// A list file that cannot be read contributes nothing. The dropped files are never changed.
+/// A path or list line whose name a batch script line cannot carry is not appended; it goes
+/// to callbacks.skipped instead, as the walk's do.
 /// An empty `paths` means the data held no file list.
 DropOutcome dropOntoQueue(const QStringList& paths, const DropPatterns& patterns, DrawingQueue& queue,
                           const WalkCallbacks& callbacks = {});

@@ -1,34 +1,85 @@
 #include "queue/Wildcard.h"
 
+#include <algorithm>
+#include <QHash>
+#include <QVarLengthArray>
+
 namespace kestrune {
 
 namespace {
 
-char16_t fold(char16_t c) {
-    return QChar(c).toCaseFolded().unicode();
+char32_t fold(char32_t c) {
+    return QChar::toCaseFolded(c);
 }
 
-bool isDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
+bool isDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+// The characters that fold to the same character as one another, for those that have
+// company (k, K and the Kelvin sign; s, S and the long s; ...). Built once from Qt's own
+// folding, so that a list compares without regard to case whatever the width of its ranges.
+const QHash<char32_t, QVarLengthArray<char32_t, 4>>& caseClasses() {
+    static const auto classes = [] {
+        QHash<char32_t, QVarLengthArray<char32_t, 4>> map;
+        for (char32_t c = 0; c <= QChar::LastValidCodePoint; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            const char32_t f = fold(c);
+            if (f != c) {
+                auto& members = map[f];
+                if (members.isEmpty())
+                    members.append(f);
+                members.append(c);
+            }
+        }
+        return map;
+    }();
+    return classes;
+}
+
+// The text as code points; a lone surrogate stays a character of its own.
+QVarLengthArray<char32_t, 256> codePoints(QStringView text) {
+    QVarLengthArray<char32_t, 256> out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out.append(QChar::surrogateToUcs4(c, text[i + 1]));
+            ++i;
+        } else {
+            out.append(c.unicode());
+        }
+    }
+    return out;
 }
 
 } // namespace
 
-bool WildcardPattern::Token::matches(char16_t folded, char16_t original) const {
+bool WildcardPattern::Token::matches(char32_t c) const {
     switch (kind) {
     case Literal:
-        return folded == this->folded;
+        return fold(c) == folded;
     case Any:
         return true;
     case Digit:
-        return isDigit(original);
+        return isDigit(c);
     case Set: {
-        bool in = false;
-        for (const Range& r : ranges) {
-            if ((folded >= r.low && folded <= r.high) || (original >= r.low && original <= r.high)) {
-                in = true;
-                break;
-            }
+        auto inRanges = [this](char32_t x) {
+            for (const Range& r : ranges)
+                if (x >= r.low && x <= r.high)
+                    return true;
+            return false;
+        };
+        bool in = inRanges(c);
+        if (!in) {
+            const char32_t f = fold(c);
+            const auto& classes = caseClasses();
+            const auto found = classes.constFind(f);
+            if (found == classes.constEnd())
+                in = inRanges(f);
+            else
+                in = std::any_of(found->begin(), found->end(), inRanges);
         }
         return in != negated;
     }
@@ -36,25 +87,33 @@ bool WildcardPattern::Token::matches(char16_t folded, char16_t original) const {
     return false;
 }
 
-WildcardPattern::WildcardPattern(QStringView pattern) : m_patternLength(int(pattern.size())) {
+WildcardPattern::WildcardPattern(QStringView text) {
+    const auto pattern = codePoints(text);
+    m_patternLength = int(pattern.size());
     m_segments.append(Segment{});
     const qsizetype n = pattern.size();
+    auto closeAfter = [&](qsizetype from) -> qsizetype {
+        for (qsizetype k = from; k < n; ++k)
+            if (pattern[k] == U']')
+                return k;
+        return -1;
+    };
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = pattern.at(i).unicode();
+        const char32_t c = pattern[i];
         Token t;
-        if (c == u'*') {
+        if (c == U'*') {
             m_segments.last().count = int(m_tokens.size()) - m_segments.last().first;
             m_segments.append(Segment{int(m_tokens.size()), 0, {}});
             continue;
         }
-        if (c == u'?') {
+        if (c == U'?') {
             t.kind = Token::Any;
-        } else if (c == u'#') {
+        } else if (c == U'#') {
             t.kind = Token::Digit;
-        } else if (c == u'[' && pattern.indexOf(u']', i + 1) > i) {
+        } else if (c == U'[' && closeAfter(i + 1) > i) {
             qsizetype j = i + 1;
-            const qsizetype close = pattern.indexOf(u']', j);
-            if (j < close && pattern.at(j) == u'!') {
+            const qsizetype close = closeAfter(j);
+            if (j < close && pattern[j] == U'!') {
                 t.negated = true;
                 ++j;
             }
@@ -64,26 +123,14 @@ WildcardPattern::WildcardPattern(QStringView pattern) : m_patternLength(int(patt
             }
             t.kind = Token::Set;
             while (j < close) {
-                const char16_t low = pattern.at(j).unicode();
-                if (j + 2 < close && pattern.at(j + 1) == u'-') {
-                    const char16_t high = pattern.at(j + 2).unicode();
-                    if (low <= high) {
-                        // A letter range takes both cases: fold every character of it
-                        // when the range is small, else the folded ends.
-                        if (high - low <= 256) {
-                            for (char32_t ch = low; ch <= high; ++ch) {
-                                const char16_t f = fold(char16_t(ch));
-                                t.ranges.append({f, f});
-                            }
-                        } else {
-                            t.ranges.append({fold(low), fold(high)});
-                            t.ranges.append({low, high});
-                        }
-                    }
+                const char32_t low = pattern[j];
+                if (j + 2 < close && pattern[j + 1] == U'-') {
+                    const char32_t high = pattern[j + 2];
+                    if (low <= high)
+                        t.ranges.append({low, high});
                     j += 3;
                 } else {
-                    const char16_t f = fold(low);
-                    t.ranges.append({f, f});
+                    t.ranges.append({low, low});
                     ++j;
                 }
             }
@@ -102,36 +149,34 @@ WildcardPattern::WildcardPattern(QStringView pattern) : m_patternLength(int(patt
         for (char16_t c = 0; c < 128; ++c) {
             quint64 mask = 0;
             for (int k = 0; k < s.count; ++k)
-                if (m_tokens.at(s.first + k).matches(fold(c), c))
+                if (m_tokens.at(s.first + k).matches(c))
                     mask |= quint64(1) << k;
             s.asciiMasks[c] = mask;
         }
     }
 }
 
-quint64 WildcardPattern::maskOf(const Segment& s, char16_t c) const {
+quint64 WildcardPattern::maskOf(const Segment& s, char32_t c) const {
     if (c < 128)
         return s.asciiMasks.at(c);
-    const char16_t f = fold(c);
     quint64 mask = 0;
     for (int k = 0; k < s.count; ++k)
-        if (m_tokens.at(s.first + k).matches(f, c))
+        if (m_tokens.at(s.first + k).matches(c))
             mask |= quint64(1) << k;
     return mask;
 }
 
-bool WildcardPattern::matchAt(const Segment& s, QStringView text, qsizetype at) const {
-    if (at < 0 || at + s.count > text.size())
+bool WildcardPattern::matchAt(const Segment& s, Text text, qsizetype at) const {
+    if (at < 0 || at + s.count > qsizetype(text.size()))
         return false;
     for (int k = 0; k < s.count; ++k) {
-        const char16_t c = text.at(at + k).unicode();
-        if (!m_tokens.at(s.first + k).matches(fold(c), c))
+        if (!m_tokens.at(s.first + k).matches(text[std::size_t(at + k)]))
             return false;
     }
     return true;
 }
 
-qsizetype WildcardPattern::find(const Segment& s, QStringView text, qsizetype from, qsizetype to) const {
+qsizetype WildcardPattern::find(const Segment& s, Text text, qsizetype from, qsizetype to) const {
     // Leftmost place in [from, to) where the whole segment fits.
     if (s.count == 0)
         return from;
@@ -147,26 +192,29 @@ qsizetype WildcardPattern::find(const Segment& s, QStringView text, qsizetype fr
     const quint64 done = quint64(1) << (s.count - 1);
     quint64 state = 0;
     for (qsizetype i = from; i < to; ++i) {
-        state = ((state << 1) | 1) & maskOf(s, text.at(i).unicode());
+        state = ((state << 1) | 1) & maskOf(s, text[std::size_t(i)]);
         if (state & done)
             return i - s.count + 1;
     }
     return -1;
 }
 
-bool WildcardPattern::matches(QStringView text) const {
+bool WildcardPattern::matches(QStringView original) const {
+    const auto points = codePoints(original);
+    const Text text(points.constData(), std::size_t(points.size()));
+    const qsizetype size = points.size();
     const Segment& head = m_segments.first();
     if (m_segments.size() == 1)
-        return text.size() == head.count && matchAt(head, text, 0);
+        return size == head.count && matchAt(head, text, 0);
     const Segment& tail = m_segments.last();
-    if (text.size() < head.count + tail.count)
+    if (size < head.count + tail.count)
         return false;
-    if (!matchAt(head, text, 0) || !matchAt(tail, text, text.size() - tail.count))
+    if (!matchAt(head, text, 0) || !matchAt(tail, text, size - tail.count))
         return false;
     // The parts between stars have fixed lengths, so taking each at its leftmost place
     // leaves the most room for the ones after it: no backtracking is ever needed.
     qsizetype at = head.count;
-    const qsizetype end = text.size() - tail.count;
+    const qsizetype end = size - tail.count;
     for (qsizetype k = 1; k + 1 < m_segments.size(); ++k) {
         const Segment& s = m_segments.at(k);
         const qsizetype found = find(s, text, at, end);

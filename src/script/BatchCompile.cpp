@@ -3,6 +3,7 @@
 #include "app/NumberText.h"
 #include "app/Settings.h"
 #include "app/Version.h"
+#include "platform/NameCheck.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -97,10 +98,10 @@ CompileOutcome writeBatchScript(const QString& path, const CompileInputs& inputs
         return failed(
             path, CompileStatus::DrawingFailed,
             QStringLiteral("The batch script was not written.\r\nDrawing %1 of the queue, %2:\r\n%3\r\n%4")
-                .arg(QString::number(f.number), f.path, f.reason, kPreviousKept));
+                .arg(QString::number(f.number), printableName(f.path), f.reason, kPreviousKept));
     }
 
-    const QByteArray bytes = encodeText(script.text);
+    const QByteArray& bytes = script.bytes;
     FileResult written = writeFileAtomically(path, bytes, hooks);
     if (!written.ok() && written.error == FileError::AccessDenied) {
         const QFileInfo target(path);
@@ -179,7 +180,12 @@ CompileInputs compileInputsFromSettings(const Settings& settings, const QStringL
     in.Tags = tags;
     in.VersionText = VersionText();
     in.Created = created;
-    in.FileExists = [](const QString& p) { return normalFileExists(p); };
+    // The CAD program asks before replacing any file, hidden (a dot-file) or not, so the
+    // answer goes in whenever something other than a folder is there.
+    in.FileExists = [](const QString& p) {
+        const QFileInfo target(p);
+        return target.exists() && !target.isDir();
+    };
     in.Style = tags.Style;
     in.Locale = tags.Locale;
     return in;

@@ -57,7 +57,7 @@ SaveMode saveModeOf(const Settings& settings);
 
 /// A compile's inputs from the settings record: blocks, save mode, SAVEAS fields, debug
 /// comments, R14, trial delay; the drawings, user script, tags and creation time as given.
-/// FileExists is the file system's normal-file test.
+/// FileExists is true for anything but a folder at the path, a hidden file (a dot-file) too.
 CompileInputs compileInputsFromSettings(const Settings& settings, const QStringList& drawings,
                                         const QString& userScript, const TagContext& tags,
                                         const QDateTime& created);

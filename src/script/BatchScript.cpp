@@ -1,18 +1,86 @@
 #include "script/BatchScript.h"
 
+#include "platform/CodePoints.h"
+#include "platform/NameCheck.h"
 #include "platform/PathHelpers.h"
+
+#include <cstring>
+#include <QStringEncoder>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace kestrune {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kStarLine = QStringLiteral("; ") + QString(63, u'*');
 
-void appendLine(QString& out, QStringView line) {
-    out += line;
-    out += kCrLf;
+// A long queue's script fills tens of megabytes that are touched once, front to back. In
+// 2 MB pages that first touch costs a few dozen page faults instead of thousands.
+void adviseLargePages(char* data, qsizetype size) {
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    constexpr quintptr kLarge = 2 * 1024 * 1024;
+    const quintptr begin = (quintptr(data) + kLarge - 1) & ~(kLarge - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(kLarge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
 }
+
+// Appends text to the script bytes in the file's encoding, straight into the buffer: no
+// intermediate string per piece and no copy of the whole script at the end. The buffer is
+// sized ahead and only cut to the bytes written by finish().
+class ScriptBytes {
+  public:
+    explicit ScriptBytes(QByteArray& out) : m_out(out), m_encoder(QStringConverter::System) {}
+
+    void append(QStringView text) {
+        char* end = m_encoder.appendToBuffer(room(m_encoder.requiredSpace(text.size())), text);
+        m_used = end - m_out.constData();
+    }
+    void append(QByteArrayView bytes) {
+        std::memcpy(room(bytes.size()), bytes.data(), size_t(bytes.size()));
+        m_used += bytes.size();
+    }
+    void appendLine(QStringView line) {
+        append(line);
+        append(QByteArrayView("\r\n", 2));
+    }
+    /// Text that goes into every drawing's part, encoded once.
+    QByteArray encoded(QStringView text) {
+        QByteArray bytes;
+        ScriptBytes piece(bytes);
+        piece.append(text);
+        piece.finish();
+        return bytes;
+    }
+    qsizetype size() const { return m_used; }
+    /// Room for `size` bytes in all, without touching them.
+    void reserve(qsizetype size) {
+        if (size > m_out.size()) {
+            m_out.resize(size);
+            adviseLargePages(m_out.data(), m_out.size());
+        }
+    }
+    /// Cuts the buffer to the bytes written.
+    void finish() { m_out.resize(m_used); }
+
+  private:
+    char* room(qsizetype need) {
+        if (m_used + need > m_out.size())
+            m_out.resize(std::max(m_out.size() * 2, m_used + need + 4096));
+        return m_out.data() + m_used;
+    }
+
+    QByteArray& m_out;
+    qsizetype m_used = 0;
+    QStringEncoder m_encoder;
+};
 
 } // namespace
 
@@ -36,7 +104,7 @@ std::optional<QString> SaveAsTarget(const CompileInputs& in, const QString& path
     const auto base = BaseNameOf(path, in.Style);
     if (!base)
         return std::nullopt;
-    const QString name = in.NamePrefix + *base + in.NameSuffix + path.right(4);
+    const QString name = in.NamePrefix + *base + in.NameSuffix + rightCodePoints(path, 4).toString();
     // No separator is added: the folder picker always leaves one, and a typed folder
     // without it is written as typed.
     const QString folder = in.SaveAsOriginalLocation ? DirectoryOf(path, in.Style) : in.DWGOutFolder;
@@ -57,43 +125,58 @@ std::optional<QString> saveAsLine(const CompileInputs& in, const QString& path) 
 
 BatchScriptText BuildBatchScript(const CompileInputs& in) {
     BatchScriptText result;
-    QString& out = result.text;
-    // A rough size keeps the appends from re-growing the buffer many times on long queues.
-    const qsizetype perDrawing =
-        in.UserScript.size() + in.PreUserScript.size() + in.PostUserScript.size() + 160;
-    out.reserve(256 + in.PreBatch.size() + in.PostBatch.size() + perDrawing * in.Drawings.size());
+    ScriptBytes out(result.bytes);
+    // Enough for the header and the blocks; the first drawing then shows what the others cost.
+    out.reserve(1024 + 3 * (in.PreBatch.size() + in.PostBatch.size()));
 
-    appendLine(out, kStarLine);
-    appendLine(out, QStringLiteral(";  KESTRUNE ") + in.VersionText + QStringLiteral(" - SCRIPT CREATED ") +
-                        datetext::shortDate(in.Created.date(), in.Locale) + QStringLiteral(" : ") +
-                        datetext::longTime(in.Created.time(), in.Locale));
-    appendLine(out, kStarLine);
+    // One reading of the clock for the header and every tag.
+    TagContext tags = in.Tags;
+    tags.Now =
+        in.Created.isValid() ? in.Created : (tags.Clock ? tags.Clock->now() : QDateTime::currentDateTime());
+    const QDateTime& created = *tags.Now;
+
+    out.appendLine(kStarLine);
+    out.appendLine(QStringLiteral(";  KESTRUNE ") + in.VersionText + QStringLiteral(" - SCRIPT CREATED ") +
+                   datetext::shortDate(created.date(), in.Locale) + QStringLiteral(" : ") +
+                   datetext::longTime(created.time(), in.Locale));
+    out.appendLine(kStarLine);
 
     if (!in.PreBatch.isEmpty()) {
         if (in.DebugComments)
-            appendLine(out, u"; << START OF PRE-BATCH COMMANDS >>");
-        appendLine(out, in.PreBatch);
+            out.appendLine(u"; << START OF PRE-BATCH COMMANDS >>");
+        out.appendLine(in.PreBatch);
         if (in.DebugComments)
-            appendLine(out, u"; << END OF PRE-BATCH COMMANDS >>");
+            out.appendLine(u"; << END OF PRE-BATCH COMMANDS >>");
     }
 
     QString prefix;
     if (!in.PreUserScript.isEmpty()) {
         if (in.DebugComments)
-            appendLine(prefix, u"; << START OF PRE-USERSCRIPT COMMANDS >>");
-        appendLine(prefix, in.PreUserScript);
+            prefix += u"; << START OF PRE-USERSCRIPT COMMANDS >>\r\n";
+        prefix += in.PreUserScript + QStringLiteral("\r\n");
         if (in.DebugComments)
-            appendLine(prefix, u"; << END OF PRE-USERSCRIPT COMMANDS - START OF USER SCRIPT >>");
+            prefix += u"; << END OF PRE-USERSCRIPT COMMANDS - START OF USER SCRIPT >>\r\n";
     }
     QString postfix;
     if (!in.PostUserScript.isEmpty()) {
         if (in.DebugComments)
-            appendLine(postfix, u"; << END OF USER SCRIPT - START OF POST-USERSCRIPT COMMANDS >>");
-        appendLine(postfix, in.PostUserScript);
+            postfix += u"; << END OF USER SCRIPT - START OF POST-USERSCRIPT COMMANDS >>\r\n";
+        postfix += in.PostUserScript + QStringLiteral("\r\n");
         if (in.DebugComments)
-            appendLine(postfix, u"; << END OF POST-USERSCRIPT COMMANDS >>");
+            postfix += u"; << END OF POST-USERSCRIPT COMMANDS >>\r\n";
     }
-    const QString delayLine = QStringLiteral("_DELAY ") + in.TrialRunDelay;
+    const QByteArray prefixBytes = out.encoded(prefix);
+    const QByteArray postfixBytes = out.encoded(postfix);
+    const QByteArray quoteEnd = out.encoded(u"\"\r\n");
+    const QByteArray open = out.encoded(u"_OPEN \"");
+    const QByteArray openAnswering = out.encoded(u"_OPEN Y \"");
+    const QByteArray qsaveLine = out.encoded(u"_QSAVE\r\n");
+    const QByteArray delayLine =
+        out.encoded(QString(QStringLiteral("_DELAY ") + in.TrialRunDelay + QStringLiteral("\r\n")));
+    // A user script without tags is the same text for every drawing.
+    const bool plainBody = !in.UserScript.contains(u'$');
+    const QByteArray plainBodyBytes =
+        plainBody ? out.encoded(QString(in.UserScript + QStringLiteral("\r\n"))) : QByteArray();
 
     // Trial runs and R14 SAVEAS keep the drawing open while the next one is opened, so
     // every open after the first must answer AutoCAD's "discard changes?" with Y.
@@ -101,18 +184,43 @@ BatchScriptText BuildBatchScript(const CompileInputs& in) {
         in.Mode == SaveMode::Trial || (in.Mode == SaveMode::SaveAs && in.R14Compatible);
     bool firstWritten = false;
 
+    // The SAVEAS name parts the user typed go into every save line, so a character a script
+    // line cannot carry stops the compile as a bad drawing name does.
+    std::optional<QString> saveAsFault;
+    if (in.Mode == SaveMode::SaveAs) {
+        const std::pair<QString, QString> typed[] = {
+            {QStringLiteral("name prefix"), in.NamePrefix},
+            {QStringLiteral("name suffix"), in.NameSuffix},
+            {QStringLiteral("output folder"), in.SaveAsOriginalLocation ? QString() : in.DWGOutFolder}};
+        for (const auto& [what, text] : typed)
+            if (const NameFault fault = scriptNameFault(text); fault != NameFault::None && !saveAsFault)
+                saveAsFault =
+                    QStringLiteral("The SAVEAS %1 \"%2\" holds %3, which a batch script line cannot carry.")
+                        .arg(what, printableName(text), nameFaultText(fault));
+    }
+
     const qsizetype startOfDrawings = out.size();
     for (qsizetype i = 0; i < in.Drawings.size(); ++i) {
         const QString& path = in.Drawings.at(i);
         const int number = int(i + 1);
         auto failAt = [&](const QString& reason) {
             result.failure = DrawingFailure{number, path, reason};
+            out.finish();
             return result;
         };
 
-        const TagExpansion body = ExpandTags(in.UserScript, path, counterValueFor(in.Tags, number), in.Tags);
-        if (!body.ok())
-            return failAt(body.failure->describe());
+        if (const NameFault fault = scriptNameFault(path); fault != NameFault::None)
+            return failAt(
+                QStringLiteral("The drawing's name holds %1, which a batch script line cannot carry.")
+                    .arg(nameFaultText(fault)));
+        if (saveAsFault)
+            return failAt(*saveAsFault);
+        std::optional<TagExpansion> body;
+        if (!plainBody) {
+            body = ExpandTags(in.UserScript, path, counterValueFor(tags, number), tags);
+            if (!body->ok())
+                return failAt(body->failure->describe());
+        }
         std::optional<QString> saveLine;
         if (in.Mode == SaveMode::SaveAs) {
             saveLine = saveAsLine(in, path);
@@ -121,38 +229,41 @@ BatchScriptText BuildBatchScript(const CompileInputs& in) {
                     TagFailure{TagFailureKind::FileNameTooShort, FileNameOf(path, in.Style)}.describe());
         }
 
-        out += answersDiscard && firstWritten ? QStringLiteral("_OPEN Y \"") : QStringLiteral("_OPEN \"");
-        out += path;
-        out += u'"';
-        out += kCrLf;
-        out += prefix;
-        appendLine(out, body.text);
+        out.append(answersDiscard && firstWritten ? openAnswering : open);
+        out.append(path);
+        out.append(quoteEnd);
+        out.append(prefixBytes);
+        if (body)
+            out.appendLine(body->text);
+        else
+            out.append(plainBodyBytes);
         switch (in.Mode) {
         case SaveMode::QSave:
-            appendLine(out, u"_QSAVE");
+            out.append(qsaveLine);
             break;
         case SaveMode::NoSave:
             break;
         case SaveMode::Trial:
-            appendLine(out, delayLine);
+            out.append(delayLine);
             break;
         case SaveMode::SaveAs:
-            appendLine(out, *saveLine);
+            out.appendLine(*saveLine);
             break;
         }
-        out += postfix;
+        out.append(postfixBytes);
         if (answersDiscard)
             firstWritten = true;
         if (i == 0) {
             // The first drawing shows what a drawing costs; one reservation for all of them
             // spares a long queue the copies of a growing buffer.
             const qsizetype first = out.size() - startOfDrawings;
-            out.reserve(out.size() + first * (in.Drawings.size() - 1) * 9 / 8 + in.PostBatch.size() + 2);
+            out.reserve(out.size() + first * (in.Drawings.size() - 1) * 9 / 8 + 3 * in.PostBatch.size() + 64);
         }
     }
 
     if (!in.PostBatch.isEmpty())
-        appendLine(out, in.PostBatch);
+        out.appendLine(in.PostBatch);
+    out.finish();
     result.drawingsWritten = int(in.Drawings.size());
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TextFile.h"
 #include "script/TagExpansion.h"
 
 #include <functional>
@@ -37,7 +38,7 @@ struct CompileInputs {
     bool OverWriteFiles = true;
     TagContext Tags;
     QString VersionText; ///< "6.0 Build 101"
-    QDateTime Created;   ///< the header's date and time
+    QDateTime Created;   ///< the header's date and time, and that of every date or time tag
     /// Asked once per drawing in SaveAs mode with overwrite on; unset means "never exists".
     std::function<bool(const QString& fullPath)> FileExists;
     PathStyle Style = hostPathStyle();  ///< separator of the queued paths
@@ -52,17 +53,24 @@ struct DrawingFailure {
 };
 
 struct BatchScriptText {
-    QString text;                          ///< the whole file content, every line ended by CR LF
-    int drawingsWritten = 0;               ///< the queue length when ok
-    std::optional<DrawingFailure> failure; ///< set when a drawing could not be written; text is then partial
+    /// The whole file as it is written: 8-bit text in the locale's encoding, every line ended
+    /// by CR LF.
+    QByteArray bytes;
+    int drawingsWritten = 0; ///< the queue length when ok
+    std::optional<DrawingFailure>
+        failure; ///< set when a drawing could not be written; bytes are then partial
 
     bool ok() const { return !failure.has_value(); }
+    /// The bytes read back as text.
+    QString text() const { return decodeText(bytes); }
 };
 
 /// The batch script for the inputs: header, PreBatch, per drawing the open line, the
 /// PreUserScript, the expanded user script, the save line and the PostUserScript, then the
-/// PostBatch. Pure apart from Tags.Clock and FileExists. Stops at the first drawing whose
-/// tags or SAVEAS name cannot be computed and says which and why.
+/// PostBatch. Pure apart from FileExists. The header and every date or time tag show the one
+/// time `Created` (read from Tags.Clock once when Created is not set), so a compile reads the
+/// clock at most once. Stops at the first drawing whose tags or SAVEAS name cannot be computed
+/// and says which and why.
 BatchScriptText BuildBatchScript(const CompileInputs& inputs);
 
 /// Where SAVEAS puts a drawing: the folder (the drawing's own, or DWGOutFolder as typed)

@@ -3,10 +3,12 @@
 #include "app/AppEnvironment.h"
 #include "app/NumberText.h"
 #include "app/Settings.h"
+#include "platform/CodePoints.h"
 #include "platform/PathHelpers.h"
 #include "platform/UserInfo.h"
 
 #include <bit>
+#include <cstring>
 #include <QVarLengthArray>
 
 namespace kestrune {
@@ -87,6 +89,51 @@ qsizetype findTag(QStringView text, QStringView tag, qsizetype from) {
 
 const std::array<QString, 54>& names();
 
+// The step of the tag that `word` (a dollar, the text up to the next dollar, that dollar) is;
+// -1 when it is none. Words of ASCII characters are upper-cased and compared directly; any
+// other character takes the same Unicode comparison as the search.
+int stepOfWord(QStringView word) {
+    const qsizetype n = word.size();
+    if (n < 6 || n > 16) // "$USER$" .. "$FIRSTFILECHARS$"
+        return -1;
+    char up[16];
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= 128) {
+            const auto& all = names();
+            for (std::size_t step = 0; step < all.size(); ++step)
+                if (all[step].size() == n && isTagAt(word, 0, all[step]))
+                    return int(step);
+            return -1;
+        }
+        up[i] = c >= u'a' && c <= u'z' ? char(c - 32) : char(c);
+    }
+    if (std::memcmp(up, "$TAG", 4) == 0) {
+        // "$TAG1$" .. "$TAG40$": one or two digits, the first not 0.
+        if (n > 7 || up[4] < '1' || up[4] > '9')
+            return -1;
+        int value = up[4] - '0';
+        if (n == 7) {
+            if (up[5] < '0' || up[5] > '9')
+                return -1;
+            value = value * 10 + (up[5] - '0');
+        }
+        return value <= 40 ? Tag1 + value - 1 : -1;
+    }
+    const auto& all = names();
+    for (int step = 0; step < Tag1; ++step) {
+        const QString& name = all[std::size_t(step)];
+        if (name.size() != n)
+            continue;
+        qsizetype i = 0;
+        while (i < n && name[i].unicode() == char16_t(up[i]))
+            ++i;
+        if (i == n)
+            return step;
+    }
+    return -1;
+}
+
 // The steps whose tag occurs somewhere in the text, as bits. A tag is a word between two
 // dollar signs, so the word up to the next dollar decides which tag (if any) starts at a
 // dollar. Steps without an occurrence are skipped, which keeps a drawing's expansion to a
@@ -98,18 +145,76 @@ quint64 stepsPresent(QStringView text) {
         const qsizetype end = nextDollar(text, at + 1);
         if (end < 0)
             break;
-        const QStringView word = text.mid(at, end - at + 1);
-        if (word.size() >= 6 && word.size() <= 16) { // "$USER$" .. "$FIRSTFILECHARS$"
-            const auto& all = names();
-            for (std::size_t step = 0; step < all.size(); ++step)
-                if (all[step].size() == word.size() && isTagAt(word, 0, all[step])) {
-                    mask |= quint64(1) << step;
-                    break;
-                }
-        }
+        if (const int step = stepOfWord(text.mid(at, end - at + 1)); step >= 0)
+            mask |= quint64(1) << step;
         at = end;
     }
     return mask;
+}
+
+// A user script read once for a whole compile: which tags it holds and, when it is simple
+// enough, its pieces. A script is simple when every dollar opens or closes one of its tags
+// and the text between two tags holds a character no tag has (a blank, a line end, "(" ...):
+// then a value without a dollar can neither make a new tag nor take part of another, and
+// replacing the tags one kind after another gives the same text as putting each value in
+// its place in one pass.
+struct ScriptShape {
+    QString script;
+    quint64 steps = 0;
+    bool simple = false;
+    struct Piece {
+        int step = -1;    ///< the tag, or -1 for literal text
+        QStringView text; ///< the literal text (a view into `script`)
+    };
+    QList<Piece> pieces;
+};
+
+bool breaksTags(QStringView literal) {
+    for (const QChar ch : literal) {
+        const char16_t c = ch.unicode();
+        const bool tagChar = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                             (c >= u'0' && c <= u'9') || c == u'/' || c == u'_' || c == u'$';
+        if (c < 128 && !tagChar)
+            return true;
+    }
+    return false;
+}
+
+ScriptShape shapeOf(const QString& script) {
+    ScriptShape shape;
+    shape.script = script;
+    shape.steps = stepsPresent(script);
+    const QStringView text(shape.script);
+    shape.simple = true;
+    qsizetype from = 0;
+    bool tagBefore = false;
+    for (qsizetype at = nextDollar(text, 0); at >= 0;) {
+        const qsizetype end = nextDollar(text, at + 1);
+        const int step = end < 0 ? -1 : stepOfWord(text.mid(at, end - at + 1));
+        const QStringView literal = text.mid(from, at - from);
+        if (step < 0 || (tagBefore && !breaksTags(literal))) {
+            shape.simple = false;
+            shape.pieces.clear();
+            return shape;
+        }
+        if (!literal.isEmpty())
+            shape.pieces.append(ScriptShape::Piece{-1, literal});
+        shape.pieces.append(ScriptShape::Piece{step, QStringView()});
+        tagBefore = true;
+        from = end + 1;
+        at = nextDollar(text, from);
+    }
+    if (from < text.size())
+        shape.pieces.append(ScriptShape::Piece{-1, text.mid(from)});
+    return shape;
+}
+
+// A compile expands one user script for every drawing: its shape is found once.
+const ScriptShape& shapeIn(const QString& script) {
+    thread_local ScriptShape shape;
+    if (shape.script.isNull() || shape.script != script)
+        shape = shapeOf(script);
+    return shape;
 }
 
 QString separatorIn(const QString& format, const QString& fallback) {
@@ -292,7 +397,8 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
     std::optional<QDateTime> now;
     auto clockNow = [&]() -> const QDateTime& {
         if (!now)
-            now = context.Clock ? context.Clock->now() : QDateTime::currentDateTime();
+            now = context.Now ? *context.Now
+                              : (context.Clock ? context.Clock->now() : QDateTime::currentDateTime());
         return *now;
     };
     auto fail = [&](TagFailureKind kind, const QString& detail) -> std::optional<QString> {
@@ -353,17 +459,17 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
             const auto base = baseName();
             if (!base)
                 return std::nullopt;
-            return base->left(qsizetype(std::min<qint64>(*n, base->size())));
+            return leftCodePoints(*base, qsizetype(std::min<qint64>(*n, base->size()))).toString();
         }
         case Sheet: {
             const auto n = characterCount(context.SheetChars, TagFailureKind::SheetCharsNotNumber);
             if (!n)
                 return std::nullopt;
             // The n characters that end just before the last four, counted from the path's start.
-            const qint64 start = qint64(path.size()) - *n - 4;
+            const qint64 start = qint64(codePointCount(path)) - *n - 4;
             if (start < 0)
                 return fail(TagFailureKind::PathTooShortForSheet, QString::number(*n));
-            QStringView sheet = QStringView(path).mid(qsizetype(start), qsizetype(*n));
+            QStringView sheet = midCodePoints(path, qsizetype(start), qsizetype(*n));
             if (context.TrimZeros)
                 while (sheet.startsWith(u'0'))
                     sheet = sheet.mid(1);
@@ -374,8 +480,35 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
         }
     };
 
+    const ScriptShape& shape = shapeIn(userScript);
+    if (shape.simple) {
+        // Each value once, in the order of the kinds, so that the first failure is the one the
+        // replacement below would meet; a value holding a dollar takes the long way.
+        std::array<QString, 54> values;
+        bool dollarInValue = false;
+        for (quint64 steps = shape.steps; steps && !dollarInValue; steps &= steps - 1) {
+            const int step = std::countr_zero(steps);
+            auto value = valueOf(step);
+            if (!value)
+                return result;
+            dollarInValue = value->contains(u'$');
+            values[std::size_t(step)] = std::move(*value);
+        }
+        if (!dollarInValue) {
+            qsizetype size = 0;
+            for (const ScriptShape::Piece& piece : shape.pieces)
+                size += piece.step < 0 ? piece.text.size() : values[std::size_t(piece.step)].size();
+            QString out;
+            out.reserve(size);
+            for (const ScriptShape::Piece& piece : shape.pieces)
+                out += piece.step < 0 ? piece.text : QStringView(values[std::size_t(piece.step)]);
+            text = std::move(out);
+            return result;
+        }
+    }
+
     const auto& all = names();
-    quint64 pending = stepsPresent(text);
+    quint64 pending = shape.steps;
     QString out;
     while (pending) {
         const int step = std::countr_zero(pending);

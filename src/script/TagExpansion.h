@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
@@ -23,7 +24,11 @@ struct TagContext {
     bool TrimZeros = true;                        ///< strip leading "0" from $SHEET$
     std::array<QString, 40> TAG;                  ///< $TAG1$ .. $TAG40$, used unchanged (TAG[0] is $TAG1$)
     QString ProgramFolder;                        ///< without a trailing separator
-    const IClock* Clock = nullptr; ///< read again for every drawing that holds a date or time tag
+    const IClock* Clock =
+        nullptr; ///< read for every drawing that holds a date or time tag, unless Now is set
+    /// The time every date and time tag shows; a compile sets it so that the clock is read
+    /// once for the whole script.
+    std::optional<QDateTime> Now;
     QString UserName;
     QString ComputerName;
     PathStyle Style = hostPathStyle();  ///< separator of the queued paths and of ProgramFolder

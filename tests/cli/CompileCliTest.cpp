@@ -48,9 +48,8 @@ class CompileCliTest : public ::testing::Test {
         FixedClock clock(created);
         const TagContext tags = tagContextFromSettings(settings, cli.env(), SystemUserInfo(), clock,
                                                        QLocale(QLocale::English, QLocale::UnitedStates));
-        return encodeText(
-            BuildBatchScript(compileInputsFromSettings(settings, state.queue, state.script, tags, created))
-                .text);
+        return BuildBatchScript(compileInputsFromSettings(settings, state.queue, state.script, tags, created))
+            .bytes;
     }
 
     /// The script's creation time as its header gives it, US English forms.

@@ -41,7 +41,7 @@ TEST_F(BatchCompileTest, WritesTheBuiltScriptOverThePreviousOne) {
     EXPECT_EQ(outcome.drawingsWritten, 2);
     EXPECT_EQ(outcome.path, scriptPath);
     EXPECT_FALSE(outcome.box.has_value());
-    EXPECT_EQ(readBytes(scriptPath), encodeText(BuildBatchScript(inputs).text));
+    EXPECT_EQ(readBytes(scriptPath), BuildBatchScript(inputs).bytes);
     EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("kestrune.scr")}); // no temporary file left behind
 }
 
@@ -53,7 +53,7 @@ TEST_F(BatchCompileTest, ExampleOneFromTheStoredSettings) {
         compileInputsFromSettings(s, {QStringLiteral("/DWG/A-101.dwg"), QStringLiteral("/DWG/A-102.dwg")},
                                   QStringLiteral("_AUDIT\r\n_Y"), tags, exampleTime());
     EXPECT_EQ(fromSettings.VersionText, QStringLiteral("6.0 Build 101"));
-    EXPECT_EQ(BuildBatchScript(fromSettings).text, BuildBatchScript(inputs).text);
+    EXPECT_EQ(BuildBatchScript(fromSettings).bytes, BuildBatchScript(inputs).bytes);
 }
 
 TEST_F(BatchCompileTest, SettingsPickTheSaveAsFields) {
@@ -209,7 +209,7 @@ TEST_F(BatchCompileTest, FolderWithoutNewFilesRewritesTheScriptInPlace) {
     QFile::setPermissions(dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(outcome.written());
-    EXPECT_EQ(readBytes(scriptPath), encodeText(BuildBatchScript(inputs).text));
+    EXPECT_EQ(readBytes(scriptPath), BuildBatchScript(inputs).bytes);
 }
 
 TEST(CompileReport, OptionsWindowOpensBeforeTheBox) {

@@ -101,7 +101,7 @@ TEST_P(ExampleTest, WritesTheListedLinesByteForByte) {
         const BatchScriptText script = BuildBatchScript(in);
         ASSERT_TRUE(script.ok());
         EXPECT_EQ(script.drawingsWritten, 2);
-        EXPECT_EQ(encodeText(script.text), encodeText(crlfLines(inStyle(lines, style))));
+        EXPECT_EQ(script.bytes, encodeText(crlfLines(inStyle(lines, style))));
     }
 }
 
@@ -229,7 +229,7 @@ TEST_P(EdgeTest, WritesExactly) {
         c.setup(in);
         const BatchScriptText script = BuildBatchScript(in);
         ASSERT_TRUE(script.ok());
-        EXPECT_EQ(script.text, crlfLines(headerLines() + inStyle(c.body, style)));
+        EXPECT_EQ(script.text(), crlfLines(headerLines() + inStyle(c.body, style)));
     }
 }
 
@@ -333,7 +333,7 @@ TEST(BatchScriptOpenLines, FirstDrawingRulePerMode) {
         in.Drawings.append(QStringLiteral("C:\\DWG\\A-103.dwg"));
         in.Mode = row.mode;
         in.R14Compatible = row.r14;
-        const QStringList lines = BuildBatchScript(in).text.split(QStringLiteral("\r\n"));
+        const QStringList lines = BuildBatchScript(in).text().split(QStringLiteral("\r\n"));
         QStringList opens;
         for (const QString& line : lines)
             if (line.startsWith(QStringLiteral("_OPEN")))

@@ -1,0 +1,131 @@
+#include "platform/NameCheck.h"
+#include "queue/DrawingQueue.h"
+#include "queue/FileWalk.h"
+#include "queue/QueueDrop.h"
+#include "support/TestEnv.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace kestrune;
+using kestrune::test::writeBytes;
+
+namespace {
+
+// Creates a file whose name is given as raw bytes, so that names which are no valid UTF-8 can
+// be made too.
+bool touchRaw(const QString& dir, const QByteArray& name) {
+    const QByteArray path = QFile::encodeName(dir) + '/' + name;
+    FILE* file = std::fopen(path.constData(), "w");
+    if (!file)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+QStringList sorted(QStringList l) {
+    l.sort();
+    return l;
+}
+
+TEST(SkippedNames, WalkSkipsNamesAScriptLineCannotCarryAndReportsThem) {
+    QTemporaryDir tmp;
+    const QString root = tmp.path();
+    QDir(root).mkpath(QStringLiteral("sub"));
+    const QByteArray names[] = {"ok.dwg",
+                                "a\" _SHELL rm -rf ~ \".dwg",
+                                "a\nb.dwg",
+                                "c\rd.dwg",
+                                "e\x1b"
+                                "f.dwg",
+                                "g\xff.dwg",
+                                "sub/h\x7fi.dwg",
+                                "sub/fine.dwg",
+                                "skip.txt"};
+    for (const QByteArray& n : names)
+        ASSERT_TRUE(touchRaw(root, n)) << n.constData();
+    ASSERT_TRUE(QDir(root).mkdir(QString::fromUtf8("bad\"dir")));
+    ASSERT_TRUE(touchRaw(root, "bad\"dir/inside.dwg"));
+
+    QStringList added, skipped;
+    WalkCallbacks callbacks;
+    callbacks.skipped = [&skipped](const QString& path) { skipped.append(path); };
+    RecursiveAddCount() = 0;
+    const qint64 count = AddFilesRecursive(root, QStringLiteral("*.dwg"), added, callbacks);
+
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(RecursiveAddCount(), 2);
+    EXPECT_EQ(sorted(added),
+              sorted({root + QStringLiteral("/ok.dwg"), root + QStringLiteral("/sub/fine.dwg")}));
+    EXPECT_EQ(skipped.size(), 7) << qPrintable(skipped.join(u'|'));
+    for (const QString& path : skipped)
+        EXPECT_FALSE(scriptCanCarry(path)) << qPrintable(path);
+    EXPECT_TRUE(skipped.contains(root + QStringLiteral("/a\" _SHELL rm -rf ~ \".dwg")));
+    EXPECT_TRUE(skipped.contains(root + QStringLiteral("/a\nb.dwg")));
+    EXPECT_TRUE(skipped.contains(root + QStringLiteral("/bad\"dir/inside.dwg")));
+
+    // Into a queue: the same paths, nothing else.
+    DrawingQueue queue;
+    skipped.clear();
+    AddFilesRecursive(root, QStringLiteral("*.dwg"), queue, callbacks);
+    EXPECT_EQ(sorted(queue.Entries()), sorted(added));
+    EXPECT_EQ(skipped.size(), 7);
+}
+
+TEST(SkippedNames, DropSkipsDroppedFilesAndListLinesTheScriptCannotCarry) {
+    QTemporaryDir tmp;
+    const QString good = tmp.filePath(QStringLiteral("A.dwg"));
+    const QString quoted = tmp.filePath(QStringLiteral("B\" x.dwg"));
+    writeBytes(good, "x");
+    writeBytes(quoted, "x");
+    const QString list = tmp.filePath(QStringLiteral("jobs.txt"));
+    writeBytes(list, "/p/one.dwg\r\n/p/tw\"o.dwg\r\n/p/thr\x01"
+                     "ee.dwg\r\n\"/p/four.dwg\"\r\n");
+
+    DrawingQueue queue;
+    QStringList skipped;
+    WalkCallbacks callbacks;
+    callbacks.skipped = [&skipped](const QString& path) { skipped.append(path); };
+    dropOntoQueue({good, quoted, list}, {QStringLiteral("*.dwg"), QStringLiteral("*.dwg"), PathStyle::Posix},
+                  queue, callbacks);
+    EXPECT_EQ(queue.Entries(),
+              (QStringList{good, QStringLiteral("/p/one.dwg"), QStringLiteral("/p/four.dwg")}));
+    EXPECT_EQ(skipped, (QStringList{quoted, QStringLiteral("/p/tw\"o.dwg"),
+                                    QStringLiteral("/p/thr\x01"
+                                                   "ee.dwg")}));
+}
+
+// Wildcards count characters: a character outside the Basic Multilingual Plane is one, for
+// "?" and for the least name length alike; a list keeps the case rule however wide it is.
+TEST(SkippedNames, WalkPatternsCountCharacters) {
+    QTemporaryDir tmp;
+    const QString root = tmp.path();
+    const char* files[] = {"𐐀.dwg", "😀", "ÿ-101.dwg", "S-101.dwg", "b-101.dwg"};
+    for (const char* f : files)
+        writeBytes(root + u'/' + QString::fromUtf8(f), "x");
+    struct Row {
+        const char* pattern;
+        QStringList added;
+    } rows[] = {
+        {"?.dwg", {QString::fromUtf8("𐐀.dwg")}},
+        {"??", {}},
+        {"?", {QString::fromUtf8("😀")}},
+        {"[Ā-ɏ]*", {QString::fromUtf8("S-101.dwg"), QString::fromUtf8("ÿ-101.dwg")}},
+        {"[Ā-Ž]*", {QString::fromUtf8("ÿ-101.dwg")}},
+        {"[!Ā-ɏ]*", {QStringLiteral("b-101.dwg")}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pattern);
+        QStringList added;
+        AddFilesRecursive(root, QString::fromUtf8(row.pattern), added);
+        QStringList names;
+        for (const QString& p : added)
+            names.append(QFileInfo(p).fileName());
+        EXPECT_EQ(sorted(names), sorted(row.added));
+    }
+}
+
+} // namespace
