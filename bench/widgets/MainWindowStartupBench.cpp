@@ -2,9 +2,10 @@
 // sequence (settings, working state, controls) up to the first shown and laid-out window.
 
 #include "app/AppServices.h"
-#include "app/widgets/Application.h"
 #include "app/widgets/frmMain.h"
+#include "gui/MainController.h"
 #include "platform/IniSettingsStore.h"
+#include "support/BenchDesktop.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -40,14 +41,16 @@ void StartUp(benchmark::State& state) {
     env.host.source = root.path();
     // No tip of the day and no preview window: only the main window's own start-up is timed.
     store.write(QStringLiteral("Startup"), QStringLiteral("TipsShow"), QStringLiteral("0"));
-    AppServices services{store, boxes, clock, env};
+    bench::BenchDesktop desktop;
+    AppServices services{store, boxes, clock, env, desktop.user, desktop.starter, desktop.clipboard};
 
     for (auto _ : state) {
-        std::unique_ptr<frmMain> window = startKestrune(services);
+        auto owner = std::make_unique<MainController>(services);
+        owner->start();
         QApplication::processEvents();
-        benchmark::DoNotOptimize(window.get());
+        benchmark::DoNotOptimize(owner->mainWindow());
         state.PauseTiming();
-        window.reset(); // destroyed without closing: nothing is saved
+        owner.reset(); // destroyed without closing: nothing is saved
         QApplication::processEvents();
         state.ResumeTiming();
     }

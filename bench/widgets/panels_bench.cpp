@@ -7,6 +7,7 @@
 #include "queue/DrawingQueue.h"
 #include "queue/widgets/QueuePanel.h"
 #include "queue/widgets/SelectorPanel.h"
+#include "support/BenchDesktop.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -52,7 +53,9 @@ struct World {
     NullStore store;
     OkBoxes boxes;
     NowClock clock;
-    AppServices services{store, boxes, clock, AppEnvironment{}};
+    bench::BenchDesktop desktop;
+    AppServices services{
+        store, boxes, clock, AppEnvironment{}, desktop.user, desktop.starter, desktop.clipboard};
     QTemporaryDir flat; // 10,000 drawings and 1,000 other files in one folder
     QTemporaryDir tree; // 100 folders of 100 drawings
     DrawingQueue queue;

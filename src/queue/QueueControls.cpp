@@ -5,16 +5,15 @@
 namespace kestrune {
 
 namespace {
-#define KESTRUNE_QUEUE_CONTROLS(X)                                                                           \
-    X(cmdRemoveDwg)                                                                                          \
-    X(cmdRemoveAllDwg)                                                                                       \
-    X(cmdAddAll)                                                                                             \
-    X(cmdAddDwg)                                                                                             \
-    X(Command1_Compile) X(cmdCreateAndRun) X(mnuSelected) X(mnuGotoDir) X(mnuOpenDirInExplorer)              \
-        X(mnuCopySelectedtoClip) X(mnuVerifyFilesInQueue) X(mnuVerifyFiles2) X(mnuRemoveDuplicates)          \
-            X(mnuRemoveDuplicates2) X(mnuSort) X(mnuSort2) X(mnuCase) X(mnuFont) X(mnuReverseOrder)          \
-                X(mnuQueueUpperCase) X(mnuQueueLowerCase) X(mnuFileSystemChecks) X(mnuCopyListtoClip)        \
-                    X(mnuCopyWithExt) X(mnuCopyWOExtension)
+// clang-format off
+#define KESTRUNE_QUEUE_CONTROLS(X)                                                                \
+    X(cmdRemoveDwg) X(cmdRemoveAllDwg) X(cmdAddAll) X(cmdAddDwg) X(Command1_Compile)              \
+    X(cmdCreateAndRun) X(mnuSelected) X(mnuGotoDir) X(mnuOpenDirInExplorer)                       \
+    X(mnuCopySelectedtoClip) X(mnuVerifyFilesInQueue) X(mnuVerifyFiles2) X(mnuRemoveDuplicates)   \
+    X(mnuRemoveDuplicates2) X(mnuSort) X(mnuSort2) X(mnuCase) X(mnuFont) X(mnuReverseOrder)       \
+    X(mnuQueueUpperCase) X(mnuQueueLowerCase) X(mnuFileSystemChecks) X(mnuCopyListtoClip)         \
+    X(mnuCopyWithExt) X(mnuCopyWOExtension)
+// clang-format on
 
 class Rules {
   public:

@@ -118,7 +118,8 @@ TEST_F(MainWindowKeys, AltWithAMenusLetterOpensThatMenuWhereverTheFocusIs) {
             alt(c.key);
             QMenu* opened = menu(c.menu);
             ASSERT_TRUE(opened) << c.menu;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return opened->isVisible(); }, 1000)) << c.menu << " from " << focusIn;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return opened->isVisible(); }, 1000))
+                << c.menu << " from " << focusIn;
             opened->close();
         }
     }

@@ -16,8 +16,8 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 #include <QWidget>
+#include <vector>
 
 namespace kestrune::test {
 

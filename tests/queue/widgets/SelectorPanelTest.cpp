@@ -198,7 +198,8 @@ TEST_F(SelectorPanelTest, TreeHidesDotFoldersAndHighlightsTheShownFolder) {
     EXPECT_TRUE(panel->hiddenFoldersShown());
     // The model reads the newly listed dot-folders on its own; the highlight follows then.
     const QString deep = drawings.path() + QStringLiteral("/.cache/deep");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->treeFolder() == deep; }, 5000)) << panel->treeFolder().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->treeFolder() == deep; }, 5000))
+        << panel->treeFolder().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return childNames().contains(QStringLiteral(".cache")); }, 5000));
 
     panel->setHiddenFoldersShown(false);
