@@ -24,12 +24,6 @@ struct CliContext {
     QTextStream& in;
 };
 
-/// Each takes the arguments after its own name.
-int runSettings(CliContext& ctx, const QStringList& args);
-int runScript(CliContext& ctx, const QStringList& args);
-int runCompile(CliContext& ctx, const QStringList& args);
-int runQueue(CliContext& ctx, const QStringList& args);
-
 /// Boxes for a terminal: "title: text" on standard error, the first button as answer.
 class StderrMessageBoxes final : public IMessageBoxes {
   public:

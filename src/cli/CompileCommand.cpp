@@ -2,6 +2,7 @@
 #include "app/SettingsIO.h"
 #include "app/WorkingState.h"
 #include "CliContext.h"
+#include "CommandArguments.h"
 #include "platform/UserInfo.h"
 #include "queue/QueueChecks.h"
 #include "script/BatchCompile.h"
@@ -22,29 +23,16 @@ const char* const kCompileUsage =
     "  --output PATH  write to PATH instead of the stored script location\n\n"
     "Exit status: 0 written, 1 not written (the reason on standard error), 2 usage error.\n";
 
-int usageError(CliContext& ctx, const QString& problem) {
-    ctx.err << "kestrune-cli compile: " << problem << "\n" << kCompileUsage;
-    return kUsage;
-}
-
 } // namespace
 
 int runCompile(CliContext& ctx, const QStringList& args) {
-    std::optional<QString> output;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        if (arg == QStringLiteral("--help") || arg == QStringLiteral("-h")) {
-            ctx.out << kCompileUsage;
-            return kOk;
-        }
-        if (arg == QStringLiteral("--output") && i + 1 < args.size() && !output) {
-            output = args.at(++i);
-        } else if (arg.startsWith(QStringLiteral("--output=")) && !output) {
-            output = arg.mid(9);
-        } else {
-            return usageError(ctx, QStringLiteral("unexpected argument '%1'").arg(arg));
-        }
-    }
+    CommandArguments line(ctx, QStringLiteral("compile"), kCompileUsage);
+    line.option(QStringLiteral("output"), QStringLiteral("PATH"));
+    if (const auto status = line.parse(args))
+        return *status;
+    if (!line.arguments().isEmpty())
+        return line.usageError(QStringLiteral("unexpected argument '%1'").arg(line.arguments().first()));
+    const std::optional<QString> output = line.value(QStringLiteral("output"));
 
     Settings settings;
     readAllKeys(ctx.store, ctx.boxes, ctx.env.host, settings);

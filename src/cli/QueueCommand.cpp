@@ -2,6 +2,7 @@
 #include "app/SettingsIO.h"
 #include "app/WorkingState.h"
 #include "CliContext.h"
+#include "CommandArguments.h"
 #include "queue/DrawingQueue.h"
 #include "queue/FileLists.h"
 #include "queue/FileWalk.h"
@@ -35,11 +36,6 @@ const char* const kQueueUsage =
     "  load NAME [--append]          load DATA/NAME.LST (or DATA/NAME when it names a .LST\n"
     "                                or .TXT file), replacing the queue or appending to it\n\n"
     "Exit status: 0 done, 1 failed, 2 wrong arguments.\n";
-
-int usage(CliContext& ctx, const QString& problem) {
-    ctx.err << "kestrune-cli queue: " << problem << "\n\n" << kQueueUsage;
-    return kUsage;
-}
 
 QStringList readQueue(const CliContext& ctx) {
     WorkingState state;
@@ -75,28 +71,42 @@ QString listFileName(const CliContext& ctx, const QString& name) {
     return name + QStringLiteral(".LST");
 }
 
-/// Takes a "--flag" out of the arguments; true when it was there.
-bool takeFlag(QStringList& args, const QString& flag) {
-    return args.removeAll(flag) > 0;
-}
+const QStringList kActions = {QStringLiteral("list"),  QStringLiteral("add"),     QStringLiteral("add-tree"),
+                              QStringLiteral("sort"),  QStringLiteral("reverse"), QStringLiteral("upper"),
+                              QStringLiteral("lower"), QStringLiteral("dedupe"),  QStringLiteral("verify"),
+                              QStringLiteral("clear"), QStringLiteral("save"),    QStringLiteral("load")};
 
 } // namespace
 
 int runQueue(CliContext& ctx, const QStringList& arguments) {
-    QStringList args = arguments;
-    if (args.isEmpty())
-        return usage(ctx, QStringLiteral("no action given"));
-    const QString action = args.takeFirst();
-    if (action == QStringLiteral("--help") || action == QStringLiteral("-h")) {
-        ctx.out << kQueueUsage;
-        return kOk;
-    }
+    // The action word first; its own options are parsed with the arguments after it.
+    CommandArguments command(ctx, QStringLiteral("queue"), kQueueUsage);
+    command.argumentsAsGiven();
+    if (const auto status = command.parse(arguments))
+        return *status;
+    if (command.arguments().isEmpty())
+        return command.usageError(QStringLiteral("no action given"));
+    const QString action = command.arguments().first();
+    if (!kActions.contains(action))
+        return command.usageError(QStringLiteral("unknown action '%1'").arg(action));
+
+    CommandArguments line(ctx, QStringLiteral("queue"), kQueueUsage);
+    if (action == QStringLiteral("add-tree"))
+        line.option(QStringLiteral("pattern"), QStringLiteral("P"));
+    else if (action == QStringLiteral("sort"))
+        line.option(QStringLiteral("descending"));
+    else if (action == QStringLiteral("load"))
+        line.option(QStringLiteral("append"));
+    if (const auto status = line.parse(command.arguments().mid(1)))
+        return *status;
+    const QStringList& args = line.arguments();
+    auto usage = [&line](const QString& problem) { return line.usageError(problem); };
 
     auto noMoreArgs = [&]() { return args.isEmpty(); };
 
     if (action == QStringLiteral("list")) {
         if (!noMoreArgs())
-            return usage(ctx, QStringLiteral("list takes no arguments"));
+            return usage(QStringLiteral("list takes no arguments"));
         for (const QString& entry : readQueue(ctx))
             ctx.out << entry << '\n';
         return kOk;
@@ -104,7 +114,7 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
 
     if (action == QStringLiteral("add")) {
         if (args.isEmpty())
-            return usage(ctx, QStringLiteral("add needs at least one PATH"));
+            return usage(QStringLiteral("add needs at least one PATH"));
         QStringList queue = readQueue(ctx);
         for (const QString& path : std::as_const(args))
             queue.append(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
@@ -112,20 +122,10 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
     }
 
     if (action == QStringLiteral("add-tree")) {
-        QString pattern;
-        bool patternGiven = false;
-        const qsizetype at = args.indexOf(QStringLiteral("--pattern"));
-        if (at >= 0) {
-            if (at + 1 >= args.size())
-                return usage(ctx, QStringLiteral("--pattern needs a value"));
-            pattern = args.at(at + 1);
-            patternGiven = true;
-            args.remove(at, 2);
-        }
         if (args.size() != 1)
-            return usage(ctx, QStringLiteral("add-tree needs exactly one DIR"));
-        if (!patternGiven)
-            pattern = storedPattern(ctx);
+            return usage(QStringLiteral("add-tree needs exactly one DIR"));
+        const auto given = line.value(QStringLiteral("pattern"));
+        const QString pattern = given ? *given : storedPattern(ctx);
         const QString dir = QDir::current().absoluteFilePath(args.first());
         QStringList queue = readQueue(ctx);
         RecursiveAddCount() = 0;
@@ -137,9 +137,9 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
     }
 
     if (action == QStringLiteral("sort")) {
-        const bool descending = takeFlag(args, QStringLiteral("--descending"));
+        const bool descending = line.isSet(QStringLiteral("descending"));
         if (!noMoreArgs())
-            return usage(ctx, QStringLiteral("sort takes only --descending"));
+            return usage(QStringLiteral("sort takes only --descending"));
         DrawingQueue queue;
         queue.SetEntries(readQueue(ctx));
         descending ? queue.SortDescending() : queue.SortAscending();
@@ -149,7 +149,7 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
     if (action == QStringLiteral("reverse") || action == QStringLiteral("upper") ||
         action == QStringLiteral("lower")) {
         if (!noMoreArgs())
-            return usage(ctx, action + QStringLiteral(" takes no arguments"));
+            return usage(action + QStringLiteral(" takes no arguments"));
         DrawingQueue queue;
         queue.SetEntries(readQueue(ctx));
         bool done = false;
@@ -173,7 +173,7 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
 
     if (action == QStringLiteral("dedupe")) {
         if (!noMoreArgs())
-            return usage(ctx, QStringLiteral("dedupe takes no arguments"));
+            return usage(QStringLiteral("dedupe takes no arguments"));
         QStringList queue = readQueue(ctx);
         const int removed = removeDuplicateEntries(queue);
         const int status = removed > 0 ? writeQueue(ctx, queue) : kOk;
@@ -184,7 +184,7 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
 
     if (action == QStringLiteral("verify")) {
         if (!noMoreArgs())
-            return usage(ctx, QStringLiteral("verify takes no arguments"));
+            return usage(QStringLiteral("verify takes no arguments"));
         const QStringList report = VerifyQueueFiles(readQueue(ctx));
         for (const QString& path : report)
             ctx.out << path << '\n';
@@ -193,18 +193,18 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
 
     if (action == QStringLiteral("clear")) {
         if (!noMoreArgs())
-            return usage(ctx, QStringLiteral("clear takes no arguments"));
+            return usage(QStringLiteral("clear takes no arguments"));
         return writeQueue(ctx, {});
     }
 
     if (action == QStringLiteral("save")) {
         if (args.size() != 1 || args.first().isEmpty())
-            return usage(ctx, QStringLiteral("save needs one NAME"));
+            return usage(QStringLiteral("save needs one NAME"));
         switch (saveFileList(ctx.env, args.first(), readQueue(ctx), ctx.boxes)) {
         case FileListSave::Saved:
             return kOk;
         case FileListSave::EmptyName:
-            return usage(ctx, QStringLiteral("save needs one NAME"));
+            return usage(QStringLiteral("save needs one NAME"));
         case FileListSave::BadName:
             return kFailed;
         case FileListSave::Failed:
@@ -216,9 +216,9 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
     }
 
     if (action == QStringLiteral("load")) {
-        const bool append = takeFlag(args, QStringLiteral("--append"));
+        const bool append = line.isSet(QStringLiteral("append"));
         if (args.size() != 1 || args.first().isEmpty())
-            return usage(ctx, QStringLiteral("load needs one NAME"));
+            return usage(QStringLiteral("load needs one NAME"));
         if (nameHoldsPathSeparator(args.first())) {
             ctx.boxes.ok(filelisttexts::kAlertTitle, filelisttexts::badNameText());
             return kFailed;
@@ -233,7 +233,7 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
         return writeQueue(ctx, append ? readQueue(ctx) + *lines : *lines);
     }
 
-    return usage(ctx, QStringLiteral("unknown action '%1'").arg(action));
+    return usage(QStringLiteral("unknown action '%1'").arg(action));
 }
 
 } // namespace kestrune::cli

@@ -1,5 +1,6 @@
 #include "app/WorkingState.h"
 #include "CliContext.h"
+#include "CommandArguments.h"
 #include "platform/TextFile.h"
 
 namespace kestrune::cli {
@@ -14,11 +15,6 @@ const char* const kScriptUsage = "Usage: kestrune-cli script show\n"
                                  "  set FILE  stores the content of FILE as the user script\n"
                                  "  set -     stores standard input as the user script\n\n"
                                  "One final line end is dropped and every line end is stored as CR LF.\n";
-
-int usageError(CliContext& ctx, const QString& problem) {
-    ctx.err << "kestrune-cli script: " << problem << "\n" << kScriptUsage;
-    return kUsage;
-}
 
 // The user script box holds CR LF between lines and none after the last one.
 QString userScriptFromText(QString text) {
@@ -43,19 +39,18 @@ QString userScriptFromText(QString text) {
 
 } // namespace
 
-int runScript(CliContext& ctx, const QStringList& args) {
-    if (!args.isEmpty() &&
-        (args.first() == QStringLiteral("--help") || args.first() == QStringLiteral("-h"))) {
-        ctx.out << kScriptUsage;
-        return kOk;
-    }
+int runScript(CliContext& ctx, const QStringList& arguments) {
+    CommandArguments line(ctx, QStringLiteral("script"), kScriptUsage);
+    if (const auto status = line.parse(arguments))
+        return *status;
+    const QStringList& args = line.arguments();
     if (args.isEmpty())
-        return usageError(ctx, QStringLiteral("a subcommand is needed"));
+        return line.usageError(QStringLiteral("a subcommand is needed"));
     const WorkingStateFiles files = WorkingStateFiles::of(ctx.env);
 
     if (args.first() == QStringLiteral("show")) {
         if (args.size() != 1)
-            return usageError(ctx, QStringLiteral("show takes no arguments"));
+            return line.usageError(QStringLiteral("show takes no arguments"));
         WorkingState state;
         readWorkingState(files, state);
         if (!state.script.isEmpty())
@@ -63,9 +58,9 @@ int runScript(CliContext& ctx, const QStringList& args) {
         return kOk;
     }
     if (args.first() != QStringLiteral("set"))
-        return usageError(ctx, QStringLiteral("unknown subcommand '%1'").arg(args.first()));
+        return line.usageError(QStringLiteral("unknown subcommand '%1'").arg(args.first()));
     if (args.size() != 2)
-        return usageError(ctx, QStringLiteral("set takes FILE, or - for standard input"));
+        return line.usageError(QStringLiteral("set takes FILE, or - for standard input"));
 
     QString text;
     if (args.at(1) == QStringLiteral("-")) {

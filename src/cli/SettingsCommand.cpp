@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 #include "app/SettingsSchema.h"
 #include "CliContext.h"
+#include "CommandArguments.h"
 
 namespace kestrune::cli {
 
@@ -38,26 +39,22 @@ std::optional<KnownKey> lookUp(const QString& section, const QString& name, cons
     return std::nullopt;
 }
 
-int usageError(CliContext& ctx, const QString& problem) {
-    ctx.err << "kestrune-cli settings: " << problem << "\n" << kSettingsUsage;
-    return kUsage;
-}
-
 } // namespace
 
-int runSettings(CliContext& ctx, const QStringList& args) {
-    if (!args.isEmpty() &&
-        (args.first() == QStringLiteral("--help") || args.first() == QStringLiteral("-h"))) {
-        ctx.out << kSettingsUsage;
-        return kOk;
-    }
+int runSettings(CliContext& ctx, const QStringList& arguments) {
+    // A value is stored exactly as typed, "-1" and "--x" included.
+    CommandArguments line(ctx, QStringLiteral("settings"), kSettingsUsage);
+    line.argumentsAsGiven();
+    if (const auto status = line.parse(arguments))
+        return *status;
+    const QStringList& args = line.arguments();
     if (args.isEmpty())
-        return usageError(ctx, QStringLiteral("a subcommand is needed"));
+        return line.usageError(QStringLiteral("a subcommand is needed"));
     const QString& sub = args.first();
 
     if (sub == QStringLiteral("reset")) {
         if (args.size() != 1)
-            return usageError(ctx, QStringLiteral("reset takes no arguments"));
+            return line.usageError(QStringLiteral("reset takes no arguments"));
         for (const Section section : kAllSections) {
             if (!ctx.store.deleteSection(sectionName(section))) {
                 ctx.err << "kestrune-cli settings: could not delete " << sectionName(section) << ": "
@@ -71,14 +68,14 @@ int runSettings(CliContext& ctx, const QStringList& args) {
     const bool get = sub == QStringLiteral("get");
     const bool set = sub == QStringLiteral("set");
     if (!get && !set)
-        return usageError(ctx, QStringLiteral("unknown subcommand '%1'").arg(sub));
+        return line.usageError(QStringLiteral("unknown subcommand '%1'").arg(sub));
     if (args.size() != (get ? 3 : 4))
-        return usageError(ctx, get ? QStringLiteral("get takes SECTION and KEY")
+        return line.usageError(get ? QStringLiteral("get takes SECTION and KEY")
                                    : QStringLiteral("set takes SECTION, KEY and VALUE"));
     const auto known = lookUp(args.at(1), args.at(2), ctx.env.host);
     if (!known)
-        return usageError(
-            ctx, QStringLiteral("Kestrune keeps no setting %1 in section %2").arg(args.at(2), args.at(1)));
+        return line.usageError(
+            QStringLiteral("Kestrune keeps no setting %1 in section %2").arg(args.at(2), args.at(1)));
 
     if (get) {
         ctx.out << ctx.store.read(known->section, known->name, known->defaultValue) << "\n";

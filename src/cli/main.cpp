@@ -1,27 +1,15 @@
 #include "app/SettingsIO.h"
 #include "CliContext.h"
+#include "CommandTable.h"
 #include "platform/IniSettingsStore.h"
 #include "platform/UserInfo.h"
 
 #include <cstdio>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 
 using namespace kestrune;
 using namespace kestrune::cli;
-
-namespace {
-
-const char* const kUsageText =
-    "Usage: kestrune-cli COMMAND [ARGS]\n"
-    "Prepares and compiles Kestrune batches with the program's own settings and queue.\n\n"
-    "Commands:\n"
-    "  settings  read, write or reset stored settings\n"
-    "  script    show or replace the stored user script\n"
-    "  compile   write the batch script for the stored queue and user script\n"
-    "  queue     list, fill, order and check the stored drawing queue\n\n"
-    "Run 'kestrune-cli COMMAND --help' for the arguments of a command.\n";
-
-} // namespace
 
 namespace kestrune::cli {
 
@@ -41,12 +29,30 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     QTextStream in(stdin);
-    QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty() || args.first() == QStringLiteral("--help") || args.first() == QStringLiteral("-h")) {
-        (args.isEmpty() ? err : out) << kUsageText;
-        return args.isEmpty() ? kUsage : kOk;
+    // Options before the command word belong to the program; everything after it to the command.
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOption(help);
+    if (!parser.parse(QCoreApplication::arguments())) {
+        err << "kestrune-cli: " << parser.errorText() << "\n" << programUsage();
+        return kUsage;
     }
-    const QString command = args.takeFirst();
+    QStringList args = parser.positionalArguments();
+    if (parser.isSet(help)) {
+        out << programUsage();
+        return kOk;
+    }
+    if (args.isEmpty()) {
+        err << programUsage();
+        return kUsage;
+    }
+    const QString name = args.takeFirst();
+    const CliCommand* command = findCommand(name);
+    if (!command) {
+        err << "kestrune-cli: unknown command '" << name << "'\n" << programUsage();
+        return kUsage;
+    }
 
     StderrMessageBoxes boxes(err);
     IniSettingsStore store(IniSettingsStore::defaultConfigDir(), IniSettingsStore::kApplication,
@@ -62,17 +68,7 @@ int main(int argc, char* argv[]) {
                    err,
                    in};
 
-    int status = kUsage;
-    if (command == QStringLiteral("settings"))
-        status = runSettings(ctx, args);
-    else if (command == QStringLiteral("script"))
-        status = runScript(ctx, args);
-    else if (command == QStringLiteral("compile"))
-        status = runCompile(ctx, args);
-    else if (command == QStringLiteral("queue"))
-        status = runQueue(ctx, args);
-    else
-        err << "kestrune-cli: unknown command '" << command << "'\n" << kUsageText;
+    const int status = command->run(ctx, args);
     out.flush();
     err.flush();
     return status;

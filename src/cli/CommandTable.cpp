@@ -1,0 +1,53 @@
+#include "CommandTable.h"
+
+namespace kestrune::cli {
+
+// A command is a file of its own defining `int runName(CliContext&, const QStringList&)` and
+// one line here: its name, that function, its line in the usage text.
+#define KESTRUNE_CLI_COMMANDS(X)                                                                             \
+    X("settings", runSettings, "read, write or reset stored settings")                                       \
+    X("script", runScript, "show or replace the stored user script")                                         \
+    X("compile", runCompile, "write the batch script for the stored queue and user script")                  \
+    X("queue", runQueue, "list, fill, order and check the stored drawing queue")
+
+#define KESTRUNE_DECLARE_COMMAND(name, function, summary)                                                    \
+    int function(CliContext& ctx, const QStringList& args);
+KESTRUNE_CLI_COMMANDS(KESTRUNE_DECLARE_COMMAND)
+#undef KESTRUNE_DECLARE_COMMAND
+
+namespace {
+
+#define KESTRUNE_COMMAND_ROW(name, function, summary) CliCommand{name, &function, summary},
+constexpr CliCommand kCommands[] = {KESTRUNE_CLI_COMMANDS(KESTRUNE_COMMAND_ROW)};
+#undef KESTRUNE_COMMAND_ROW
+
+// Wide enough for the longest name in use; longer names push their summary along.
+constexpr qsizetype kNameColumn = 8;
+
+} // namespace
+
+std::span<const CliCommand> commandTable() {
+    return kCommands;
+}
+
+const CliCommand* findCommand(const QString& name) {
+    for (const CliCommand& command : kCommands) {
+        if (name == QLatin1StringView(command.name))
+            return &command;
+    }
+    return nullptr;
+}
+
+QString programUsage() {
+    QString text =
+        QStringLiteral("Usage: kestrune-cli COMMAND [ARGS]\n"
+                       "Prepares and compiles Kestrune batches with the program's own settings and queue.\n\n"
+                       "Commands:\n");
+    for (const CliCommand& command : kCommands)
+        text += QStringLiteral("  ") + QString::fromLatin1(command.name).leftJustified(kNameColumn) +
+                QStringLiteral("  ") + QString::fromUtf8(command.summary) + u'\n';
+    text += QStringLiteral("\nRun 'kestrune-cli COMMAND --help' for the arguments of a command.\n");
+    return text;
+}
+
+} // namespace kestrune::cli

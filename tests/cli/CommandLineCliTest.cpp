@@ -1,0 +1,157 @@
+#include "CliSandbox.h"
+#include "platform/TextFile.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace kestrune;
+using namespace kestrune::test;
+
+namespace {
+
+QStringList words(std::initializer_list<const char*> list) {
+    QStringList out;
+    for (const char* a : list)
+        out.append(QString::fromUtf8(a));
+    return out;
+}
+
+class CommandLineCliTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(cli.isValid()); }
+    CliSandbox cli;
+};
+
+// The text scripts and people have read since the first release.
+const QByteArray kProgramUsage =
+    "Usage: kestrune-cli COMMAND [ARGS]\n"
+    "Prepares and compiles Kestrune batches with the program's own settings and queue.\n\n"
+    "Commands:\n"
+    "  settings  read, write or reset stored settings\n"
+    "  script    show or replace the stored user script\n"
+    "  compile   write the batch script for the stored queue and user script\n"
+    "  queue     list, fill, order and check the stored drawing queue\n\n"
+    "Run 'kestrune-cli COMMAND --help' for the arguments of a command.\n";
+
+TEST_F(CommandLineCliTest, ProgramUsageOnHelpAndOnMissingOrUnknownCommand) {
+    struct Row {
+        const char* name;
+        QStringList args;
+        int status;
+        QByteArray out;
+        QByteArray err;
+    } rows[] = {
+        {"--help", words({"--help"}), 0, kProgramUsage, {}},
+        {"-h", words({"-h"}), 0, kProgramUsage, {}},
+        {"nothing", {}, 2, {}, kProgramUsage},
+        {"unknown command", words({"frob"}), 2, {}, "kestrune-cli: unknown command 'frob'\n" + kProgramUsage},
+        {"unknown option",
+         words({"--frob"}),
+         2,
+         {},
+         "kestrune-cli: Unknown option 'frob'.\n" + kProgramUsage},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CliRun r = cli.run(row.args);
+        EXPECT_EQ(r.exitCode, row.status);
+        EXPECT_EQ(r.out, row.out);
+        EXPECT_EQ(r.err, row.err);
+    }
+}
+
+TEST_F(CommandLineCliTest, UnknownOrMalformedOptionsAreUsageErrorsThatChangeNothing) {
+    writeBytes(cli.files().queue, "kept\r\n");
+    writeBytes(cli.files().script, "KEEP\r\n");
+    struct Row {
+        QStringList args;
+        QByteArray message;
+    } rows[] = {
+        {words({"compile", "--frob"}),
+         "kestrune-cli compile: Unknown option 'frob'.\nUsage: kestrune-cli compile"},
+        {words({"compile", "--output=a.scr", "--output", "b.scr"}),
+         "kestrune-cli compile: --output given more than once\nUsage: kestrune-cli compile"},
+        {words({"compile", "-x"}), "kestrune-cli compile: Unknown option 'x'."},
+        {words({"script", "set", "--frob", "-"}), "kestrune-cli script: Unknown option 'frob'."},
+        {words({"settings", "--frob"}), "kestrune-cli settings: Unknown option 'frob'."},
+        {words({"queue", "--frob"}), "kestrune-cli queue: Unknown option 'frob'."},
+        {words({"queue", "list", "--frob"}), "kestrune-cli queue: Unknown option 'frob'."},
+        // Each action takes only its own options.
+        {words({"queue", "list", "--append"}), "kestrune-cli queue: Unknown option 'append'."},
+        {words({"queue", "sort", "--pattern=*"}), "kestrune-cli queue: Unknown option 'pattern'."},
+        {words({"queue", "load", "JOB", "--descending"}), "kestrune-cli queue: Unknown option 'descending'."},
+        {words({"queue", "sort", "--descending=yes"}),
+         "kestrune-cli queue: Unexpected value after '--descending'."},
+        {words({"queue", "add-tree", "/tmp", "--pattern"}),
+         "kestrune-cli queue: Missing value after '--pattern'."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args.join(u' ').toStdString());
+        const CliRun r = cli.run(row.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.startsWith(row.message)) << r.err.constData();
+        EXPECT_EQ(readBytes(cli.files().queue), QByteArray("kept\r\n"));
+        EXPECT_EQ(readBytes(cli.files().script), QByteArray("KEEP\r\n"));
+    }
+}
+
+TEST_F(CommandLineCliTest, ValueOptionsTakeTheNextArgumentOrTheTextAfterEquals) {
+    const QString tree = cli.tempPath(QStringLiteral("tree"));
+    QDir().mkpath(tree);
+    for (const char* name : {"a.dwg", "b.dxf", "c.dwg", "x=1.dwg", "-d.dwg"})
+        writeBytes(tree + u'/' + QString::fromUtf8(name), "x");
+    writeBytes(cli.files().script, "_AUDIT\r\n");
+    struct Row {
+        QStringList args;
+        QByteArray out;
+        QStringList queue;
+    } rows[] = {
+        {words({"queue", "add-tree", "--pattern", "*.dxf"}) << tree,
+         "1\n",
+         {tree + QStringLiteral("/b.dxf")}},
+        {words({"queue", "add-tree"}) << tree << QStringLiteral("--pattern=*.dxf"),
+         "1\n",
+         {tree + QStringLiteral("/b.dxf")}},
+        // The value is the whole text after the first '=', another '=' or a leading dash included.
+        {words({"queue", "add-tree", "--pattern=x=*"}) << tree, "1\n", {tree + QStringLiteral("/x=1.dwg")}},
+        {words({"queue", "add-tree", "--pattern", "-*"}) << tree, "1\n", {tree + QStringLiteral("/-d.dwg")}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args.join(u' ').toStdString());
+        writeBytes(cli.files().queue, QByteArray());
+        const CliRun r = cli.run(row.args);
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_EQ(r.out, row.out);
+        EXPECT_EQ(readBytes(cli.files().queue), queueFileBytes(row.queue));
+    }
+
+    writeBytes(cli.files().queue, queueFileBytes({tree + QStringLiteral("/a.dwg")}));
+    for (const QStringList& output : {words({"--output", "one.scr"}), words({"--output=two.scr"})}) {
+        const CliRun r = cli.run(QStringList{QStringLiteral("compile")} + output);
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        const QString written = QFileInfo(output.last().section(u'=', -1)).fileName();
+        EXPECT_EQ(r.out, (QDir(cli.program().path()).filePath(written) + u'\n').toUtf8());
+        EXPECT_TRUE(readBytes(cli.program().path() + u'/' + written).contains("_AUDIT\r\n"));
+    }
+}
+
+TEST_F(CommandLineCliTest, DoubleDashEndsTheOptionsAndSettingValuesAreTakenAsTyped) {
+    // "--" lets a path that starts with a dash through.
+    const CliRun added =
+        cli.run(words({"queue", "add", "--", "-a.dwg", "--b.dwg"}), {}, cli.program().path());
+    ASSERT_EQ(added.exitCode, 0) << added.err.constData();
+    EXPECT_EQ(readBytes(cli.files().queue), queueFileBytes({cli.tempPath(QStringLiteral("-a.dwg")),
+                                                            cli.tempPath(QStringLiteral("--b.dwg"))}));
+
+    for (const char* value : {"-1", "--help", "--frob=2", "-"}) {
+        SCOPED_TRACE(value);
+        const CliRun set = cli.run(words({"settings", "set", "UserTags", "TAG3", value}));
+        ASSERT_EQ(set.exitCode, 0) << set.err.constData();
+        EXPECT_EQ(cli.store().read(QStringLiteral("UserTags"), QStringLiteral("TAG3"), {}),
+                  QString::fromUtf8(value));
+    }
+}
+
+} // namespace
