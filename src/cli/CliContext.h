@@ -11,7 +11,7 @@
 namespace kestrune::cli {
 
 /// Exit statuses of every command.
-enum Exit { kOk = 0, kFailed = 1, kUsage = 2 };
+enum Exit { kOk = 0, kFailed = 1, kUsage = 2, kPartly = 3 };
 
 /// What a command works on: the same store and working-state files as the program.
 struct CliContext {

@@ -8,7 +8,9 @@ namespace kestrune::cli {
     X("settings", runSettings, "read, write or reset stored settings")                                       \
     X("script", runScript, "show or replace the stored user script")                                         \
     X("compile", runCompile, "write the batch script for the stored queue and user script")                  \
-    X("queue", runQueue, "list, fill, order and check the stored drawing queue")
+    X("queue", runQueue, "list, fill, order and check the stored drawing queue")                             \
+    X("scan", runScan, "find the drawings of chosen file format versions below a folder")                    \
+    X("preview", runPreview, "write the preview picture embedded in a drawing as a PNG file")
 
 #define KESTRUNE_DECLARE_COMMAND(name, function, summary)                                                    \
     int function(CliContext& ctx, const QStringList& args);
