@@ -31,7 +31,9 @@ const QByteArray kProgramUsage =
     "  settings  read, write or reset stored settings\n"
     "  script    show or replace the stored user script\n"
     "  compile   write the batch script for the stored queue and user script\n"
-    "  queue     list, fill, order and check the stored drawing queue\n\n"
+    "  queue     list, fill, order and check the stored drawing queue\n"
+    "  scan      find the drawings of chosen file format versions below a folder\n"
+    "  preview   write the preview picture embedded in a drawing as a PNG file\n\n"
     "Run 'kestrune-cli COMMAND --help' for the arguments of a command.\n";
 
 TEST_F(CommandLineCliTest, ProgramUsageOnHelpAndOnMissingOrUnknownCommand) {
