@@ -15,7 +15,7 @@ namespace kestrune {
 class DibDecoder {
   public:
     /// Sides longer than this are taken for damage: previews are a few hundred pixels.
-    static constexpr int kMaxSide = 8192;
+    static constexpr int kMaxSide = 4096;
 
     struct Result {
         QImage image;    ///< null when the bitmap could not be decoded
