@@ -10,7 +10,9 @@ namespace kestrune::cli {
     X("compile", runCompile, "write the batch script for the stored queue and user script")                  \
     X("queue", runQueue, "list, fill, order and check the stored drawing queue")                             \
     X("wizard", runWizard, "write the user script of a wizard without its window")                           \
-    X("capture", runCapture, "turn a saved AutoCAD text-window history into a user script")
+    X("capture", runCapture, "turn a saved AutoCAD text-window history into a user script")                  \
+    X("scan", runScan, "find the drawings of chosen file format versions below a folder")                    \
+    X("preview", runPreview, "write the preview picture embedded in a drawing as a PNG file")
 
 #define KESTRUNE_DECLARE_COMMAND(name, function, summary)                                                    \
     int function(CliContext& ctx, const QStringList& args);

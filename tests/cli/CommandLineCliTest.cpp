@@ -33,7 +33,9 @@ const QByteArray kProgramUsage =
     "  compile   write the batch script for the stored queue and user script\n"
     "  queue     list, fill, order and check the stored drawing queue\n"
     "  wizard    write the user script of a wizard without its window\n"
-    "  capture   turn a saved AutoCAD text-window history into a user script\n\n"
+    "  capture   turn a saved AutoCAD text-window history into a user script\n"
+    "  scan      find the drawings of chosen file format versions below a folder\n"
+    "  preview   write the preview picture embedded in a drawing as a PNG file\n\n"
     "Run 'kestrune-cli COMMAND --help' for the arguments of a command.\n";
 
 TEST_F(CommandLineCliTest, ProgramUsageOnHelpAndOnMissingOrUnknownCommand) {

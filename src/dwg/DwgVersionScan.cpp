@@ -1,0 +1,173 @@
+#include "dwg/DwgVersionScan.h"
+
+#include "platform/MessageBoxes.h"
+#include "queue/DrawingQueue.h"
+#include "queue/FileWalk.h"
+
+#include <QFile>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace kestrune {
+
+namespace {
+
+constexpr int kVersionLength = 6;
+
+// The numbers and words of the file layer the box has always shown.
+const DwgScanFailure kNotFound{{}, 53, QStringLiteral("File not found")};
+const DwgScanFailure kPastEnd{{}, 62, QStringLiteral("Input past end of file")};
+const DwgScanFailure kDenied{{}, 70, QStringLiteral("Permission denied")};
+const DwgScanFailure kAccess{{}, 75, QStringLiteral("Path/File access error")};
+
+DwgScanFailure failureOf(const DwgScanFailure& kind, const QString& path) {
+    DwgScanFailure f = kind;
+    f.path = path;
+    return f;
+}
+
+/// The first six bytes, or the failure. One open and one read per candidate.
+std::optional<QByteArray> readVersionBytes(const QString& path, DwgScanFailure& failure) {
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    // O_NONBLOCK: a pipe named x.dwg must not stop the scan waiting for a writer.
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        failure = failureOf(error == ENOENT || error == ENOTDIR ? kNotFound
+                            : error == EACCES || error == EPERM ? kDenied
+                                                                : kAccess,
+                            path);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        failure = failureOf(kAccess, path);
+        return std::nullopt;
+    }
+    char buffer[kVersionLength];
+    qsizetype got = 0;
+    while (got < kVersionLength) {
+        const ssize_t n = ::read(fd, buffer + got, size_t(kVersionLength - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    if (got < kVersionLength) {
+        failure = failureOf(kPastEnd, path);
+        return std::nullopt;
+    }
+    return QByteArray(buffer, kVersionLength);
+#else
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        failure =
+            failureOf(file.error() == QFileDevice::OpenError && !file.exists() ? kNotFound : kAccess, path);
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.read(kVersionLength);
+    if (bytes.size() < kVersionLength) {
+        failure = failureOf(kPastEnd, path);
+        return std::nullopt;
+    }
+    return bytes;
+#endif
+}
+
+} // namespace
+
+QString dwgScanErrorText(const DwgScanFailure& failure, PathStyle style) {
+    const QString path = style == PathStyle::Windows ? failure.path.toLower() : failure.path;
+    return QStringLiteral("Error %1 (%2) in procedure searchForFileREV of Module Module1\r\n%3")
+        .arg(failure.number)
+        .arg(failure.description, path);
+}
+
+QString dwgScanListEntry(const QString& path, PathStyle style) {
+    return style == PathStyle::Windows ? path.toUpper() : path;
+}
+
+QString dwgScanCopiedText(qint64 count) {
+    return QString::number(count) +
+           QStringLiteral(
+               " File Names have been copied to the File Queue.\r\nYou may now close the DWG Version "
+               "Scan Window.");
+}
+
+DwgVersionCheck checkDwgVersion(const QString& path, const QStringList& versionTexts,
+                                DwgScanFailure& failure) {
+    const auto bytes = readVersionBytes(path, failure);
+    if (!bytes)
+        return DwgVersionCheck::Failed;
+    const QString text = QString::fromLatin1(*bytes);
+    for (const QString& wanted : versionTexts) {
+        if (text.compare(wanted, Qt::CaseInsensitive) == 0)
+            return DwgVersionCheck::Match;
+    }
+    return DwgVersionCheck::NoMatch;
+}
+
+qint64 searchForFileREV(const QString& folder, const QString& pattern, const QStringList& versionTexts,
+                        QStringList& target, PathStyle listStyle, const DwgScanCallbacks& callbacks) {
+    // The shared walk counts every name match; the scan counts only the drawings it keeps.
+    const qint64 countBefore = RecursiveAddCount();
+    qint64 matched = 0;
+    WalkCallbacks walkCallbacks;
+    walkCallbacks.enteringDirectory = callbacks.enteringFolder;
+    AddFilesRecursive(
+        folder, pattern,
+        [&](const QString& path) {
+            DwgScanFailure failure;
+            switch (checkDwgVersion(path, versionTexts, failure)) {
+            case DwgVersionCheck::Match:
+                target.append(dwgScanListEntry(path, listStyle));
+                ++matched;
+                break;
+            case DwgVersionCheck::Failed:
+                if (callbacks.fileFailed)
+                    callbacks.fileFailed(failure);
+                break;
+            case DwgVersionCheck::NoMatch:
+                break;
+            }
+        },
+        walkCallbacks);
+    RecursiveAddCount() = countBefore + matched;
+    return matched;
+}
+
+DwgVersionScan::DwgVersionScan(IMessageBoxes& boxes, PathStyle style) : m_boxes(boxes), m_style(style) {}
+
+void DwgVersionScan::start(const QString& folder, const QStringList& checkedVersionTexts,
+                           const std::function<void(const QString&)>& enteringFolder) {
+    RecursiveAddCount() = 0;
+    m_list.clear();
+    m_failures.clear();
+    DwgScanCallbacks callbacks;
+    callbacks.enteringFolder = enteringFolder;
+    callbacks.fileFailed = [this](const DwgScanFailure& failure) {
+        m_failures.append(failure);
+        m_boxes.ok(QString(), dwgScanErrorText(failure, m_style));
+    };
+    searchForFileREV(folder, dwgscantexts::kPattern, checkedVersionTexts, m_list, m_style, callbacks);
+    m_boxes.ok(kScanCompleteTitle, scanCompleteText(RecursiveAddCount()));
+}
+
+qint64 DwgVersionScan::copyToQueue(DrawingQueue& queue, bool append) {
+    if (!append)
+        queue.Clear();
+    queue.AppendMany(m_list);
+    m_boxes.ok(dwgscantexts::kCopiedTitle, dwgScanCopiedText(m_list.size()), MsgIcon::Warning);
+    return m_list.size();
+}
+
+} // namespace kestrune
