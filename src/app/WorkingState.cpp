@@ -10,10 +10,10 @@ WorkingStateFiles WorkingStateFiles::of(const AppEnvironment& env) {
 
 namespace {
 
-std::optional<QString> readPresentText(const QString& path) {
+std::optional<QString> readPresentText(const QString& path, qint64 maxBytes) {
     if (!normalFileExists(path))
         return std::nullopt;
-    const auto bytes = readWholeFile(path);
+    const auto bytes = readWholeFile(path, nullptr, maxBytes);
     if (!bytes)
         return std::nullopt;
     return decodeText(*bytes);
@@ -22,12 +22,12 @@ std::optional<QString> readPresentText(const QString& path) {
 } // namespace
 
 void readWorkingState(const WorkingStateFiles& files, WorkingState& state) {
-    if (const auto text = readPresentText(files.queue))
+    if (const auto text = readPresentText(files.queue, readlimits::kQueue))
         state.queue += splitLines(*text);
-    if (const auto text = readPresentText(files.script))
+    if (const auto text = readPresentText(files.script, readlimits::kTextBox))
         if (const auto script = textBoxFromFileText(*text))
             state.script = *script;
-    if (const auto text = readPresentText(files.scriptName)) {
+    if (const auto text = readPresentText(files.scriptName, readlimits::kTextBox)) {
         const QStringList lines = splitLines(*text);
         state.scriptName = lines.isEmpty() ? QString() : lines.first();
     } else {

@@ -2,6 +2,7 @@
 #include "app/SettingsIO.h"
 #include "app/WorkingState.h"
 #include "CliContext.h"
+#include "platform/StoreLock.h"
 #include "platform/UserInfo.h"
 #include "queue/QueueChecks.h"
 #include "script/BatchCompile.h"
@@ -46,6 +47,13 @@ int runCompile(CliContext& ctx, const QStringList& args) {
         }
     }
 
+    // Held from reading the Totals to storing them, so that compiles run at the same time
+    // all count.
+    const StoreLock lock(ctx.store.lockFilePath());
+    if (!lock) {
+        ctx.err << "kestrune-cli compile: " << lock.errorText() << "\n";
+        return kFailed;
+    }
     Settings settings;
     readAllKeys(ctx.store, ctx.boxes, ctx.env.host, settings);
     WorkingState state;

@@ -2,6 +2,7 @@
 #include "app/SettingsIO.h"
 #include "app/WorkingState.h"
 #include "CliContext.h"
+#include "platform/StoreLock.h"
 #include "queue/DrawingQueue.h"
 #include "queue/FileLists.h"
 #include "queue/FileWalk.h"
@@ -90,6 +91,14 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
     if (action == QStringLiteral("--help") || action == QStringLiteral("-h")) {
         ctx.out << kQueueUsage;
         return kOk;
+    }
+
+    // Every action reads the queue and may write it back: one at a time, so that actions
+    // run at the same time never lose each other's entries.
+    const StoreLock lock(ctx.store.lockFilePath());
+    if (!lock) {
+        ctx.err << "kestrune-cli queue: " << lock.errorText() << '\n';
+        return kFailed;
     }
 
     auto noMoreArgs = [&]() { return args.isEmpty(); };
@@ -200,7 +209,8 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
     if (action == QStringLiteral("save")) {
         if (args.size() != 1 || args.first().isEmpty())
             return usage(ctx, QStringLiteral("save needs one NAME"));
-        switch (saveFileList(ctx.env, args.first(), readQueue(ctx), ctx.boxes)) {
+        FileResult saved;
+        switch (saveFileList(ctx.env, args.first(), readQueue(ctx), ctx.boxes, &saved)) {
         case FileListSave::Saved:
             return kOk;
         case FileListSave::EmptyName:
@@ -209,7 +219,8 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
             return kFailed;
         case FileListSave::Failed:
             ctx.err << "kestrune-cli queue: cannot write "
-                    << QDir::toNativeSeparators(fileListPath(ctx.env, args.first())) << '\n';
+                    << QDir::toNativeSeparators(fileListPath(ctx.env, args.first())) << ": " << saved.detail
+                    << '\n';
             return kFailed;
         }
         return kFailed;
