@@ -156,6 +156,8 @@ TEST(Resets, DeleteAndWriteTheirKeysInOrder) {
                            "Startup/QPQueueTop=0", "Startup/SCREditLeft=0", "Startup/SCREditTop=0",
                            "Startup/DWGPreviewLeft=1000", "Startup/DWGPreviewTop=1000"}));
     EXPECT_FALSE(store.contains("UserTags", "TAG1"));
+    // The first write, then one change for each reset, however many keys it touches.
+    EXPECT_EQ(store.inner.changeCount(), 5);
 }
 
 struct PickCase {
