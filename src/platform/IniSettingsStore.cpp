@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <sys/stat.h>
+#include <unordered_map>
+#include <vector>
 
 namespace kestrune {
 
@@ -187,7 +189,85 @@ QString readValue(QStringView text) {
     return text.toString();
 }
 
+// A hash that agrees with sameName: names equal without regard to case hash alike.
+size_t foldedHash(QStringView name) {
+    auto fnv = [](QStringView units) {
+        size_t h = 14695981039346656037ull;
+        for (const QChar c : units) {
+            char16_t u = c.unicode();
+            if (u >= u'A' && u <= u'Z')
+                u = char16_t(u + 32);
+            h = (h ^ u) * 1099511628211ull;
+        }
+        return h;
+    };
+    for (const QChar c : name)
+        if (c.unicode() >= 0x80)
+            return fnv(name.toString().toCaseFolded());
+    return fnv(name);
+}
+
+// Names by hash in one flat table (open addressing), so that a lookup costs one or two
+// cache misses however many keys the store holds.
+class NameIndex {
+  public:
+    template <typename NameAt> qsizetype find(QStringView name, NameAt nameAt) const {
+        if (m_slots.empty())
+            return -1;
+        const size_t h = foldedHash(name);
+        for (size_t at = h & m_mask;; at = (at + 1) & m_mask) {
+            const Slot& slot = m_slots[at];
+            if (slot.index < 0)
+                return -1;
+            if (slot.hash == h && QStringView(nameAt(slot.index)).compare(name, Qt::CaseInsensitive) == 0)
+                return slot.index;
+        }
+    }
+    /// Adds a name that is not in the index yet, found at index i.
+    void add(QStringView name, qsizetype i) {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow(std::max<size_t>(16, m_slots.size() * 2));
+        place(foldedHash(name), i);
+        ++m_count;
+    }
+    void reserve(size_t n) {
+        size_t size = 16;
+        while (size < n * 2)
+            size *= 2;
+        if (size > m_slots.size())
+            grow(size);
+    }
+
+  private:
+    struct Slot {
+        size_t hash = 0;
+        qsizetype index = -1;
+    };
+    void place(size_t h, qsizetype i) {
+        size_t at = h & m_mask;
+        while (m_slots[at].index >= 0)
+            at = (at + 1) & m_mask;
+        m_slots[at] = Slot{h, i};
+    }
+    void grow(size_t size) {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(size, Slot{});
+        m_mask = size - 1;
+        for (const Slot& slot : old)
+            if (slot.index >= 0)
+                place(slot.hash, slot.index);
+    }
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    size_t m_count = 0;
+};
+
 } // namespace
+
+struct IniSettingsStore::Index {
+    NameIndex groups;
+    std::vector<NameIndex> keys;
+};
 
 IniSettingsStore::IniSettingsStore(const QString& configDir, const QString& application, Notice notice)
     : m_notice(std::move(notice)) {
@@ -210,6 +290,11 @@ QString IniSettingsStore::defaultConfigDir() {
 }
 
 std::optional<QList<IniSettingsStore::Group>> IniSettingsStore::parse(const QByteArray& bytes) {
+    return parse(bytes, nullptr);
+}
+
+std::optional<QList<IniSettingsStore::Group>> IniSettingsStore::parse(const QByteArray& bytes,
+                                                                      std::shared_ptr<Index>* indexOut) {
     QList<Group> groups;
     if (bytes.isEmpty())
         return groups;
@@ -222,24 +307,19 @@ std::optional<QList<IniSettingsStore::Group>> IniSettingsStore::parse(const QByt
     if (decoder.hasError())
         return std::nullopt;
 
-    // Names are looked up through hashes of their case-folded form, so that reading stays
-    // linear in the size of the file.
-    QHash<QString, qsizetype> groupIndex;
-    QHash<QString, qsizetype> entryIndex; // of the current group
+    // Names are looked up through hashes, so that reading stays linear in the size of the file.
+    auto index = std::make_shared<Index>();
+    NameIndex& groupIndex = index->groups;
+    std::vector<NameIndex>& keyIndex = index->keys;
     qsizetype current = -1;
     auto selectGroup = [&](const QString& name) {
-        const QString folded = name.toCaseFolded();
-        entryIndex.clear();
-        if (const auto it = groupIndex.constFind(folded); it != groupIndex.cend()) {
-            current = *it;
-            const QList<Entry>& entries = groups[current].entries;
-            for (qsizetype i = 0; i < entries.size(); ++i)
-                entryIndex.insert(entries[i].key.toCaseFolded(), i);
+        current = groupIndex.find(name, [&](qsizetype i) { return groups[i].name; });
+        if (current >= 0)
             return;
-        }
         groups.append(Group{name, {}});
         current = groups.size() - 1;
-        groupIndex.insert(folded, current);
+        groupIndex.add(name, current);
+        keyIndex.emplace_back();
     };
 
     const QStringView all(text);
@@ -294,14 +374,16 @@ std::optional<QList<IniSettingsStore::Group>> IniSettingsStore::parse(const QByt
             return std::nullopt;
         QString value = escapedForm ? *unescapeEscapedForm(valueText) : readValue(valueText);
         QList<Entry>& entries = groups[current].entries;
-        const QString folded = key->toCaseFolded();
-        if (const auto it = entryIndex.constFind(folded); it != entryIndex.cend()) {
-            entries[*it].value = std::move(value);
+        NameIndex& keys = keyIndex[size_t(current)];
+        if (const qsizetype at = keys.find(*key, [&](qsizetype i) { return entries[i].key; }); at >= 0) {
+            entries[at].value = std::move(value);
         } else {
-            entryIndex.insert(folded, entries.size());
+            keys.add(*key, entries.size());
             entries.append(Entry{std::move(*key), std::move(value)});
         }
     }
+    if (indexOut)
+        *indexOut = std::move(index);
     return groups;
 }
 
@@ -329,9 +411,11 @@ QByteArray IniSettingsStore::serialize(const QList<Group>& groups) {
 
 IniSettingsStore::Stamp IniSettingsStore::stampOf(const QString& path) {
     struct stat st {};
-    errno = 0;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        Stamp absent;
+        absent.error = errno;
+        return absent;
+    }
     return Stamp{true, qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
                  qint64(st.st_mtim.tv_nsec)};
 }
@@ -344,11 +428,12 @@ void IniSettingsStore::refresh(bool force) const {
     m_loaded = true;
     m_stamp = stamp;
     m_groups.clear();
+    m_index.reset();
     m_unreadable.clear();
     if (!stamp.exists) {
-        if (errno == ENOENT || errno == ENOTDIR)
+        if (stamp.error == ENOENT || stamp.error == ENOTDIR)
             return;
-        m_unreadable = QString::fromLocal8Bit(std::strerror(errno));
+        m_unreadable = QString::fromLocal8Bit(std::strerror(stamp.error));
     }
 
     FileResult readResult;
@@ -364,7 +449,7 @@ void IniSettingsStore::refresh(bool force) const {
                          .arg(m_path, m_unreadable));
         return;
     }
-    if (auto parsed = parse(*bytes)) {
+    if (auto parsed = parse(*bytes, &m_index)) {
         m_groups = std::move(*parsed);
         return;
     }
@@ -390,69 +475,71 @@ void IniSettingsStore::refresh(bool force) const {
                              .arg(m_path));
 }
 
-IniSettingsStore::Group* IniSettingsStore::findGroup(const QString& section) {
-    for (Group& g : m_groups)
-        if (sameName(g.name, section))
-            return &g;
-    return nullptr;
+void IniSettingsStore::rebuildIndex() const {
+    auto index = std::make_shared<Index>();
+    index->keys.resize(size_t(m_groups.size()));
+    for (qsizetype g = 0; g < m_groups.size(); ++g) {
+        index->groups.add(m_groups[g].name, g);
+        const QList<Entry>& entries = m_groups[g].entries;
+        NameIndex& keys = index->keys[size_t(g)];
+        keys.reserve(size_t(entries.size()));
+        for (qsizetype e = 0; e < entries.size(); ++e)
+            keys.add(entries[e].key, e);
+    }
+    m_index = std::move(index);
 }
 
-const IniSettingsStore::Group* IniSettingsStore::findGroup(const QString& section) const {
-    for (const Group& g : m_groups)
-        if (sameName(g.name, section))
-            return &g;
-    return nullptr;
+qsizetype IniSettingsStore::groupAt(const QString& section) const {
+    if (!m_index)
+        rebuildIndex();
+    return m_index->groups.find(section, [&](qsizetype i) { return m_groups[i].name; });
+}
+
+qsizetype IniSettingsStore::entryAt(qsizetype group, const QString& key) const {
+    if (group < 0)
+        return -1;
+    const QList<Entry>& entries = m_groups[group].entries;
+    return m_index->keys[size_t(group)].find(key, [&](qsizetype i) { return entries[i].key; });
 }
 
 QString IniSettingsStore::read(const QString& section, const QString& key,
                                const QString& defaultValue) const {
     refresh();
-    if (const Group* g = findGroup(section))
-        for (const Entry& e : g->entries)
-            if (sameName(e.key, key))
-                return e.value;
-    return defaultValue;
+    const qsizetype g = groupAt(section);
+    const qsizetype e = entryAt(g, key);
+    return e >= 0 ? m_groups[g].entries[e].value : defaultValue;
 }
 
 bool IniSettingsStore::contains(const QString& section, const QString& key) const {
     refresh();
-    if (const Group* g = findGroup(section))
-        for (const Entry& e : g->entries)
-            if (sameName(e.key, key))
-                return true;
-    return false;
+    return entryAt(groupAt(section), key) >= 0;
 }
 
-namespace {
-
-void setValue(QList<IniSettingsStore::Group>& groups, const SettingValue& v) {
-    IniSettingsStore::Group* g = nullptr;
-    for (IniSettingsStore::Group& candidate : groups)
-        if (sameName(candidate.name, v.section))
-            g = &candidate;
-    if (!g) {
-        groups.append(IniSettingsStore::Group{v.section, {}});
-        g = &groups.last();
+void IniSettingsStore::setValue(const SettingValue& v) {
+    qsizetype g = groupAt(v.section);
+    if (g < 0) {
+        m_groups.append(Group{v.section, {}});
+        g = m_groups.size() - 1;
+        m_index->groups.add(v.section, g);
+        m_index->keys.emplace_back();
     }
-    for (IniSettingsStore::Entry& e : g->entries) {
-        if (sameName(e.key, v.key)) {
-            e.value = v.value;
-            return;
-        }
+    QList<Entry>& entries = m_groups[g].entries;
+    if (const qsizetype e = entryAt(g, v.key); e >= 0) {
+        entries[e].value = v.value;
+        return;
     }
-    g->entries.append(IniSettingsStore::Entry{v.key, v.value});
+    m_index->keys[size_t(g)].add(v.key, entries.size());
+    entries.append(Entry{v.key, v.value});
 }
-
-} // namespace
 
 bool IniSettingsStore::write(const QString& section, const QString& key, const QString& value) {
     return writeMany({SettingValue{section, key, value}});
 }
 
 bool IniSettingsStore::writeMany(const QList<SettingValue>& values) {
-    return modify([&](QList<Group>& groups) {
+    return modify([&](QList<Group>&) {
         for (const SettingValue& v : values)
-            setValue(groups, v);
+            setValue(v);
         return !values.isEmpty();
     });
 }
@@ -468,6 +555,7 @@ bool IniSettingsStore::deleteSections(const QStringList& sections) {
             return std::any_of(sections.begin(), sections.end(),
                                [&](const QString& s) { return sameName(g.name, s); });
         });
+        m_index.reset(); // group numbers changed
         return groups.size() != before;
     });
 }

@@ -3,6 +3,7 @@
 #include "platform/SettingsStore.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QList>
 #include <QString>
@@ -58,20 +59,28 @@ class IniSettingsStore final : public ISettingsStore {
     static QByteArray serialize(const QList<Group>& groups);
 
   private:
+    struct Index;
+    static std::optional<QList<Group>> parse(const QByteArray& bytes, std::shared_ptr<Index>* index);
     void refresh(bool force = false) const;
+    void rebuildIndex() const;
+    qsizetype groupAt(const QString& section) const;
+    qsizetype entryAt(qsizetype group, const QString& key) const;
+    void setValue(const SettingValue& value);
     bool persist();
     /// Runs `change` on the groups as the file holds them now, under the lock; the change
     /// returns false when it changed nothing.
     bool modify(const std::function<bool(QList<Group>&)>& change);
-    Group* findGroup(const QString& section);
-    const Group* findGroup(const QString& section) const;
 
     QString m_path;
     Notice m_notice;
     mutable QList<Group> m_groups;
+    /// Lookups by name without regard to case, so that reading and writing stay linear in
+    /// the size of the store.
+    mutable std::shared_ptr<Index> m_index;
     struct Stamp {
         bool exists = false;
         qint64 inode = 0, size = 0, seconds = 0, nanoseconds = 0;
+        int error = 0; ///< why the file could not be looked at, when it could not
         bool operator==(const Stamp&) const = default;
     };
     static Stamp stampOf(const QString& path);
