@@ -29,7 +29,9 @@ class NullStore final : public ISettingsStore {
     QString read(const QString&, const QString&, const QString& d) const override { return d; }
     bool contains(const QString&, const QString&) const override { return false; }
     bool write(const QString&, const QString&, const QString&) override { return true; }
+    bool writeMany(const QList<SettingValue>&) override { return true; }
     bool deleteSection(const QString&) override { return true; }
+    bool deleteSections(const QStringList&) override { return true; }
     QString lastError() const override { return {}; }
 };
 

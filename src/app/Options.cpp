@@ -11,14 +11,14 @@ QString flagText(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-void write(ISettingsStore& store, Key key, const QString& value) {
+SettingValue valueOf(Key key, const QString& value) {
     const SettingDef& def = definition(key);
-    store.write(sectionName(def.section), QString::fromUtf16(def.name), value);
+    return {sectionName(def.section), QString::fromUtf16(def.name), value};
 }
 
-void write(ISettingsStore& store, OtherKey key, const QString& value) {
+SettingValue valueOf(OtherKey key, const QString& value) {
     const SettingDef& def = definition(key);
-    store.write(sectionName(def.section), QString::fromUtf16(def.name), value);
+    return {sectionName(def.section), QString::fromUtf16(def.name), value};
 }
 } // namespace
 
@@ -67,8 +67,11 @@ QString ApplyOptions(const OptionsForm& f, Settings& s, ISettingsStore& store,
     s.setText(Key::AutoCADEXE, f.autoCADExe);
     s.setText(Key::Switches, f.switches);
 
+    // Every key of the window goes to the store in one write, after the output formats were
+    // filled from the new flags: a crash leaves the old options or the new ones.
+    QList<SettingValue> values;
     for (const auto& [key, on] : flags)
-        write(store, key, flagText(on));
+        values.append(valueOf(key, flagText(on)));
 
     s.setFlag(Key::R14, f.r14);
     if (fillOutputFormats)
@@ -77,12 +80,13 @@ QString ApplyOptions(const OptionsForm& f, Settings& s, ISettingsStore& store,
     s.setFlag(Key::OutputToDefaultPath, f.normalOutput);
     const QString scrOutputPath = f.normalOutput ? f.outputNorm : f.outputAlt;
 
-    write(store, Key::TextEditor, f.textEditor);
-    write(store, Key::AutoCADEXE, f.autoCADExe);
-    write(store, Key::Switches, f.switches);
-    write(store, Key::OutputNorm, f.outputNorm);
-    write(store, Key::OutputAlt, f.outputAlt);
-    write(store, Key::TrialRunDelay, f.trialRunDelay);
+    values.append(valueOf(Key::TextEditor, f.textEditor));
+    values.append(valueOf(Key::AutoCADEXE, f.autoCADExe));
+    values.append(valueOf(Key::Switches, f.switches));
+    values.append(valueOf(Key::OutputNorm, f.outputNorm));
+    values.append(valueOf(Key::OutputAlt, f.outputAlt));
+    values.append(valueOf(Key::TrialRunDelay, f.trialRunDelay));
+    store.writeMany(values);
     s.setText(Key::TrialRunDelay, f.trialRunDelay);
     return scrOutputPath;
 }
@@ -102,24 +106,28 @@ bool SwitchesTextAccepted(const QString& text) {
 }
 
 void ResetEntireRegistry(ISettingsStore& store) {
+    QStringList sections;
     for (Section section :
          {Section::Compatible, Section::Paths, Section::Programs, Section::Startup, Section::UserTags})
-        store.deleteSection(sectionName(section));
+        sections << sectionName(section);
+    store.deleteSections(sections);
 }
 
 void ResetQuickPickPositions(ISettingsStore& store) {
+    QList<SettingValue> values;
     for (OtherKey key : {OtherKey::QPLeft, OtherKey::QPTop, OtherKey::QPQueueLeft, OtherKey::QPQueueTop})
-        write(store, key, QStringLiteral("0"));
+        values.append(valueOf(key, QStringLiteral("0")));
+    store.writeMany(values);
 }
 
 void ResetScriptEditorPosition(ISettingsStore& store) {
-    write(store, OtherKey::SCREditLeft, QStringLiteral("0"));
-    write(store, OtherKey::SCREditTop, QStringLiteral("0"));
+    store.writeMany({valueOf(OtherKey::SCREditLeft, QStringLiteral("0")),
+                     valueOf(OtherKey::SCREditTop, QStringLiteral("0"))});
 }
 
 void ResetPreviewPosition(ISettingsStore& store) {
-    write(store, OtherKey::DWGPreviewLeft, QStringLiteral("1000"));
-    write(store, OtherKey::DWGPreviewTop, QStringLiteral("1000"));
+    store.writeMany({valueOf(OtherKey::DWGPreviewLeft, QStringLiteral("1000")),
+                     valueOf(OtherKey::DWGPreviewTop, QStringLiteral("1000"))});
 }
 
 QString PickedFilePath(const QString& folder, const QString& fileName, PathStyle style) {

@@ -1,5 +1,9 @@
 #include "app/SettingsIO.h"
 
+#include "platform/StoreLock.h"
+
+#include <iterator>
+
 namespace kestrune {
 
 void readAllKeys(const ISettingsStore& store, IMessageBoxes& boxes, const HostDefaults& host,
@@ -32,18 +36,29 @@ LoadOutcome loadSettings(const ISettingsStore& store, IMessageBoxes& boxes, cons
 SaveOutcome saveSettings(ISettingsStore& store, IMessageBoxes& boxes, const AppEnvironment& env,
                          const Settings& settings, const WorkingState& state, const AtomicWriteHooks* hooks) {
     SaveOutcome outcome;
+    auto refuse = [&](const QString& reason) {
+        boxes.show({texts::kMessageTitle,
+                    QStringLiteral("Kestrune could not save its settings.\r\n%1").arg(reason),
+                    MsgIcon::Critical,
+                    MsgButtons::Ok,
+                    {}});
+        outcome.completed = false;
+        return outcome;
+    };
+    // One lock for the store and the working-state files, so that a kestrune-cli run at the
+    // same moment sees either all of this save or none of it.
+    const StoreLock lock(store.lockFilePath());
+    if (!lock)
+        return refuse(lock.errorText());
+    QList<SettingValue> values;
+    values.reserve(qsizetype(std::size(kSaveOrder)));
     for (const Key key : kSaveOrder) {
         const SettingDef& def = definition(key);
-        if (!store.write(sectionName(def.section), nameOf(key), settings.storeText(key))) {
-            boxes.show({texts::kMessageTitle,
-                        QStringLiteral("Kestrune could not save its settings.\r\n%1").arg(store.lastError()),
-                        MsgIcon::Critical,
-                        MsgButtons::Ok,
-                        {}});
-            outcome.completed = false;
-            return outcome;
-        }
+        values.append({sectionName(def.section), nameOf(key), settings.storeText(key)});
     }
+    // One write for every key: a crash leaves the old store or the new one, never a mix.
+    if (!store.writeMany(values))
+        return refuse(store.lastError());
     const WorkingStateWriteResult written = writeWorkingState(WorkingStateFiles::of(env), state, hooks);
     if (written.ok())
         return outcome;

@@ -12,10 +12,10 @@ WorkingStateFiles WorkingStateFiles::of(const AppEnvironment& env) {
 
 namespace {
 
-std::optional<QString> readPresentText(const QString& path) {
+std::optional<QString> readPresentText(const QString& path, qint64 maxBytes) {
     if (!normalFileExists(path))
         return std::nullopt;
-    const auto bytes = readWholeFile(path);
+    const auto bytes = readWholeFile(path, nullptr, maxBytes);
     if (!bytes)
         return std::nullopt;
     return decodeText(*bytes);
@@ -26,7 +26,7 @@ std::optional<QString> readPresentText(const QString& path) {
 void readWorkingState(const WorkingStateFiles& files, WorkingState& state) {
     // A queue of many thousand lines is decoded line by line, once.
     if (normalFileExists(files.queue)) {
-        if (const auto bytes = readWholeFile(files.queue)) {
+        if (const auto bytes = readWholeFile(files.queue, nullptr, readlimits::kQueue)) {
             QStringList lines = decodeLines(*bytes);
             if (state.queue.isEmpty())
                 state.queue = std::move(lines);
@@ -34,10 +34,10 @@ void readWorkingState(const WorkingStateFiles& files, WorkingState& state) {
                 state.queue += lines;
         }
     }
-    if (const auto text = readPresentText(files.script))
+    if (const auto text = readPresentText(files.script, readlimits::kTextBox))
         if (const auto script = textBoxFromFileText(*text))
             state.script = *script;
-    if (const auto text = readPresentText(files.scriptName)) {
+    if (const auto text = readPresentText(files.scriptName, readlimits::kTextBox)) {
         const QStringList lines = splitLines(*text);
         state.scriptName = lines.isEmpty() ? QString() : lines.first();
     } else {

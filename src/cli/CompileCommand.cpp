@@ -4,6 +4,7 @@
 #include "CliContext.h"
 #include "CommandArguments.h"
 #include "platform/NameCheck.h"
+#include "platform/StoreLock.h"
 #include "platform/UserInfo.h"
 #include "queue/QueueChecks.h"
 #include "script/CompileRun.h"
@@ -34,6 +35,13 @@ int runCompile(CliContext& ctx, const QStringList& args) {
         return line.usageError(QStringLiteral("unexpected argument '%1'").arg(line.arguments().first()));
     const std::optional<QString> output = line.value(QStringLiteral("output"));
 
+    // Held from reading the Totals to storing them, so that compiles run at the same time
+    // all count.
+    const StoreLock lock(ctx.store.lockFilePath());
+    if (!lock) {
+        ctx.err << "kestrune-cli compile: " << lock.errorText() << "\n";
+        return kFailed;
+    }
     Settings settings;
     readAllKeys(ctx.store, ctx.boxes, ctx.env.host, settings);
     WorkingState state;

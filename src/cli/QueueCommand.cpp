@@ -4,6 +4,7 @@
 #include "CliContext.h"
 #include "CommandArguments.h"
 #include "platform/NameCheck.h"
+#include "platform/StoreLock.h"
 #include "queue/DrawingQueue.h"
 #include "queue/FileLists.h"
 #include "queue/FileWalk.h"
@@ -119,6 +120,14 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
     const QStringList& args = line.arguments();
     auto usage = [&line](const QString& problem) { return line.usageError(problem); };
 
+    // Every action reads the queue and may write it back: one at a time, so that actions
+    // run at the same time never lose each other's entries.
+    const StoreLock lock(ctx.store.lockFilePath());
+    if (!lock) {
+        ctx.err << "kestrune-cli queue: " << lock.errorText() << '\n';
+        return kFailed;
+    }
+
     auto noMoreArgs = [&]() { return args.isEmpty(); };
 
     if (action == QStringLiteral("list")) {
@@ -233,7 +242,8 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
     if (action == QStringLiteral("save")) {
         if (args.size() != 1 || args.first().isEmpty())
             return usage(QStringLiteral("save needs one NAME"));
-        switch (saveFileList(ctx.env, args.first(), readQueue(ctx), ctx.boxes)) {
+        FileResult saved;
+        switch (saveFileList(ctx.env, args.first(), readQueue(ctx), ctx.boxes, &saved)) {
         case FileListSave::Saved:
             return kOk;
         case FileListSave::EmptyName:
@@ -242,7 +252,8 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
             return kFailed;
         case FileListSave::Failed:
             ctx.err << "kestrune-cli queue: cannot write "
-                    << QDir::toNativeSeparators(fileListPath(ctx.env, args.first())) << '\n';
+                    << QDir::toNativeSeparators(fileListPath(ctx.env, args.first())) << ": " << saved.detail
+                    << '\n';
             return kFailed;
         }
         return kFailed;

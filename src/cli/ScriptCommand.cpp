@@ -64,10 +64,18 @@ int runScript(CliContext& ctx, const QStringList& arguments) {
 
     QString text;
     if (args.at(1) == QStringLiteral("-")) {
-        text = ctx.in.readAll();
+        // Standard input may never end (a device piped in): read no more than a script may hold.
+        while (!ctx.in.atEnd()) {
+            text += ctx.in.read(65536);
+            if (text.size() > readlimits::kTextBox) {
+                ctx.err << "kestrune-cli script: standard input holds more than the "
+                        << readlimits::kTextBox / readlimits::kMiB << " MB a user script may hold\n";
+                return kFailed;
+            }
+        }
     } else {
         FileResult read;
-        const auto bytes = readWholeFile(args.at(1), &read);
+        const auto bytes = readWholeFile(args.at(1), &read, readlimits::kTextBox);
         if (!bytes) {
             ctx.err << "kestrune-cli script: cannot read " << args.at(1) << ": " << read.detail << "\n";
             return kFailed;

@@ -55,12 +55,13 @@ int runSettings(CliContext& ctx, const QStringList& arguments) {
     if (sub == QStringLiteral("reset")) {
         if (args.size() != 1)
             return line.usageError(QStringLiteral("reset takes no arguments"));
-        for (const Section section : kAllSections) {
-            if (!ctx.store.deleteSection(sectionName(section))) {
-                ctx.err << "kestrune-cli settings: could not delete " << sectionName(section) << ": "
-                        << ctx.store.lastError() << "\n";
-                return kFailed;
-            }
+        QStringList sections;
+        for (const Section section : kAllSections)
+            sections << sectionName(section);
+        // All five in one change: the store never holds half a reset.
+        if (!ctx.store.deleteSections(sections)) {
+            ctx.err << "kestrune-cli settings: could not reset: " << ctx.store.lastError() << "\n";
+            return kFailed;
         }
         return kOk;
     }

@@ -42,7 +42,8 @@ ScriptFileRead readScriptFile(const QString& dir, const QString& fileName) {
     if (!QFileInfo(dir).isDir())
         return {ScriptReadError::PathNotFound, {}};
     FileResult result;
-    const std::optional<QByteArray> bytes = readWholeFile(withSeparator(dir) + fileName, &result);
+    const std::optional<QByteArray> bytes =
+        readWholeFile(withSeparator(dir) + fileName, &result, readlimits::kTextBox);
     if (!bytes) {
         if (result.error == FileError::NotFound)
             return {ScriptReadError::FileNotFound, {}};

@@ -9,7 +9,7 @@
 namespace kestrune {
 
 /// Why a file could not be read or written; the callers turn these into their own messages.
-enum class FileError { None, NotFound, PathNotFound, AccessDenied, IsDirectory, Other };
+enum class FileError { None, NotFound, PathNotFound, AccessDenied, IsDirectory, NotRegular, TooLarge, Other };
 
 struct FileResult {
     FileError error = FileError::None;
@@ -25,13 +25,33 @@ struct AtomicWriteHooks {
 };
 
 /// Writes bytes to a temporary file in the target's folder and renames it over the target,
-/// so that a reader never sees a half-written file. An existing target that the user may
-/// not write is left alone (AccessDenied), as it would be by an ordinary write.
+/// so that a reader never sees a half-written file. A symbolic link is followed to the
+/// regular file it names, which is replaced in its own folder; a link to nothing, and a
+/// target that is no regular file (device, FIFO, socket, folder), are refused untouched
+/// (NotRegular, IsDirectory). An existing target that the user may not write is left alone
+/// (AccessDenied), as it would be by an ordinary write. Temporary files left beside the
+/// target by writes that were killed are removed first.
 FileResult writeFileAtomically(const QString& path, const QByteArray& bytes,
                                const AtomicWriteHooks* hooks = nullptr);
 
-/// Reads a whole file.
-std::optional<QByteArray> readWholeFile(const QString& path, FileResult* result = nullptr);
+/// The temporary file names of writeFileAtomically for `path` start with this text.
+QString atomicWriteTempPrefix(const QString& path);
+
+/// How much each kind of file the program reads may hold: enough for any real file of that
+/// kind, and a stop for a link to an endless device or a runaway file.
+namespace readlimits {
+inline constexpr qint64 kMiB = 1024 * 1024;
+inline constexpr qint64 kSettingsStore = 256 * kMiB;
+inline constexpr qint64 kQueue = 512 * kMiB;  ///< the queue and file lists
+inline constexpr qint64 kTextBox = 64 * kMiB; ///< user scripts, names, favourites
+inline constexpr qint64 kDefault = kQueue;
+} // namespace readlimits
+
+/// Reads a whole regular file of at most maxBytes. Anything else (a device, a FIFO, a
+/// socket, a folder) is refused at once without waiting for data (NotRegular, IsDirectory),
+/// a longer file with TooLarge.
+std::optional<QByteArray> readWholeFile(const QString& path, FileResult* result = nullptr,
+                                        qint64 maxBytes = readlimits::kDefault);
 
 /// Text files are 8-bit text in the locale's encoding with CR LF line ends.
 QByteArray encodeText(const QString& text);

@@ -16,7 +16,7 @@ QString Favourites::filePath() const {
 
 void Favourites::LoadRecentDir() {
     m_entries.clear();
-    const auto bytes = readWholeFile(filePath());
+    const auto bytes = readWholeFile(filePath(), nullptr, readlimits::kTextBox);
     if (!bytes)
         return;
     for (const QString& line : splitLines(decodeText(*bytes)))

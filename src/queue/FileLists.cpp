@@ -50,7 +50,7 @@ QByteArray fileListBytes(const QStringList& entries) {
 }
 
 FileListSave saveFileList(const AppEnvironment& env, const QString& name, const QStringList& entries,
-                          IMessageBoxes& boxes) {
+                          IMessageBoxes& boxes, FileResult* failure) {
     if (name.isEmpty())
         return FileListSave::EmptyName;
     // A separator would write outside DATA; the same box as for any other forbidden
@@ -60,6 +60,8 @@ FileListSave saveFileList(const AppEnvironment& env, const QString& name, const 
         return FileListSave::BadName;
     }
     const FileResult written = writeFileAtomically(fileListPath(env, name), fileListBytes(entries));
+    if (failure)
+        *failure = written;
     return written.ok() ? FileListSave::Saved : FileListSave::Failed;
 }
 

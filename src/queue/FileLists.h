@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppEnvironment.h"
+#include "platform/TextFile.h"
 
 #include <optional>
 #include <QStringList>
@@ -24,9 +25,10 @@ enum class FileListSave { Saved, EmptyName, BadName, Failed };
 /// "&Save New": writes the entries to fileListPath (created or overwritten without asking).
 /// An empty name saves nothing and says nothing. A name holding a path separator is refused
 /// with the "Kestrune Alert" box "File names cannot contain the following characters...";
-/// nothing is written. Other failures end the save without a message.
+/// nothing is written. Other failures end the save without a message; `failure`, when given,
+/// receives the reason (a name too long for a file name, a full disk, ...).
 FileListSave saveFileList(const AppEnvironment& env, const QString& name, const QStringList& entries,
-                          IMessageBoxes& boxes);
+                          IMessageBoxes& boxes, FileResult* failure = nullptr);
 
 /// The bytes of a list file: every entry followed by CR LF.
 QByteArray fileListBytes(const QStringList& entries);

@@ -5,8 +5,13 @@
 #include "app/Version.h"
 #include "platform/NameCheck.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kestrune {
 
@@ -52,17 +57,57 @@ bool writeProtected(const QFileInfo& file) {
 }
 
 // Last resort for a folder that takes no new files while the script in it may be written:
-// the whole text is ready, so only the disk itself can still fail half way.
+// the whole text is ready, so only the disk itself can still fail half way. If it does, the
+// script is emptied again down to one comment line naming the failure: the CAD program must
+// never find the first half of a batch there.
 FileResult writeInPlace(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return {FileError::AccessDenied, file.errorString()};
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return {FileError::Other, file.errorString()};
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return {FileError::Other, file.errorString()};
-    return {};
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return {FileError::AccessDenied, QString::fromLocal8Bit(std::strerror(errno))};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {FileError::NotRegular, QStringLiteral("%1 is not a regular file.").arg(path)};
+    }
+    int err = 0;
+    if (::ftruncate(fd, 0) != 0) {
+        err = errno;
+    } else {
+        const char* p = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd, p, size_t(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                err = n < 0 ? errno : ENOSPC;
+                break;
+            }
+            p += n;
+            left -= n;
+        }
+    }
+    bool open = true;
+    if (err == 0) {
+        open = false;
+        if (::close(fd) == 0)
+            return {};
+        err = errno; // a late write failure, reported by the close
+    }
+    const QString reason = QString::fromLocal8Bit(std::strerror(err));
+    const QByteArray note = encodeText(QStringLiteral("; Kestrune could not finish writing this batch "
+                                                      "script (%1). Compile it again before running it.\r\n")
+                                           .arg(reason));
+    const int again =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (again >= 0) {
+        if (::ftruncate(again, 0) == 0)
+            (void)!::pwrite(again, note.constData(), size_t(note.size()), 0);
+        ::close(again);
+    }
+    if (open)
+        ::close(fd);
+    return {FileError::Other, reason};
 }
 
 } // namespace
@@ -112,7 +157,7 @@ CompileOutcome writeBatchScript(const QString& path, const CompileInputs& inputs
                 return failed(
                     path, CompileStatus::WriteFailed,
                     QStringLiteral("Kestrune could not finish writing the batch script\r\n%1\r\n%2\r\n"
-                                   "The batch script is incomplete: do not run it.")
+                                   "The batch script now holds only a comment line saying so.")
                         .arg(path, written.detail));
         }
     }

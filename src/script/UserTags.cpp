@@ -5,13 +5,13 @@
 namespace kestrune {
 
 namespace {
-void write(ISettingsStore& store, Key key, const QString& value) {
+void write(QList<SettingValue>& values, Key key, const QString& value) {
     const SettingDef& def = definition(key);
-    store.write(sectionName(def.section), QString::fromUtf16(def.name), value);
+    values.append({sectionName(def.section), QString::fromUtf16(def.name), value});
 }
 
-void storeCounter(ISettingsStore& store, Settings& settings, Key key, const QString& text) {
-    write(store, key, text);
+void storeCounter(QList<SettingValue>& values, Settings& settings, Key key, const QString& text) {
+    write(values, key, text);
     if (const auto number = parseWholeNumber(text))
         settings.setNumberChecked(key, *number);
 }
@@ -44,18 +44,21 @@ CountCheck SheetCharsCheck() {
 }
 
 void StoreUserTags(const UserTagsForm& f, Settings& s, ISettingsStore& store) {
-    write(store, Key::FirstFileChars, f.firstFileChars);
+    // Every value in one write to the store: a crash keeps the old tags or the new ones.
+    QList<SettingValue> values;
+    write(values, Key::FirstFileChars, f.firstFileChars);
     s.setText(Key::FirstFileChars, f.firstFileChars);
-    write(store, Key::SheetChars, f.sheetChars);
+    write(values, Key::SheetChars, f.sheetChars);
     s.setText(Key::SheetChars, f.sheetChars);
-    write(store, Key::TrimZeros, f.trimZeros ? QStringLiteral("1") : QStringLiteral("0"));
+    write(values, Key::TrimZeros, f.trimZeros ? QStringLiteral("1") : QStringLiteral("0"));
     s.setFlag(Key::TrimZeros, f.trimZeros);
-    storeCounter(store, s, Key::CounterStart, f.counterStart);
-    storeCounter(store, s, Key::CounterStep, f.counterStep);
+    storeCounter(values, s, Key::CounterStart, f.counterStart);
+    storeCounter(values, s, Key::CounterStep, f.counterStep);
     for (int n = 1; n <= 40; ++n) {
-        write(store, tagKey(n), f.tags[n - 1]);
+        write(values, tagKey(n), f.tags[n - 1]);
         s.setText(tagKey(n), f.tags[n - 1]);
     }
+    store.writeMany(values);
 }
 
 } // namespace kestrune

@@ -23,16 +23,26 @@ class ApplyOptionsTest : public testing::Test {
     MemorySettingsStore store;
 };
 
-TEST_F(ApplyOptionsTest, WritesInOrderAndFillsFormatsAfterTheFlags) {
+TEST_F(ApplyOptionsTest, WritesInOrderAsOneChangeAndFillsFormatsAfterTheFlags) {
+    form.lt = !settings.flag(Key::LT);
+    form.verifyFiles = !settings.flag(Key::VerifyFiles);
     int writesBeforeFill = -1;
-    ApplyOptions(form, settings, store, [&] { writesBeforeFill = int(store.writeLog().size()); });
+    bool flagsSetAtFill = false;
+    ApplyOptions(form, settings, store, [&] {
+        writesBeforeFill = int(store.writeLog().size());
+        flagsSetAtFill =
+            settings.flag(Key::LT) == form.lt && settings.flag(Key::VerifyFiles) == form.verifyFiles;
+    });
     EXPECT_EQ(store.writeLog(),
               (QStringList{"Startup/AutoLaunchEditor", "Startup/AutoADDFavourites", "Startup/DWGPreviewShow",
                            "Startup/AutoMinimize", "Startup/WarnBlankLine", "Startup/WarnDoubleSpace",
                            "Startup/WarnLineEndsWithSpace", "Startup/WarnSpaceInBlank", "Startup/VerifyFiles",
                            "Startup/LT", "Programs/TextEditor", "Paths/AutoCADEXE", "Paths/Switches",
                            "Paths/OutputNorm", "Paths/OutputAlt", "Startup/TrialRunDelay"}));
-    EXPECT_EQ(writesBeforeFill, 10);
+    // The formats are filled from the new flags; the store takes every key in one change after.
+    EXPECT_TRUE(flagsSetAtFill);
+    EXPECT_EQ(writesBeforeFill, 0);
+    EXPECT_EQ(store.changeCount(), 1);
 }
 
 TEST_F(ApplyOptionsTest, FlagsAreWrittenAsOneOrZeroAndTextsAsTyped) {
@@ -114,9 +124,19 @@ class RecordingStore final : public ISettingsStore {
         log << s + u'/' + k + u'=' + v;
         return inner.write(s, k, v);
     }
+    bool writeMany(const QList<SettingValue>& values) override {
+        for (const SettingValue& v : values)
+            log << v.section + u'/' + v.key + u'=' + v.value;
+        return inner.writeMany(values);
+    }
     bool deleteSection(const QString& s) override {
         log << QStringLiteral("delete ") + s;
         return inner.deleteSection(s);
+    }
+    bool deleteSections(const QStringList& sections) override {
+        for (const QString& s : sections)
+            log << QStringLiteral("delete ") + s;
+        return inner.deleteSections(sections);
     }
     QString lastError() const override { return {}; }
     MemorySettingsStore inner;
@@ -136,6 +156,8 @@ TEST(Resets, DeleteAndWriteTheirKeysInOrder) {
                            "Startup/QPQueueTop=0", "Startup/SCREditLeft=0", "Startup/SCREditTop=0",
                            "Startup/DWGPreviewLeft=1000", "Startup/DWGPreviewTop=1000"}));
     EXPECT_FALSE(store.contains("UserTags", "TAG1"));
+    // The first write, then one change for each reset, however many keys it touches.
+    EXPECT_EQ(store.inner.changeCount(), 5);
 }
 
 struct PickCase {

@@ -44,6 +44,7 @@ TEST_F(SettingsIOTest, SaveWritesTheKeysInOrderThenTheThreeFiles) {
     EXPECT_TRUE(out.completed);
     EXPECT_FALSE(out.resetSelectorDirectory);
     EXPECT_EQ(store.writeLog(), expectedSaveOrder());
+    EXPECT_EQ(store.changeCount(), 1); // every key in one change of the store
     EXPECT_EQ(store.read(QStringLiteral("Startup"), QStringLiteral("EditMode"), {}), QStringLiteral("True"));
     EXPECT_EQ(readBytes(data("-list.tmp")), QByteArray("/dwg/A.dwg\r\n/dwg/B.dwg\r\n/dwg/C.dwg\r\n"));
     EXPECT_EQ(readBytes(data("-scr.tmp")), QByteArray("ZOOM E\r\nLINE 0,0 1,1\r\n\r\n"));

@@ -2,10 +2,20 @@
 
 #include "support/TestEnv.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kestrune;
 using kestrune::test::readBytes;
@@ -114,6 +124,203 @@ TEST(NormalFileExists, OnlyPlainVisibleFilesCount) {
     EXPECT_FALSE(normalFileExists(dir.filePath(QStringLiteral(".hidden"))));
     EXPECT_FALSE(normalFileExists(dir.filePath(QStringLiteral("d"))));
     EXPECT_FALSE(normalFileExists(dir.filePath(QStringLiteral("none"))));
+}
+
+} // namespace
+
+namespace {
+
+// What a write or read must do with a path that is no regular file.
+struct NotRegularCase {
+    const char* name;
+    std::function<void(const QString& path, const QString& dir)> make;
+    FileError expected;
+};
+void PrintTo(const NotRegularCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+mode_t typeOf(const QString& path, bool followLinks) {
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    if ((followLinks ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) != 0)
+        return 0;
+    return st.st_mode & S_IFMT;
+}
+
+const NotRegularCase kNotRegular[] = {
+    {"fifo", [](const QString& p, const QString&) { ::mkfifo(QFile::encodeName(p).constData(), 0600); },
+     FileError::NotRegular},
+    {"link to a fifo",
+     [](const QString& p, const QString& d) {
+         ::mkfifo(QFile::encodeName(d + QStringLiteral("/fifo")).constData(), 0600);
+         QFile::link(d + QStringLiteral("/fifo"), p);
+     },
+     FileError::NotRegular},
+    {"link to a character device",
+     [](const QString& p, const QString&) { QFile::link(QStringLiteral("/dev/zero"), p); },
+     FileError::NotRegular},
+    {"link to a folder",
+     [](const QString& p, const QString& d) {
+         QDir(d).mkdir(QStringLiteral("sub"));
+         QFile::link(d + QStringLiteral("/sub"), p);
+     },
+     FileError::IsDirectory},
+};
+
+class NotRegularWriteTest : public ::testing::TestWithParam<NotRegularCase> {};
+
+TEST_P(NotRegularWriteTest, IsRefusedAtOnceAndLeftAsItWas) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("target"));
+    GetParam().make(path, dir.path());
+    const mode_t linkType = typeOf(path, false);
+    const mode_t targetType = typeOf(path, true);
+    ASSERT_NE(targetType, 0u);
+    const FileResult written = writeFileAtomically(path, "x");
+    EXPECT_EQ(written.error, GetParam().expected);
+    EXPECT_TRUE(written.detail.contains(QStringLiteral("left it as it was")) ||
+                written.detail.contains(QStringLiteral("is a folder")))
+        << written.detail.toStdString();
+    EXPECT_EQ(typeOf(path, false), linkType);
+    EXPECT_EQ(typeOf(path, true), targetType);
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::Files | QDir::Hidden | QDir::System)
+                  .filter(QStringLiteral("~kestrune")),
+              QStringList());
+}
+
+class NotRegularReadTest : public ::testing::TestWithParam<NotRegularCase> {};
+
+TEST_P(NotRegularReadTest, IsRefusedAtOnceWithoutWaitingForData) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("source"));
+    GetParam().make(path, dir.path());
+    FileResult result;
+    EXPECT_FALSE(readWholeFile(path, &result).has_value());
+    EXPECT_EQ(result.error, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotRegularWriteTest, ::testing::ValuesIn(kNotRegular));
+INSTANTIATE_TEST_SUITE_P(Cases, NotRegularReadTest, ::testing::ValuesIn(kNotRegular));
+
+TEST(ReadWholeFile, DevZeroIsRefusedAtOnce) {
+    FileResult result;
+    EXPECT_FALSE(readWholeFile(QStringLiteral("/dev/zero"), &result).has_value());
+    EXPECT_EQ(result.error, FileError::NotRegular);
+    EXPECT_TRUE(result.detail.contains(QStringLiteral("/dev/zero is not a regular file")));
+}
+
+TEST(ReadWholeFile, TakesAFileUpToItsLimitAndRefusesOneByteMore) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f"));
+    writeBytes(path, QByteArray(1000, 'x'));
+    FileResult result;
+    const auto whole = readWholeFile(path, &result, 1000);
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(whole->size(), 1000);
+    EXPECT_FALSE(readWholeFile(path, &result, 999).has_value());
+    EXPECT_EQ(result.error, FileError::TooLarge);
+    // Through a link the file it names is read.
+    ASSERT_TRUE(QFile::link(path, dir.filePath(QStringLiteral("link"))));
+    EXPECT_EQ(readWholeFile(dir.filePath(QStringLiteral("link"))).value_or(QByteArray()),
+              QByteArray(1000, 'x'));
+}
+
+TEST(AtomicWrite, LinkToNothingIsRefusedAndKept) {
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone/none")), link));
+    EXPECT_EQ(writeFileAtomically(link, "x").error, FileError::NotRegular);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+TEST(AtomicWrite, NameTooLongForAFileIsRefusedWithItsReason) {
+    QTemporaryDir dir;
+    const FileResult r = writeFileAtomically(dir.filePath(QString(300, u'L') + QStringLiteral(".LST")), "x");
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.detail.contains(QStringLiteral("too long"))) << r.detail.toStdString();
+    // A name just within the limit still gets a temporary file of its own beside it.
+    const QString longest = dir.filePath(QString(251, u'L') + QStringLiteral(".LST"));
+    EXPECT_TRUE(writeFileAtomically(longest, "x").ok());
+    EXPECT_EQ(readBytes(longest), QByteArray("x"));
+}
+
+// Temporary files of killed writes are removed by the next write of the same file; those of
+// a writer still running, of other files and the user's own files stay.
+TEST(AtomicWrite, NextWriteRemovesWhatKilledWritesLeft) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("kestrune.scr"));
+    const QString prefix = atomicWriteTempPrefix(target);
+    ASSERT_TRUE(prefix.startsWith(target));
+    // A process number above any the system hands out belongs to no running writer.
+    const QString dead1 = prefix + QStringLiteral("99999999-abc123");
+    const QString dead2 = prefix + QStringLiteral("99999998-zzz999");
+    const QString alive = prefix + QString::number(::getpid()) + QStringLiteral("-live00");
+    const QString otherFile =
+        atomicWriteTempPrefix(dir.filePath(QStringLiteral("other.scr"))) + QStringLiteral("99999999-abc123");
+    const QString userFile = target + QStringLiteral(".backup");
+    for (const QString& p : {dead1, dead2, alive, otherFile, userFile})
+        writeBytes(p, QByteArray(4096, 'p'));
+    ASSERT_TRUE(writeFileAtomically(target, "new").ok());
+    EXPECT_FALSE(QFileInfo::exists(dead1));
+    EXPECT_FALSE(QFileInfo::exists(dead2));
+    EXPECT_TRUE(QFileInfo::exists(alive));
+    EXPECT_TRUE(QFileInfo::exists(otherFile));
+    EXPECT_TRUE(QFileInfo::exists(userFile));
+    EXPECT_EQ(readBytes(target), QByteArray("new"));
+}
+
+// A full disk: a small file system of its own in a mount namespace of a child process.
+TEST(AtomicWrite, FullDiskIsReportedWithTheSystemsReason) {
+    QTemporaryDir dir;
+    const QByteArray mountPoint = QFile::encodeName(dir.path());
+    int pipeFd[2];
+    ASSERT_EQ(::pipe(pipeFd), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFd[0]);
+        auto answer = [&](const QByteArray& text, int code) {
+            (void)!::write(pipeFd[1], text.constData(), size_t(text.size()));
+            ::_exit(code);
+        };
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            answer("no namespaces", 2);
+        auto put = [](const char* file, const QByteArray& text) {
+            const int fd = ::open(file, O_WRONLY);
+            const bool ok = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
+            if (fd >= 0)
+                ::close(fd);
+            return ok;
+        };
+        put("/proc/self/setgroups", "deny");
+        if (!put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+            !put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+            answer("no id map", 2);
+        if (::mount("none", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+            answer("no mount", 2);
+        const FileResult r =
+            writeFileAtomically(dir.path() + QStringLiteral("/big.scr"), QByteArray(1 << 20, 'x'));
+        const bool leftovers = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() != 0;
+        answer(r.detail.toUtf8(), r.ok() || leftovers ? 1 : 0);
+    }
+    ::close(pipeFd[1]);
+    QByteArray said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFd[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    ::close(pipeFd[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "this system gives tests no file system of their own: " << said.toStdString();
+    EXPECT_EQ(WEXITSTATUS(status), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(std::strerror(ENOSPC))) << said.toStdString();
+    EXPECT_FALSE(said.contains("Unknown error")) << said.toStdString();
 }
 
 } // namespace

@@ -46,6 +46,7 @@ TEST(StoreUserTags, WritesEveryValueInOrderAndUpdatesTheSettings) {
     for (int n = 1; n <= 40; ++n)
         expectedLog << QStringLiteral("UserTags/TAG%1").arg(n);
     EXPECT_EQ(store.writeLog(), expectedLog);
+    EXPECT_EQ(store.changeCount(), 1); // one change: a crash keeps the old tags or the new ones
     EXPECT_EQ(store.read("UserTags", "TrimZeros", {}), QStringLiteral("0"));
     EXPECT_EQ(store.read("UserTags", "TAG40", {}), QStringLiteral("  $TAG1$ & $DATE$ "));
     EXPECT_EQ(settings.text(Key::FirstFileChars), QStringLiteral("6"));

@@ -1,5 +1,7 @@
 #include "support/MemorySettingsStore.h"
 
+#include <algorithm>
+
 namespace kestrune::test {
 
 namespace {
@@ -24,23 +26,36 @@ bool MemorySettingsStore::contains(const QString& section, const QString& key) c
 }
 
 bool MemorySettingsStore::write(const QString& section, const QString& key, const QString& value) {
+    return writeMany({kestrune::SettingValue{section, key, value}});
+}
+
+bool MemorySettingsStore::writeMany(const QList<kestrune::SettingValue>& values) {
     if (m_failWrites)
         return false;
-    m_log << section + u'/' + key;
-    for (Item& i : m_items) {
-        if (same(i.section, section) && same(i.key, key)) {
-            i.value = value;
-            return true;
-        }
+    ++m_changes;
+    for (const kestrune::SettingValue& v : values) {
+        m_log << v.section + u'/' + v.key;
+        auto it = std::find_if(m_items.begin(), m_items.end(), [&](const Item& i) {
+            return same(i.section, v.section) && same(i.key, v.key);
+        });
+        if (it != m_items.end())
+            it->value = v.value;
+        else
+            m_items.append({v.section, v.key, v.value});
     }
-    m_items.append({section, key, value});
     return true;
 }
 
 bool MemorySettingsStore::deleteSection(const QString& section) {
+    return deleteSections({section});
+}
+
+bool MemorySettingsStore::deleteSections(const QStringList& sections) {
     if (m_failWrites)
         return false;
-    m_items.removeIf([&](const Item& i) { return same(i.section, section); });
+    ++m_changes;
+    for (const QString& section : sections)
+        m_items.removeIf([&](const Item& i) { return same(i.section, section); });
     return true;
 }
 
