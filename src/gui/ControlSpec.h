@@ -37,6 +37,7 @@ enum ControlFlag : unsigned {
     Default = 1u << 7,      ///< the button Enter presses
     FixedFace = 1u << 8,    ///< the script and queue face ("Courier New" 8.25 pt)
     RightAligned = 1u << 9, ///< a label's text against its right edge
+    SmallerFace = 1u << 10, ///< the face at 85 %: the caption was drawn for a narrower system face
 };
 
 /// One control of a window as designed: kind, object name, place and size in twips

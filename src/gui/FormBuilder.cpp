@@ -184,6 +184,11 @@ QWidget* FormBuilder::makeControl(const ControlSpec& spec, QWidget* parent) {
     }
     if (spec.flags & FixedFace)
         w->setFont(fixedFont());
+    if (spec.flags & SmallerFace) {
+        QFont small = w->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        w->setFont(small);
+    }
     if (spec.flags & Bold) {
         QFont bold = w->font();
         bold.setBold(true);

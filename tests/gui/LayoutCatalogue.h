@@ -3,9 +3,11 @@
 // Every layout table of the program. The table-wide test walks this list, so a new window
 // or panel joins it with one line here.
 
+#include "app/widgets/frmMain.h"
 #include "app/widgets/frmOptions.h"
 #include "app/widgets/PickerWindow.h"
 #include "gui/ControlSpec.h"
+#include "library/widgets/ScriptPanel.h"
 #include "queue/widgets/frmFileErrorReport.h"
 #include "script/widgets/frmScrComplete.h"
 #include "script/widgets/frmVARSetup.h"
@@ -19,6 +21,7 @@ namespace kestrune::test {
 
 inline QList<const WindowLayout*> allLayouts() {
     return {
+        &frmMain::layout(),
         &frmFileErrorReport::layout(),
         &frmScrComplete::layout(),
         &frmVARSetup::layout(),
@@ -29,6 +32,7 @@ inline QList<const WindowLayout*> allLayouts() {
         &SettingsTab::layout(),
         &SaveAsTab::layout(),
         &SaveOptions::layout(),
+        &ScriptPanel::layout(),
     };
 }
 
