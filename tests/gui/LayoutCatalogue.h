@@ -9,6 +9,8 @@
 #include "gui/ControlSpec.h"
 #include "library/widgets/ScriptPanel.h"
 #include "queue/widgets/frmFileErrorReport.h"
+#include "queue/widgets/QueuePanel.h"
+#include "queue/widgets/SelectorPanel.h"
 #include "script/widgets/frmScrComplete.h"
 #include "script/widgets/frmVARSetup.h"
 #include "script/widgets/SaveAsTab.h"
@@ -33,6 +35,8 @@ inline QList<const WindowLayout*> allLayouts() {
         &SaveAsTab::layout(),
         &SaveOptions::layout(),
         &ScriptPanel::layout(),
+        &QueuePanel::layout(),
+        &SelectorPanel::layout(),
     };
 }
 
