@@ -35,7 +35,8 @@ class frmMain : public QMainWindow {
     explicit frmMain(AppServices& services, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    /// The main window's own controls (frmMainLayout.cpp); the panels have tables of their own.
+    /// The main window's own controls (the table at the top of frmMain.cpp); the panels have tables of their
+    /// own.
     static const WindowLayout& layout();
 
     /// `LoadSettings`: reads the store and the working state, then puts every value into its
