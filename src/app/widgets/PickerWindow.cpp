@@ -19,13 +19,6 @@ namespace kestrune {
 
 namespace {
 constexpr int kPathRole = Qt::UserRole;
-
-QListWidget* list(QWidget* parent, const char* name, QRect twips) {
-    auto* l = new QListWidget(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    setTwipsGeometry(l, twips.x(), twips.y(), twips.width(), twips.height());
-    return l;
-}
 } // namespace
 
 QStringList PickerWindow::driveRoots() {
@@ -35,48 +28,40 @@ QStringList PickerWindow::driveRoots() {
 PickerWindow::PickerWindow(Kind kind, AppServices& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_kind(kind),
       m_services(services) {
-    FormBuilder f(this);
-    const bool wide = kind == Kind::AutoCADExe;
-    const int listWidth = wide ? 3495 : 3375;
-    m_drives = f.comboBox("Drive1", QRect(120, 120, listWidth, 315));
+    const WindowLayout& designed = layout(kind);
+    setObjectName(QString::fromLatin1(designed.name));
+    setFixedSize(pixels(designed.twips.width()), pixels(designed.twips.height()));
+    const FormControls c = FormBuilder(this).build(designed);
+    m_drives = c.at<QComboBox>("Drive1");
     m_drives->addItems(driveRoots());
     connect(m_drives, &QComboBox::activated, this, &PickerWindow::onDriveChosen);
+    m_dirs = c.at<QListWidget>("Dir1");
 
     QPushButton* cancel = nullptr;
     QPushButton* explorer = nullptr;
     switch (kind) {
     case Kind::AutoCADExe:
-        setObjectName(QStringLiteral("frmAutoCADEXEBrowse"));
         setWindowTitle(QStringLiteral("Select AutoCAD EXE"));
-        setFixedSize(pixels(3855), pixels(6720));
-        m_dirs = list(this, "Dir1", QRect(120, 480, listWidth, 2775));
-        m_files = list(this, "File1", QRect(120, 3360, listWidth, 2655));
-        cancel = f.button("cmdCancel", QRect(120, 6150, 1575, 375), QStringLiteral("&Cancel"));
-        m_ok = f.button("cmdOK", QRect(2040, 6150, 1575, 375), QStringLiteral("&Ok"));
+        m_files = c.at<QListWidget>("File1");
+        cancel = c.at<QPushButton>("cmdCancel");
+        m_ok = c.at<QPushButton>("cmdOK");
         m_ok->setEnabled(false);
         break;
     case Kind::TextEditor:
-        setObjectName(QStringLiteral("frmTXTEDITORDirSelect"));
         setWindowTitle(QStringLiteral("Select Text Editor EXE"));
-        setFixedSize(pixels(3735), pixels(6870));
-        m_dirs = list(this, "Dir1", QRect(120, 480, listWidth, 2775));
-        m_files = list(this, "File1", QRect(120, 3360, listWidth, 2655));
-        explorer = f.button("TXTEDITORExplorer", QRect(120, 6270, 1035, 375), QStringLiteral("&Explorer"));
-        cancel = f.button("TXTEDITORCommandCancel", QRect(1260, 6270, 1035, 375), QStringLiteral("&Cancel"));
-        m_ok = f.button("TXTEDITORCommandOk", QRect(2400, 6270, 1095, 375), QStringLiteral("&Ok"));
+        m_files = c.at<QListWidget>("File1");
+        explorer = c.at<QPushButton>("TXTEDITORExplorer");
+        cancel = c.at<QPushButton>("TXTEDITORCommandCancel");
+        m_ok = c.at<QPushButton>("TXTEDITORCommandOk");
         connect(m_files, &QListWidget::itemDoubleClicked, this, [this] { onOk(); });
         break;
     case Kind::ScriptFolder:
-        setObjectName(QStringLiteral("frmSCRDirSelect"));
         setWindowTitle(QStringLiteral("Select AutoCAD SUPPORT Directory"));
-        setFixedSize(pixels(3735), pixels(4155));
-        m_dirs = list(this, "Dir1", QRect(120, 480, listWidth, 2895));
-        explorer = f.button("SCRSelectExplorer", QRect(120, 3540, 1035, 375), QStringLiteral("&Explorer"));
-        cancel = f.button("SCRSelectCommandCancel", QRect(1260, 3540, 1035, 375), QStringLiteral("&Cancel"));
-        m_ok = f.button("SCRSelectCommandOk", QRect(2400, 3540, 1095, 375), QStringLiteral("&Ok"));
+        explorer = c.at<QPushButton>("SCRSelectExplorer");
+        cancel = c.at<QPushButton>("SCRSelectCommandCancel");
+        m_ok = c.at<QPushButton>("SCRSelectCommandOk");
         break;
     }
-    m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &PickerWindow::onOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
     connect(m_dirs, &QListWidget::itemActivated, this, &PickerWindow::onDirectoryActivated);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ControlSpec.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -35,6 +37,8 @@ class PickerWindow : public QDialog {
 
     /// The drive roots `Drive1` offers: "/" first on this host.
     static QStringList driveRoots();
+    /// Each kind's controls (PickerWindowLayout.cpp).
+    static const WindowLayout& layout(Kind kind);
 
   signals:
     /// OK: the path built for the options window's box.

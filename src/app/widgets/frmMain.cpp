@@ -35,6 +35,53 @@
 namespace kestrune {
 
 namespace {
+// The main window's own controls on its client area. The panels bring their own tables and
+// are made between these rows (see frmMain::buildClient): the strip first, then the panels'
+// pages and the queue, then the middle column and the bottom row.
+const ControlSpec kControls[] = {
+    {ControlKind::TabStrip, "SSTab1", {2880, 120, 8955, 3435}},
+    {ControlKind::TabPage, "tabUserScript", {0, 0, 8955, 3135}, "SSTab1", "User Script"},
+
+    {ControlKind::Button, "cmdDWGPreviewShow", {2880, 7100, 1065, 315}, nullptr, "&Preview"},
+    {ControlKind::Label, "Label3", {3000, 7860, 765, 255}, nullptr, "Totals", nullptr, Centred},
+    {ControlKind::Button, "cmdResetCounter", {2880, 8100, 1065, 314}, nullptr, "0", "Click to Reset"},
+
+    {ControlKind::Button,
+     "Command1_Compile",
+     {4440, 7920, 1935, 495},
+     nullptr,
+     "&Create Batch Script",
+     "Create the \"kestrune.scr\" file only"},
+    {ControlKind::Button,
+     "cmdCreateAndRun",
+     {6360, 7920, 2655, 495},
+     nullptr,
+     "Create && &RUN Batch Script",
+     "Create the \"kestrune.scr\" file then pass it to a new session of AutoCAD"},
+    {ControlKind::Button, "cmdQueueQuickPick", {9120, 7920, 1095, 315}, nullptr, "Quic&kPick"},
+};
+} // namespace
+
+const WindowLayout& frmMain::layout() {
+    static const WindowLayout layout{
+        "frmMain", {mainlayout::kDesignWidth, mainlayout::kDesignHeight}, kControls};
+    return layout;
+}
+
+std::span<const ControlSpec> frmMain::layoutRow(MainRow row) {
+    const std::span<const ControlSpec> all = layout().controls;
+    switch (row) {
+    case MainRow::Strip:
+        return all.subspan(0, 2);
+    case MainRow::MiddleColumn:
+        return all.subspan(2, 3);
+    case MainRow::BottomRow:
+        break;
+    }
+    return all.subspan(5);
+}
+
+namespace {
 // Forced sizes are rounded up so that the window really ends above the limit in twips.
 int pixelsAtLeast(int twips) {
     return (twips + kTwipsPerPixel - 1) / kTwipsPerPixel;
@@ -74,12 +121,9 @@ void frmMain::buildClient() {
 
     m_selector = new SelectorPanel(m_services, m_client, this);
 
-    m_tabs = new QTabWidget(m_client);
-    m_tabs->setObjectName(QStringLiteral("SSTab1"));
-    setTwipsGeometry(m_tabs, 2880, 120, 8955, 3435);
-    auto* scriptPage = new QWidget;
-    scriptPage->setObjectName(QStringLiteral("tabUserScript"));
-    m_tabs->addTab(scriptPage, QStringLiteral("User Script"));
+    const FormControls strip = f.build(layoutRow(MainRow::Strip));
+    m_tabs = strip.at<QTabWidget>("SSTab1");
+    auto* scriptPage = strip.at<QWidget>("tabUserScript");
     m_settingsTab = new SettingsTab(m_services.boxes, m_settings);
     m_tabs->addTab(m_settingsTab, QStringLiteral("Settings"));
     m_saveAsTab = new SaveAsTab;
@@ -89,15 +133,11 @@ void frmMain::buildClient() {
     m_queuePanel = new QueuePanel(m_services, m_queue, *m_selector, m_client, this);
     buildMiddleColumn(m_client);
 
-    m_compile =
-        f.button("Command1_Compile", QRect(4440, 7920, 1935, 495), QStringLiteral("&Create Batch Script"),
-                 QStringLiteral("Create the \"kestrune.scr\" file only"));
-    m_createAndRun = f.button(
-        "cmdCreateAndRun", QRect(6360, 7920, 2655, 495), QStringLiteral("Create && &RUN Batch Script"),
-        QStringLiteral("Create the \"kestrune.scr\" file then pass it to a new session of AutoCAD"));
+    const FormControls bottom = f.build(layoutRow(MainRow::BottomRow));
+    m_compile = bottom.at<QPushButton>("Command1_Compile");
+    m_createAndRun = bottom.at<QPushButton>("cmdCreateAndRun");
     m_compile->setEnabled(false);
     m_createAndRun->setEnabled(false);
-    f.button("cmdQueueQuickPick", QRect(9120, 7920, 1095, 315), QStringLiteral("Quic&kPick"));
 
     connect(m_compile, &QPushButton::clicked, this, [this] { compile(); });
     connect(m_createAndRun, &QPushButton::clicked, this, &frmMain::createAndRunRequested);
@@ -149,10 +189,8 @@ void frmMain::buildMiddleColumn(QWidget* client) {
         m_services.boxes, client,
         [this] { return m_settingsTab->blockText(SettingsTab::Block::PreUserScript); },
         [this] { m_settingsTab->setBlockText(SettingsTab::Block::PreUserScript, {}); }, this);
-    f.button("cmdDWGPreviewShow", QRect(2880, 7100, 1065, 315), QStringLiteral("&Preview"));
-    f.label("Label3", QRect(3000, 7860, 765, 255), QStringLiteral("Totals"), Qt::AlignCenter);
-    m_totals = f.button("cmdResetCounter", QRect(2880, 8100, 1065, 314), QStringLiteral("0"),
-                        QStringLiteral("Click to Reset"));
+    const FormControls middle = f.build(layoutRow(MainRow::MiddleColumn));
+    m_totals = middle.at<QPushButton>("cmdResetCounter");
     connect(m_totals, &QPushButton::clicked, this, [this] { setTotalsCaption(QStringLiteral("0")); });
 }
 

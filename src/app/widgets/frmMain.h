@@ -6,6 +6,7 @@
 #include "app/SettingsIO.h"
 #include "app/widgets/MainMenus.h"
 #include "app/WorkingState.h"
+#include "gui/ControlSpec.h"
 #include "queue/DrawingQueue.h"
 
 #include <QLocale>
@@ -33,6 +34,10 @@ class frmMain : public QMainWindow {
   public:
     explicit frmMain(AppServices& services, QWidget* parent = nullptr);
     ~frmMain() override;
+
+    /// The main window's own controls (the table at the top of frmMain.cpp); the panels have tables of their
+    /// own.
+    static const WindowLayout& layout();
 
     /// `LoadSettings`: reads the store and the working state, then puts every value into its
     /// control (each control's own rule runs as for a user change). RefusedRootDirectory
@@ -110,6 +115,9 @@ class frmMain : public QMainWindow {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    /// The rows of the table made between the panels, in the order they are made.
+    enum class MainRow { Strip, MiddleColumn, BottomRow };
+    static std::span<const ControlSpec> layoutRow(MainRow row);
     void buildClient();
     void buildMiddleColumn(QWidget* client);
     void connectPanels(QWidget* scriptPage);

@@ -19,15 +19,6 @@
 
 namespace kestrune {
 
-namespace {
-QWidget* page(QTabWidget* tabs, const char* name, const QString& caption) {
-    auto* w = new QWidget;
-    w->setObjectName(QString::fromLatin1(name));
-    tabs->addTab(w, caption);
-    return w;
-}
-} // namespace
-
 void MoveToResetGeometry(QWidget* window) {
     if (!window || window->isMinimized() || window->isMaximized())
         return;
@@ -42,105 +33,40 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, QWidget* paren
       m_settings(settings) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral(" Kestrune Options"));
-    setFixedSize(pixels(6750), pixels(9045));
+    setFixedSize(pixels(layout().twips.width()), pixels(layout().twips.height()));
 
-    FormBuilder f(this);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("SSTab1"));
-    setTwipsGeometry(m_tabs, 120, 120, 6555, 8235);
-    auto* ok = f.button("Command2", QRect(5400, 8520, 1275, 375), QStringLiteral("&OK"));
-    connect(ok, &QPushButton::clicked, this, &frmOptions::onOk);
-
-    // Config
-    FormBuilder config(page(m_tabs, "pageConfig", QStringLiteral("Config")));
-    FormBuilder compat(config.frame("Frame4", QRect(120, 120, 6255, 975), QStringLiteral("Compatibility")));
-    m_a2k = compat.option("OptA2K", QRect(240, 270, 2895, 300), QStringLiteral("AutoCAD &2000 (or higher)"));
-    m_r14 = compat.option("OptR14", QRect(3240, 270, 2175, 300), QStringLiteral("AutoCAD r1&4/13"));
-    m_lt = compat.checkBox("chkLT", QRect(240, 600, 2175, 300), QStringLiteral("AutoCAD LT"));
-
-    FormBuilder exe(
-        config.frame("Frame1", QRect(120, 1200, 6255, 1575), QStringLiteral("AutoCAD Executable Location")));
-    m_acadExe = exe.textBox("tbAutoCadEXE", QRect(240, 300, 4695, 315), {},
-                            QStringLiteral("The path to your AutoCAD executable"));
-    auto* browseExe = exe.button("cmdBrowseAcadEXE", QRect(5040, 300, 1095, 315), QStringLiteral("&Browse"));
-    exe.label("Label3", QRect(240, 720, 5895, 255),
-              QStringLiteral("Switches/Parameters (eg. /p \"f:\\extra\\acad_set\\ed-map.arg\")"));
-    m_switches = exe.textBox("tbSwitches", QRect(240, 1020, 5895, 315));
-
-    FormBuilder out(
-        config.frame("Frame2", QRect(120, 2880, 6255, 1935),
-                     QStringLiteral("Kestrune Script Output (...AutoCAD\\SUPPORT\\ recommended)")));
-    m_normal = out.option("optNormalOutputPath", QRect(240, 300, 5895, 255),
-                          QStringLiteral("Normal Output Path"), QStringLiteral("Normal output path select"));
-    m_outputNorm =
-        out.textBox("Text1", QRect(240, 600, 4695, 315), {},
-                    QStringLiteral("C:\\PROGRAM FILES\\AUTOCAD\\SUPPORT\\KESTRUNE.SCR (Recommended)"));
-    auto* browseScr = out.button("cmdBrowseSCRDir", QRect(5040, 600, 1095, 315), QStringLiteral("B&rowse"));
-    m_alt = out.option("optAltOutputPath", QRect(240, 1020, 5895, 255),
-                       QStringLiteral("Alternate Script Output (eg: N:\\SCRIPTS\\kestrune.scr)"),
-                       QStringLiteral("Alternate output path select"));
-    m_outputAlt = out.textBox("tbAltOutput", QRect(240, 1320, 5895, 315), {},
-                              QStringLiteral("Alternate output path (Possibly a Network drive)"));
-
-    FormBuilder editor(config.frame("Frame3", QRect(120, 4920, 6255, 795),
-                                    QStringLiteral("Text Editor (Example: NOTEPAD.EXE)")));
-    m_textEditor = editor.textBox("Text2", QRect(240, 300, 4695, 315), {},
-                                  QStringLiteral("NOTEPAD.EXE (Recomended as it is in the path)"));
-    auto* browseEditor = editor.button("Command1", QRect(5040, 300, 1095, 315), QStringLiteral("Bro&wse"));
-
-    // Prefs
-    FormBuilder prefs(page(m_tabs, "pagePrefs", QStringLiteral("Prefs")));
-    FormBuilder preview(
-        prefs.frame("Frame6", QRect(120, 120, 6255, 615), QStringLiteral("DWG Preview Window")));
-    m_showPreview = preview.checkBox("chkShowPreview", QRect(240, 270, 5895, 255),
-                                     QStringLiteral("Show Drawing Preview Window when program starts."));
-    FormBuilder advanced(
-        prefs.frame("Frame5", QRect(120, 840, 6255, 2115), QStringLiteral("Advanced Settings")));
-    m_autoMinimize = advanced.checkBox("chkAutoMinimize", QRect(240, 270, 5895, 255),
-                                       QStringLiteral("Minimize Kestrune after creating batch script."));
-    m_launchEditor = advanced.checkBox("Check1", QRect(240, 570, 5895, 255),
-                                       QStringLiteral("Launch Script in Text Editor when Created."));
-    advanced.label("Label1", QRect(240, 900, 2535, 255), QStringLiteral("\"Trial Run\" Delay Value ="));
-    m_trialRunDelay =
-        advanced.textBox("tbTrialRunDelay", QRect(2820, 870, 855, 315), {}, QStringLiteral("(milliseconds)"));
-    advanced.label("Label2", QRect(3780, 900, 1335, 255), QStringLiteral("(milliseconds)"));
-    m_verifyFiles =
-        advanced.checkBox("chkVerifyFilesInQueue", QRect(240, 1260, 5895, 255),
-                          QStringLiteral("Always Verify files in queue before creating batch script."));
-    auto* userTags = advanced.button("cmdEditUserVars", QRect(240, 1620, 2175, 375),
-                                     QStringLiteral("&Configure User Tags"));
-    FormBuilder warn(
-        prefs.frame("Frame8", QRect(120, 3060, 6255, 1455), QStringLiteral("Display Syntax Warnings")));
-    m_warnDoubleSpace = warn.checkBox(
-        "chkWarnDoubleSpace", QRect(240, 270, 5895, 255),
-        QStringLiteral("Warn when there is a \"Double Space\" anywhere."),
-        QStringLiteral(
-            "This option will enable a simple check on your script, and display any potential problems, "
-            "when you attempt to \"create\" it."));
-    m_warnBlankLine = warn.checkBox("chkWarnBlankLine", QRect(240, 570, 5895, 255),
-                                    QStringLiteral("Warn when \"Blank Line\" exists."));
-    m_warnSpaceInBlank = warn.checkBox("chkWarnSpaceInBlank", QRect(240, 870, 5895, 255),
-                                       QStringLiteral("Warn when a \"Space\" on a blank line exists."));
-    m_warnLineEndsWithSpace = warn.checkBox("chkWarnLineEndsWithSpace", QRect(240, 1170, 5895, 255),
-                                            QStringLiteral("Warn when line ends with \"Space\""));
-    FormBuilder misc(prefs.frame("Frame7", QRect(120, 4620, 6255, 615), QStringLiteral("Misc")));
-    m_favourites = misc.checkBox("chkFavourites", QRect(240, 270, 5895, 255),
-                                 QStringLiteral("Auto-add Directory Names to \"Favourites\" Folders List"));
-
-    // Reset
-    FormBuilder reset(page(m_tabs, "pageReset", QStringLiteral("Reset")));
-    auto* resetRegistry = reset.button("cmdResetRegistry", QRect(600, 480, 5175, 435),
-                                       QStringLiteral("Reset Entire Kestrune Registry (except user info)"));
-    auto* resetQP = reset.button("cmdResetQPPos", QRect(600, 1080, 5175, 435),
-                                 QStringLiteral("Reset Both QuickPicks Positions ONLY"));
-    auto* resetEditor = reset.button("cmdResetSCREditPos", QRect(600, 1680, 5175, 435),
-                                     QStringLiteral("Reset Script Editor Box Position ONLY"));
-    auto* resetApp = reset.button("cmdResetAPPPos", QRect(600, 2280, 5175, 435),
-                                  QStringLiteral("Reset Kestrune App Size/Pos ONLY"));
-    auto* resetPreview = reset.button("cmdResetDWGPreviewPos", QRect(600, 2880, 5175, 435),
-                                      QStringLiteral("Reset DWG Preview Size/Pos ONLY"));
-    // Enter anywhere but on another button asks for the registry reset; its question defaults to No.
-    resetRegistry->setDefault(true);
+    const FormControls c = FormBuilder(this).build(layout());
+    m_tabs = c.at<QTabWidget>("SSTab1");
+    connect(c.at<QPushButton>("Command2"), &QPushButton::clicked, this, &frmOptions::onOk);
+    m_a2k = c.at<QRadioButton>("OptA2K");
+    m_r14 = c.at<QRadioButton>("OptR14");
+    m_lt = c.at<QCheckBox>("chkLT");
+    m_acadExe = c.at<QLineEdit>("tbAutoCadEXE");
+    auto* browseExe = c.at<QPushButton>("cmdBrowseAcadEXE");
+    m_switches = c.at<QLineEdit>("tbSwitches");
+    m_normal = c.at<QRadioButton>("optNormalOutputPath");
+    m_outputNorm = c.at<QLineEdit>("Text1");
+    auto* browseScr = c.at<QPushButton>("cmdBrowseSCRDir");
+    m_alt = c.at<QRadioButton>("optAltOutputPath");
+    m_outputAlt = c.at<QLineEdit>("tbAltOutput");
+    m_textEditor = c.at<QLineEdit>("Text2");
+    auto* browseEditor = c.at<QPushButton>("Command1");
+    m_showPreview = c.at<QCheckBox>("chkShowPreview");
+    m_autoMinimize = c.at<QCheckBox>("chkAutoMinimize");
+    m_launchEditor = c.at<QCheckBox>("Check1");
+    m_trialRunDelay = c.at<QLineEdit>("tbTrialRunDelay");
+    m_verifyFiles = c.at<QCheckBox>("chkVerifyFilesInQueue");
+    auto* userTags = c.at<QPushButton>("cmdEditUserVars");
+    m_warnDoubleSpace = c.at<QCheckBox>("chkWarnDoubleSpace");
+    m_warnBlankLine = c.at<QCheckBox>("chkWarnBlankLine");
+    m_warnSpaceInBlank = c.at<QCheckBox>("chkWarnSpaceInBlank");
+    m_warnLineEndsWithSpace = c.at<QCheckBox>("chkWarnLineEndsWithSpace");
+    m_favourites = c.at<QCheckBox>("chkFavourites");
+    auto* resetRegistry = c.at<QPushButton>("cmdResetRegistry");
+    auto* resetQP = c.at<QPushButton>("cmdResetQPPos");
+    auto* resetEditor = c.at<QPushButton>("cmdResetSCREditPos");
+    auto* resetApp = c.at<QPushButton>("cmdResetAPPPos");
+    auto* resetPreview = c.at<QPushButton>("cmdResetDWGPreviewPos");
 
     connect(browseExe, &QPushButton::clicked, this,
             [this] { openPicker(int(PickerWindow::Kind::AutoCADExe)); });

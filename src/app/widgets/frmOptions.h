@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Options.h"
+#include "gui/ControlSpec.h"
 
 #include <QDialog>
 
@@ -28,6 +29,9 @@ class frmOptions : public QDialog {
   public:
     frmOptions(AppServices& services, Settings& settings, QWidget* parent = nullptr);
     ~frmOptions() override;
+
+    /// The window's controls (frmOptionsLayout.cpp).
+    static const WindowLayout& layout();
 
     /// Opens modally over the opener ("&Options" of the Tools menu, the completion window).
     void openModal();

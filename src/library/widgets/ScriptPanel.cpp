@@ -70,60 +70,33 @@ ScriptPanel::ScriptPanel(AppServices& services, QWidget* host, QObject* parent)
 ScriptPanel::~ScriptPanel() = default;
 
 void ScriptPanel::buildControls(QWidget* host) {
-    FormBuilder page(host);
-    m_text = page.multiLine("Text1", QRect(90, 90, 4680, 2340),
-                            QStringLiteral("Enter AutoCAD Script (do not include OPEN and QSAVE commands)"));
+    const FormControls c = FormBuilder(host).build(layout());
+    m_text = c.at<QPlainTextEdit>("Text1");
     QFont font = FormBuilder::fixedFont();
     font.setPointSizeF(11.25);
     font.setBold(true);
     m_text->setFont(font);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-
-    auto* clearButton = page.button("cmdClearSCREditor", QRect(90, 2505, 735, 315), QStringLiteral("Clear"),
-                                    QStringLiteral("Clear the current script"));
-    auto* undoButton = page.button("Command2", QRect(870, 2505, 735, 315), QStringLiteral("Undo"),
-                                   QStringLiteral("Undo your last Edit"));
-    m_optEdit = page.option("optEdit", QRect(1740, 2535, 780, 255), QStringLiteral("Edit"),
-                            QStringLiteral("Edit Mode"));
-    m_optAppend = page.option(
-        "optAppend", QRect(2580, 2535, 1035, 255), QStringLiteral("Append"),
-        QStringLiteral("Append Mode - Append any clicked-on scripts to the currently displayed script"));
+    auto* clearButton = c.at<QPushButton>("cmdClearSCREditor");
+    auto* undoButton = c.at<QPushButton>("Command2");
+    m_optEdit = c.at<QRadioButton>("optEdit");
+    m_optAppend = c.at<QRadioButton>("optAppend");
     m_optEdit->setChecked(true);
-    auto* editorButton =
-        page.button("cmdSCREditOpen", QRect(3735, 2505, 1035, 315), QStringLiteral("&Editor"));
-
-    m_frame = page.frame("Frame1", QRect(4860, 30, 3990, 2820), QStringLiteral("User-Script List"),
-                         QStringLiteral("Click frame to refresh file list"));
-    FormBuilder f(m_frame);
-    m_filterLabel = f.label("lblScrFilter", QRect(120, 270, 495, 255), QStringLiteral("Filter"));
-    m_filter = f.textBox("scrFilter", QRect(660, 255, 3210, 285), {},
-                         QStringLiteral("Filter your user scripts (? and * are acceptable)"));
-    m_projDir = f.checkBox(
-        "chkProjDir", QRect(120, 585, 3750, 255),
-        QStringLiteral("Display Scripts found in Drawing Directory"),
-        QStringLiteral(
-            "User Script directory changes to currently displayed directory in Drawing File Selector"));
-    {
-        // The caption was drawn for a narrower system face; a smaller size keeps it whole.
-        QFont small = m_projDir->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
-        m_projDir->setFont(small);
-    }
-    m_list = f.listView("File2", QRect(120, 885, 3750, 1035));
+    auto* editorButton = c.at<QPushButton>("cmdSCREditOpen");
+    m_frame = c.at<QGroupBox>("Frame1");
+    m_filterLabel = c.at<QLabel>("lblScrFilter");
+    m_filter = c.at<QLineEdit>("scrFilter");
+    m_projDir = c.at<QCheckBox>("chkProjDir");
+    m_list = c.at<QListView>("File2");
     m_listModel = new QStringListModel(this);
     m_list->setModel(m_listModel);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    f.label("Label14", QRect(120, 2010, 1650, 255), QStringLiteral("User Script Name:"));
-    m_name = f.textBox("Text2", QRect(1800, 1995, 2070, 285));
-    auto* saveButton = f.button("cmdSAVESCR", QRect(120, 2385, 885, 315), QStringLiteral("&Save"),
-                                QStringLiteral("Save the currently displayed script"));
-    auto* deleteButton = f.button("cmdDELETEscr", QRect(1065, 2385, 885, 315), QStringLiteral("&Delete"),
-                                  QStringLiteral("Delete the currently selected script"));
-    auto* browseButton = f.button("cmdBrowse", QRect(2010, 2385, 885, 315), QStringLiteral("&Browse"),
-                                  QStringLiteral("Browse your drives for scripts"));
-    auto* captureButton = f.button("cmdCCU", QRect(2955, 2385, 915, 315), QStringLiteral("Capture"),
-                                   QStringLiteral("Start the \"Command Capture Utility\""));
+    m_name = c.at<QLineEdit>("Text2");
+    auto* saveButton = c.at<QPushButton>("cmdSAVESCR");
+    auto* deleteButton = c.at<QPushButton>("cmdDELETEscr");
+    auto* browseButton = c.at<QPushButton>("cmdBrowse");
+    auto* captureButton = c.at<QPushButton>("cmdCCU");
 
     m_filterLabel->installEventFilter(this);
     m_frame->installEventFilter(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "gui/ControlSpec.h"
 
 #include <functional>
 #include <QObject>
@@ -31,6 +32,9 @@ class ScriptPanel : public QObject {
     /// The list starts on the scripts directory of the program.
     ScriptPanel(AppServices& services, QWidget* host, QObject* parent = nullptr);
     ~ScriptPanel() override;
+
+    /// The panel's controls on the "User Script" page (ScriptPanelLayout.cpp).
+    static const WindowLayout& layout();
 
     QPlainTextEdit* editor() const { return m_text; }
 

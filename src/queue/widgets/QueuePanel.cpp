@@ -68,8 +68,8 @@ QueuePanel::QueuePanel(AppServices& services, DrawingQueue& model, SelectorPanel
 QueuePanel::~QueuePanel() = default;
 
 void QueuePanel::buildControls(QWidget* host) {
-    FormBuilder f(host);
-    m_list = f.listView("List1", QRect(4080, 3600, 6135, 4200));
+    const FormControls c = FormBuilder(host).build(layout());
+    m_list = c.at<QListView>("List1");
     m_list->setModel(&m_model);
     m_list->setSelectionModel(m_model.selectionModel());
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -77,25 +77,18 @@ void QueuePanel::buildControls(QWidget* host) {
     m_list->setUniformItemSizes(true);
     m_list->setLayoutMode(QListView::Batched);
     m_list->setBatchSize(500);
-    m_list->setFont(FormBuilder::fixedFont());
     m_list->setAcceptDrops(true);
     m_list->viewport()->setAcceptDrops(true);
     m_list->setContextMenuPolicy(Qt::PreventContextMenu);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
 
-    m_addAll = f.button("cmdAddAll", QRect(2880, 3660, 735, 315), QStringLiteral("Add All"),
-                        QStringLiteral("Add all files currently shown in the file selector to queue"));
-    m_addAllSub = f.button("cmdAddAllSub", QRect(3600, 3660, 345, 315), QStringLiteral("+"),
-                           QStringLiteral("Add all files from sub-directories matching the filter to queue"));
-    m_addDwg = f.button("cmdAddDwg", QRect(2880, 4020, 1065, 315), QStringLiteral("Add -->"),
-                        QStringLiteral("Add selected files to queue"));
-    m_removeDwg = f.button("cmdRemoveDwg", QRect(2880, 4380, 1065, 315), QStringLiteral("<-- Remove"),
-                           QStringLiteral("Remove selected files from queue"));
-    m_removeAll = f.button("cmdRemoveAllDwg", QRect(2880, 4740, 1065, 315), QStringLiteral("Clear All"),
-                           QStringLiteral("Remove all files from queue"));
-    m_fileList = f.button("cmdFileList", QRect(2880, 5280, 1065, 315), QStringLiteral("File&Lists"),
-                          QStringLiteral("Manage your \"File Lists\""));
+    m_addAll = c.at<QPushButton>("cmdAddAll");
+    m_addAllSub = c.at<QPushButton>("cmdAddAllSub");
+    m_addDwg = c.at<QPushButton>("cmdAddDwg");
+    m_removeDwg = c.at<QPushButton>("cmdRemoveDwg");
+    m_removeAll = c.at<QPushButton>("cmdRemoveAllDwg");
+    m_fileList = c.at<QPushButton>("cmdFileList");
 
     connect(m_addAll, &QPushButton::clicked, this, &QueuePanel::addAll);
     connect(m_addAllSub, &QPushButton::clicked, this, &QueuePanel::addAllRecursive);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "gui/ControlSpec.h"
 #include "queue/QueueControls.h"
 
 #include <functional>
@@ -32,6 +33,9 @@ class QueuePanel : public QObject {
     QueuePanel(AppServices& services, DrawingQueue& model, SelectorPanel& selector, QWidget* host,
                QObject* parent = nullptr);
     ~QueuePanel() override;
+
+    /// The queue and its buttons on the main window (QueuePanelLayout.cpp).
+    static const WindowLayout& layout();
 
     QListView* list() const { return m_list; }
     DrawingQueue& model() const { return m_model; }

@@ -79,23 +79,13 @@ void SelectorPanel::collect(Settings& s) const {
 SelectorPanel::~SelectorPanel() = default;
 
 void SelectorPanel::buildControls(QWidget* host) {
-    m_frame =
-        FormBuilder(host).frame("Frame2", QRect(60, 60, 2715, 8355), QStringLiteral("Drawing File Selector"),
-                                QStringLiteral("Click frame to refresh file list"));
-    FormBuilder f(m_frame);
-    auto* wide = f.button("cmdDirWideBrowser", QRect(120, 240, 375, 315), QStringLiteral("&W"),
-                          QStringLiteral("\"Wide\" Directory Selector"));
-    auto* favs = f.button("Command18", QRect(540, 240, 1395, 315), QStringLiteral("&Favourites"),
-                          QStringLiteral("Manage your \"Favourite\" directories"));
-    auto* addFav = f.button("Command19", QRect(2010, 240, 555, 315), QStringLiteral("&Add"),
-                            QStringLiteral("Add the currently shown directory to your \"Favourites\""));
-    m_drive = f.comboBox("Drive1", QRect(120, 600, 2475, 315), QStringLiteral("Select drive"));
-
-    m_tree = new QTreeView(m_frame);
-    m_tree->setObjectName(QStringLiteral("Dir1"));
-    setTwipsGeometry(m_tree, 120, 900, 2475, 2115);
-    m_tree->setToolTip(
-        QStringLiteral("Manually Select directory or DRAG and DROP Directory from Windows EXPLORER"));
+    const FormControls c = FormBuilder(host).build(layout());
+    m_frame = c.at<QGroupBox>("Frame2");
+    auto* wide = c.at<QPushButton>("cmdDirWideBrowser");
+    auto* favs = c.at<QPushButton>("Command18");
+    auto* addFav = c.at<QPushButton>("Command19");
+    m_drive = c.at<QComboBox>("Drive1");
+    m_tree = c.at<QTreeView>("Dir1");
     m_treeModel = new QFileSystemModel(this);
     m_treeModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     m_treeModel->setReadOnly(true);
@@ -115,13 +105,9 @@ void SelectorPanel::buildControls(QWidget* host) {
     m_tree->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(m_showHidden, &QAction::toggled, this, &SelectorPanel::setHiddenFoldersShown);
 
-    auto* filter = f.button("cmdFilterFormShow", QRect(120, 3090, 795, 315), QStringLiteral("Filter"),
-                            QStringLiteral("Store your filters"));
-    m_pattern = f.textBox("tbDWGFilter", QRect(1080, 3105, 1395, 285), QStringLiteral("*.*"),
-                          QStringLiteral("Enter wildcards such as ? and *"));
-
-    m_files = f.listView("File1", QRect(120, 3480, 2475, 4185),
-                         QStringLiteral("Select files using Drag, SHIFT and CTRL"));
+    auto* filter = c.at<QPushButton>("cmdFilterFormShow");
+    m_pattern = c.at<QLineEdit>("tbDWGFilter");
+    m_files = c.at<QListView>("File1");
     m_fileModel = new QStringListModel(this);
     m_files->setModel(m_fileModel);
     m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -129,10 +115,8 @@ void SelectorPanel::buildControls(QWidget* host) {
     m_files->setUniformItemSizes(true);
     m_files->installEventFilter(this);
 
-    auto* quick = f.button("cmdQuickPick", QRect(180, 7920, 1035, 315), QStringLiteral("&QuickPick"),
-                           QStringLiteral("Open \"QuickPick\" Box for Files Listed Above"));
-    auto* explore = f.button("Command4_explorer", QRect(1755, 7920, 840, 315), QStringLiteral("E&xplore"),
-                             QStringLiteral("Launch Explorer in the directory selected above."));
+    auto* quick = c.at<QPushButton>("cmdQuickPick");
+    auto* explore = c.at<QPushButton>("Command4_explorer");
 
     m_frame->installEventFilter(this);
 

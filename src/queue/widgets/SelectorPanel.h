@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "gui/ControlSpec.h"
 
 #include <functional>
 #include <QObject>
@@ -33,6 +34,9 @@ class SelectorPanel : public QObject {
     /// Creates every control of the column on host at its designed place.
     SelectorPanel(AppServices& services, QWidget* host, QObject* parent = nullptr);
     ~SelectorPanel() override;
+
+    /// The selector frame's controls on the main window (SelectorPanelLayout.cpp).
+    static const WindowLayout& layout();
 
     QGroupBox* frame() const { return m_frame; }
 

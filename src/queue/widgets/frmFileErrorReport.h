@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "gui/ControlSpec.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -18,6 +19,9 @@ class frmFileErrorReport : public QDialog {
     Q_OBJECT
   public:
     frmFileErrorReport(AppServices& services, DrawingQueue& queue, QWidget* parent = nullptr);
+
+    /// The window's controls (frmFileErrorReportLayout.cpp).
+    static const WindowLayout& layout();
 
     /// Fills lstFileErrors and enables "&Remove these Files from Queue".
     void setReport(const QStringList& paths);

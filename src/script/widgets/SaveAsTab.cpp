@@ -46,41 +46,19 @@ SaveAsTab::SaveAsTab(QWidget* parent) : QWidget(parent) {
 }
 
 void SaveAsTab::build() {
-    FormBuilder f(this);
-    f.label("lblOutFormat", QRect(120, 180, 1620, 255), QStringLiteral("Output Format:"))
-        ->setToolTip(QStringLiteral("Selects the output format to SAVEAS"));
-    m_format = f.comboBox("cmbOutFormat", QRect(1800, 120, 2055, 315));
-    // A format the list does not offer may be typed; the compile writes it as typed.
-    m_format->setEditable(true);
+    const FormControls c = FormBuilder(this).build(layout());
+    m_format = c.at<QComboBox>("cmbOutFormat");
     m_format->setInsertPolicy(QComboBox::NoInsert);
-
-    QGroupBox* frame4 = f.frame("Frame4", QRect(120, 600, 5760, 1095), QStringLiteral("Output to:"));
-    FormBuilder o(frame4);
-    m_original =
-        o.option("optOriginalLocation", QRect(120, 270, 1935, 255), QStringLiteral("Original Location"),
-                 QStringLiteral("Keeps files in their original directory"));
-    m_specific = o.option("optSpecFolder", QRect(120, 630, 1860, 255), QStringLiteral("Specific Folder"),
-                          QStringLiteral("SAVEAS files to this specific directory"));
+    m_original = c.at<QRadioButton>("optOriginalLocation");
+    m_specific = c.at<QRadioButton>("optSpecFolder");
     m_original->setChecked(true);
-    m_folder = o.textBox("tbSpecFolder", QRect(2040, 600, 2655, 315));
-    connect(o.button("cmdOUTBrowse", QRect(4800, 585, 795, 345), QStringLiteral("Browse")),
-            &QPushButton::clicked, this, &SaveAsTab::browse);
-
-    m_overwrite = f.checkBox(
-        "chkOverwriteExistingFiles", QRect(120, 1800, 3000, 255), QStringLiteral("Overwrite existing files"),
-        QStringLiteral(
-            "When Kestrune generates a Batch Script, it will look to see if the file already exists, and if "
-            "it does, will automatically add the appropriate code to overwrite the file."));
+    m_folder = c.at<QLineEdit>("tbSpecFolder");
+    connect(c.at<QPushButton>("cmdOUTBrowse"), &QPushButton::clicked, this, &SaveAsTab::browse);
+    m_overwrite = c.at<QCheckBox>("chkOverwriteExistingFiles");
     m_overwrite->setChecked(true);
-
-    f.label("lblPrefix", QRect(120, 2220, 1980, 255), QStringLiteral("Output Name Prefix:"));
-    m_prefix = f.textBox("tbPrefix", QRect(2160, 2190, 1455, 315), {}, QStringLiteral("Output file Prefix"));
-    f.label("lblSuffix", QRect(3780, 2220, 615, 255), QStringLiteral("Suffix:"));
-    m_suffix = f.textBox("tbSuffix", QRect(4425, 2190, 1455, 315), {}, QStringLiteral("Output file Suffix"));
-    f.label("lblExampleOutput", QRect(120, 2640, 2460, 255), QStringLiteral("Example Output Filename:"));
-    m_example = f.textBox("tbSAVEASExOutput", QRect(2625, 2610, 3255, 315), {},
-                          QStringLiteral("Example output file showing Prefix and Suffix"));
-    m_example->setReadOnly(true);
+    m_prefix = c.at<QLineEdit>("tbPrefix");
+    m_suffix = c.at<QLineEdit>("tbSuffix");
+    m_example = c.at<QLineEdit>("tbSAVEASExOutput");
 
     connect(m_prefix, &QLineEdit::textChanged, this, &SaveAsTab::updateExample);
     connect(m_suffix, &QLineEdit::textChanged, this, &SaveAsTab::updateExample);

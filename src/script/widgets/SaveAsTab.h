@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ControlSpec.h"
+
 #include <functional>
 #include <optional>
 #include <QWidget>
@@ -20,6 +22,9 @@ class SaveAsTab : public QWidget {
     Q_OBJECT
   public:
     explicit SaveAsTab(QWidget* parent = nullptr);
+
+    /// The page's controls (SaveAsTabLayout.cpp).
+    static const WindowLayout& layout();
 
     /// LoadSettings: prefix, suffix, overwrite and folder as they are read; the format after
     /// `FillOutputFormats` (applyFormat) and the location with the blocks (applyLocation).

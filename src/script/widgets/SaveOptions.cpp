@@ -25,17 +25,11 @@ SaveOptions::SaveOptions(IMessageBoxes& boxes, QWidget* host, std::function<QStr
     : QObject(parent), m_boxes(boxes), m_preUserScript(std::move(preUserScript)),
       m_clearPreUserScript(std::move(clearPreUserScript)) {
     setObjectName(QStringLiteral("SaveOptions"));
-    m_frame =
-        FormBuilder(host).frame("Frame3", QRect(2820, 5700, 1215, 1200), QStringLiteral("Save Options"));
-    FormBuilder f(m_frame);
-    m_saveAs = f.checkBox("chkSaveAS", QRect(60, 300, 1095, 255), QStringLiteral("&SAVEAS"),
-                          QStringLiteral("Use the settings on the \"SAVEAS Options Tab"));
-    m_trial = f.checkBox("TrialRunChk", QRect(60, 600, 1095, 255), QStringLiteral("&Trial Run"),
-                         QStringLiteral("Create script without saving the results (debug mode)"));
-    m_noSave = f.checkBox(
-        "chkNoSave", QRect(60, 900, 1095, 255), QStringLiteral("&No Save"),
-        QStringLiteral("Suppress the QSAVE command at the end of the Command String (eg. plot files "
-                       "without resaving)"));
+    const FormControls c = FormBuilder(host).build(layout());
+    m_frame = c.at<QGroupBox>("Frame3");
+    m_saveAs = c.at<QCheckBox>("chkSaveAS");
+    m_trial = c.at<QCheckBox>("TrialRunChk");
+    m_noSave = c.at<QCheckBox>("chkNoSave");
 
     // toggled, not clicked: a restored value runs the same rule, and an unchanged one none.
     connect(m_saveAs, &QCheckBox::toggled, this, [this](bool on) {

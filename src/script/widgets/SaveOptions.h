@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/ControlSpec.h"
 #include "platform/MessageBoxes.h"
 #include "script/BatchScript.h"
 
@@ -24,6 +25,9 @@ class SaveOptions : public QObject {
     /// block (the question about it needs both).
     SaveOptions(IMessageBoxes& boxes, QWidget* host, std::function<QString()> preUserScript,
                 std::function<void()> clearPreUserScript, QObject* parent = nullptr);
+
+    /// The frame's controls on the main window (SaveOptionsLayout.cpp).
+    static const WindowLayout& layout();
 
     bool saveAs() const;
     bool trialRun() const;

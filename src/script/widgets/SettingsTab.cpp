@@ -1,7 +1,6 @@
 #include "script/widgets/SettingsTab.h"
 
 #include "app/Settings.h"
-#include "gui/CaptionFit.h"
 #include "gui/FormBuilder.h"
 
 #include <QCheckBox>
@@ -55,52 +54,17 @@ SettingsTab::SettingsTab(IMessageBoxes& boxes, Settings& settings, QWidget* pare
 }
 
 void SettingsTab::build() {
-    FormBuilder f(this);
-    // The batch in the order AutoCAD meets it; the boxes sit beside the items they fill.
-    f.label("lblItem1", QRect(120, 150, 2340, 255), QStringLiteral("1. PreBatch Command"));
-    f.label("lblItem2", QRect(120, 570, 2340, 255), QStringLiteral("2. OPEN [Filename]"));
-    f.label("lblItem3", QRect(120, 930, 2340, 255), QStringLiteral("3. PreUserScript"));
-    f.label("lblItem4", QRect(120, 1410, 2340, 255), QStringLiteral("4. [User Script]"));
-    f.label("lblItem5", QRect(120, 1710, 2340, 255), QStringLiteral("5. QSAVE (Optional)"));
-    f.label("lblItem6", QRect(120, 2070, 2340, 255), QStringLiteral("6. PostUserScript"));
-    f.label("lblItem7", QRect(120, 2610, 2340, 255), QStringLiteral("7. PostBatch Command"));
-
-    // Items 2 to 6 run once per drawing.
-    auto* upper = new QFrame(this);
-    upper->setObjectName(QStringLiteral("Line1"));
-    upper->setFrameShape(QFrame::VLine);
-    setTwipsGeometry(upper, 2970, 690, 60, 630);
-    auto* looped = f.label("lblLooped", QRect(2490, 1335, 1020, 480), QStringLiteral("This gets Looped"),
-                           Qt::AlignCenter);
-    looped->setWordWrap(true);
-    auto* lower = new QFrame(this);
-    lower->setObjectName(QStringLiteral("Line2"));
-    lower->setFrameShape(QFrame::VLine);
-    setTwipsGeometry(lower, 2970, 1830, 60, 360);
-
+    const FormControls c = FormBuilder(this).build(layout());
     const char* names[4] = {"tbPreBatch", "tbPreUserScript", "tbPostUserScript", "tbPostBatch"};
-    const QRect places[4] = {QRect(3570, 60, 2640, 435), QRect(3570, 780, 2640, 540),
-                             QRect(3570, 1980, 2640, 435), QRect(3570, 2520, 2640, 435)};
     for (int i = 0; i < 4; ++i)
-        m_blocks[i] = f.multiLine(names[i], places[i]);
-
-    m_debug = f.checkBox(
-        "cbIncludeDebugComments", QRect(6300, 90, 2520, 375), QStringLiteral("Include Debug Comments (1-7)"),
-        QStringLiteral("Include comments in script which identify each of the parts shown on the left"));
-    fitCaption(m_debug);
+        m_blocks[i] = c.at<QPlainTextEdit>(names[i]);
+    m_debug = c.at<QCheckBox>("cbIncludeDebugComments");
     connect(m_debug, &QCheckBox::toggled, this,
             [this](bool on) { m_settings.setFlag(Key::DebugComments, on); });
-
-    QGroupBox* frame5 = f.frame("Frame5", QRect(6300, 600, 2520, 2340), QStringLiteral("Default Settings"));
-    FormBuilder d(frame5);
-    connect(d.button("cmdSDIDefault", QRect(120, 360, 2280, 375), QStringLiteral("Use SDI on/off")),
-            &QPushButton::clicked, this, &SettingsTab::useSdiDefault);
-    connect(d.button("cmdCloseDefault", QRect(120, 840, 2280, 375), QStringLiteral("Use _CLOSE")),
-            &QPushButton::clicked, this, &SettingsTab::useCloseDefault);
-    connect(d.button("cmdR14Default", QRect(120, 1320, 2280, 375), QStringLiteral("AutoCAD R14")),
-            &QPushButton::clicked, this, &SettingsTab::useR14Default);
-    connect(d.button("cmdClear", QRect(120, 1800, 2280, 375), QStringLiteral("Clear")), &QPushButton::clicked,
-            this, &SettingsTab::clearBlocks);
+    connect(c.at<QPushButton>("cmdSDIDefault"), &QPushButton::clicked, this, &SettingsTab::useSdiDefault);
+    connect(c.at<QPushButton>("cmdCloseDefault"), &QPushButton::clicked, this, &SettingsTab::useCloseDefault);
+    connect(c.at<QPushButton>("cmdR14Default"), &QPushButton::clicked, this, &SettingsTab::useR14Default);
+    connect(c.at<QPushButton>("cmdClear"), &QPushButton::clicked, this, &SettingsTab::clearBlocks);
 }
 
 QPlainTextEdit* SettingsTab::blockBox(Block block) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Options.h"
+#include "gui/ControlSpec.h"
 #include "platform/MessageBoxes.h"
 
 #include <QWidget>
@@ -22,6 +23,9 @@ class SettingsTab : public QWidget {
     enum class Block { PreBatch, PreUserScript, PostUserScript, PostBatch };
 
     SettingsTab(IMessageBoxes& boxes, Settings& settings, QWidget* parent = nullptr);
+
+    /// The page's controls (SettingsTabLayout.cpp).
+    static const WindowLayout& layout();
 
     /// A block as the batch script gets it: lines separated by CR LF.
     QString blockText(Block block) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ControlSpec.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -16,6 +18,9 @@ class frmScrComplete : public QDialog {
     Q_OBJECT
   public:
     frmScrComplete(ISettingsStore& store, Settings& settings, QWidget* parent = nullptr);
+
+    /// The window's controls (frmScrCompleteLayout.cpp).
+    static const WindowLayout& layout();
 
     /// Puts the script path into lblOutputPathAndFile.
     void setOutputPath(const QString& path);

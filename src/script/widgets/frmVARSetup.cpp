@@ -23,70 +23,23 @@ frmVARSetup::frmVARSetup(ISettingsStore& store, IMessageBoxes& boxes, Settings& 
     setObjectName(QStringLiteral("frmVARSetup"));
     setWindowTitle(QStringLiteral(" User Tags - Configuration"));
     setModal(true);
-    setFixedSize(pixels(8790), pixels(4770));
+    setFixedSize(pixels(layout().twips.width()), pixels(layout().twips.height()));
 
-    buildDynamicFrame();
-    buildStaticFrame();
-    FormBuilder f(this);
-    auto* ok = f.button("cmdOK", QRect(7395, 4260, 1275, 375), QStringLiteral("&Ok"));
-    ok->setDefault(true);
+    const FormControls c = FormBuilder(this).build(layout());
+    m_counterStart = c.at<QLineEdit>("tbCounterStart");
+    m_counterStep = c.at<QLineEdit>("tbCounterStep");
+    m_sheetChars = c.at<QLineEdit>("tbSheetChars");
+    m_trimZeros = c.at<QCheckBox>("chkTrimZeros");
+    m_firstFileChars = c.at<QLineEdit>("tbFirstFileChars");
+    m_tabs = c.at<QTabWidget>("tabTags");
+    for (int n = 1; n <= 40; ++n)
+        m_tags[n - 1] = c.at<QLineEdit>(("tbTag" + QByteArray::number(n)).constData());
+    m_sheetChars->installEventFilter(this);
+    m_firstFileChars->installEventFilter(this);
+    auto* ok = c.at<QPushButton>("cmdOK");
     connect(ok, &QPushButton::clicked, this, &frmVARSetup::onOk);
 
     loadFromSettings();
-}
-
-void frmVARSetup::buildDynamicFrame() {
-    FormBuilder f(this);
-    QGroupBox* dynamic =
-        f.frame("fraDynamic", QRect(120, 120, 3015, 4035), QStringLiteral("DYNAMIC Variables Settings"));
-    FormBuilder d(dynamic);
-
-    FormBuilder counter(d.frame("fraCounter", QRect(120, 240, 2775, 1095), QStringLiteral("$COUNTER$")));
-    counter.label("lblCounterStart", QRect(120, 300, 1095, 255), QStringLiteral("Start at"));
-    m_counterStart = counter.textBox("tbCounterStart", QRect(1320, 270, 1335, 315));
-    counter.label("lblCounterStep", QRect(120, 690, 1095, 255), QStringLiteral("Step"));
-    m_counterStep = counter.textBox("tbCounterStep", QRect(1320, 660, 1335, 315));
-
-    FormBuilder sheet(d.frame("fraSheet", QRect(120, 1440, 2775, 1335), QStringLiteral("$SHEET$")));
-    sheet.label("lblSheetLast", QRect(120, 300, 495, 255), QStringLiteral("Last"));
-    m_sheetChars = sheet.textBox("tbSheetChars", QRect(600, 270, 375, 315));
-    sheet.label("lblSheetCharacters", QRect(1080, 300, 1575, 255), QStringLiteral("characters"));
-    sheet.label("lblSheetInFilename", QRect(120, 630, 2535, 255), QStringLiteral("in filename"));
-    m_trimZeros =
-        sheet.checkBox("chkTrimZeros", QRect(120, 960, 2535, 255), QStringLiteral("Trim Leading Zeros"));
-
-    FormBuilder first(
-        d.frame("fraFirstFileChars", QRect(120, 2880, 2775, 1035), QStringLiteral("$FIRSTFILECHARS$")));
-    first.label("lblFirst", QRect(120, 300, 495, 255), QStringLiteral("First"));
-    m_firstFileChars = first.textBox("tbFirstFileChars", QRect(600, 270, 375, 315));
-    first.label("lblFirstCharacters", QRect(1080, 300, 1575, 255), QStringLiteral("characters"));
-    first.label("lblFirstInFilename", QRect(120, 630, 2535, 255), QStringLiteral("in filename"));
-
-    m_sheetChars->installEventFilter(this);
-    m_firstFileChars->installEventFilter(this);
-}
-
-void frmVARSetup::buildStaticFrame() {
-    FormBuilder f(this);
-    QGroupBox* statics = f.frame("fraStatic", QRect(3255, 120, 5415, 4035), QStringLiteral("STATIC Tags"));
-    m_tabs = new QTabWidget(statics);
-    m_tabs->setObjectName(QStringLiteral("tabTags"));
-    setTwipsGeometry(m_tabs, 120, 240, 5175, 3675);
-    for (int page = 0; page < 4; ++page) {
-        auto* tab = new QWidget;
-        tab->setObjectName(QStringLiteral("tabTags%1").arg(page + 1));
-        FormBuilder t(tab);
-        for (int row = 0; row < 10; ++row) {
-            const int n = page * 10 + row + 1;
-            const int top = 90 + row * 315;
-            const QByteArray labelName = QByteArrayLiteral("lblTag") + QByteArray::number(n);
-            const QByteArray boxName = QByteArrayLiteral("tbTag") + QByteArray::number(n);
-            t.label(labelName.constData(), QRect(60, top, 1035, 285), QStringLiteral("$TAG%1$").arg(n),
-                    Qt::AlignRight | Qt::AlignVCenter);
-            m_tags[n - 1] = t.textBox(boxName.constData(), QRect(1200, top, 3795, 285));
-        }
-        m_tabs->addTab(tab, QStringLiteral("%1-%2").arg(page * 10 + 1).arg(page * 10 + 10));
-    }
 }
 
 void frmVARSetup::loadFromSettings() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/ControlSpec.h"
 #include "script/UserTags.h"
 
 #include <array>
@@ -23,6 +24,9 @@ class frmVARSetup : public QDialog {
   public:
     frmVARSetup(ISettingsStore& store, IMessageBoxes& boxes, Settings& settings, QWidget* parent = nullptr);
 
+    /// The window's controls (frmVARSetupLayout.cpp).
+    static const WindowLayout& layout();
+
     /// Puts the settings into the boxes (start-up).
     void loadFromSettings();
     /// What the boxes hold now.
@@ -37,8 +41,6 @@ class frmVARSetup : public QDialog {
     void reject() override {}
 
   private:
-    void buildDynamicFrame();
-    void buildStaticFrame();
     /// The one-digit rule of a character count box; false when it had to reset the box.
     bool checkCount(QLineEdit* box, const CountCheck& check);
 
