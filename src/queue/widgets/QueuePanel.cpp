@@ -35,11 +35,11 @@ namespace kestrune {
 
 namespace {
 
+// Menu items that start disabled; RefreshQueueControls then enables what the queue allows.
 const char* const kStartDisabled[] = {
-    // Items that start disabled; RefreshQueueControls then enables what the queue allows.
-    "cmdAddDwg",           "cmdRemoveAllDwg",      "mnuVerifyFilesInQueue", "mnuVerifyFiles2",
-    "mnuRemoveDuplicates", "mnuRemoveDuplicates2", "cmdRemoveDwg",          "mnuCopySelectedtoClip",
-    "mnuReverseOrder",     "mnuQueueUpperCase",    "mnuQueueLowerCase",     "mnuGotoDir",
+    "mnuVerifyFilesInQueue", "mnuVerifyFiles2",       "mnuRemoveDuplicates",
+    "mnuRemoveDuplicates2",  "mnuCopySelectedtoClip", "mnuReverseOrder",
+    "mnuQueueUpperCase",     "mnuQueueLowerCase",     "mnuGotoDir",
 };
 
 } // namespace
@@ -52,6 +52,9 @@ QueuePanel::QueuePanel(AppServices& services, DrawingQueue& model, SelectorPanel
     buildMenus();
     for (const char* name : kStartDisabled)
         setEnabledByName(QString::fromLatin1(name), false);
+    // The buttons are no menu items: disabled here, or the menu look-up would skip them.
+    for (QPushButton* button : {m_addDwg, m_removeAll, m_removeDwg})
+        button->setEnabled(false);
     if (m_selector.filesInView().isEmpty())
         m_addAll->setEnabled(false);
 
