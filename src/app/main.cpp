@@ -33,6 +33,9 @@ int main(int argc, char* argv[]) {
                          clipboard};
 
     MainController controller(services);
+    // Start-up waits for the tip window: it is modal.
+    QObject::connect(&controller, &MainController::tipOfTheDayRequested, &controller,
+                     &MainController::showTipOfTheDay);
     if (!controller.start())
         return 0;
     return QApplication::exec();

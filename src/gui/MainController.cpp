@@ -1,13 +1,21 @@
 #include "gui/MainController.h"
 
+#include "app/ProductLinks.h"
 #include "app/Version.h"
+#include "app/widgets/frmAbout.h"
 #include "app/widgets/frmMain.h"
 #include "app/widgets/frmOptions.h"
+#include "app/widgets/frmTips.h"
+#include "app/widgets/PickerWindow.h"
 #include "script/Starters.h"
+#include "script/widgets/frmNightRun.h"
+#include "script/widgets/frmResetAcadSysVars.h"
 #include "script/widgets/frmScrComplete.h"
 #include "script/widgets/frmVARSetup.h"
+#include "script/widgets/frmWriteScriptToLoc.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 
 namespace kestrune {
 
@@ -26,6 +34,11 @@ bool MainController::start() {
     m_options = nullptr;
     m_userTags = nullptr;
     m_complete = nullptr;
+    m_nightRun = nullptr;
+    m_tips = nullptr;
+    m_reset = nullptr;
+    m_outDirSelect = nullptr;
+    m_writeToLoc = nullptr;
     m_main.reset();
     m_main = std::make_unique<frmMain>(m_services);
     // Connected before loading: loading itself may ask for the preview window.
@@ -59,6 +72,14 @@ void MainController::connectMainWindow() {
     connect(w, &frmMain::batchScriptEditorRequested, this,
             [this](const QString& path) { viewBatchScript(path); });
     connect(w, &frmMain::completionWindowRequested, this, &MainController::showCompletionWindow);
+    w->setSaveAsFolderPicker([this]() -> std::optional<QString> {
+        std::optional<QString> chosen;
+        const auto picked = connect(saveAsFolderPicker(), &PickerWindow::picked,
+                                    [&chosen](const QString& folder) { chosen = folder; });
+        saveAsFolderPicker()->openModal();
+        disconnect(picked);
+        return chosen;
+    });
 }
 
 void MainController::runMenuCommand(MenuCommand command) {
@@ -78,6 +99,37 @@ void MainController::runMenuCommand(MenuCommand command) {
     case MenuCommand::ViewBatchScript:
         viewBatchScript();
         break;
+    case MenuCommand::NightRun:
+        nightRun()->exec();
+        break;
+    case MenuCommand::OutputOther:
+        writeScriptToLocation()->follow(m_main->selectorFolder());
+        writeScriptToLocation()->exec();
+        break;
+    case MenuCommand::ResetAcadVars:
+        resetSystemVariables()->exec();
+        break;
+    case MenuCommand::HelpReadme:
+        OpenWithShell(m_services.starter, ProductLinks::readmePath(m_services.env));
+        break;
+    case MenuCommand::HomePage:
+        OpenWithShell(m_services.starter, ProductLinks::homePage());
+        break;
+    case MenuCommand::OnlineFAQ:
+        OpenWithShell(m_services.starter, ProductLinks::faqPage());
+        break;
+    case MenuCommand::OnlineForum:
+        OpenWithShell(m_services.starter, ProductLinks::forumPage());
+        break;
+    case MenuCommand::ShowTips:
+        showTipOfTheDay();
+        break;
+    case MenuCommand::About: {
+        // Made anew for each showing.
+        frmAbout about(m_services, m_main.get());
+        about.exec();
+        break;
+    }
     default:
         // The windows of the other items join the owner as they are built.
         break;
@@ -115,6 +167,59 @@ frmScrComplete* MainController::completionWindow() {
         connect(m_complete, &frmScrComplete::optionsRequested, w, [w] { emit w->optionsRequested(true); });
     }
     return m_complete;
+}
+
+frmNightRun* MainController::nightRun() {
+    if (!m_nightRun) {
+        // The timer's Click of Create & RUN is the button's own, although the button is
+        // disabled while armed.
+        m_nightRun = new frmNightRun(
+            m_services.clock, [this] { createAndRun(); }, m_main.get());
+        auto* run = m_main->findChild<QPushButton*>(QStringLiteral("cmdCreateAndRun"));
+        connect(m_nightRun, &frmNightRun::runButtonChanged, run, [run](const QString& caption, bool enabled) {
+            run->setText(caption);
+            run->setEnabled(enabled);
+        });
+    }
+    return m_nightRun;
+}
+
+frmTips* MainController::tips() {
+    if (!m_tips)
+        m_tips = new frmTips(m_services.store, m_main->settings(), m_services.env, m_main.get());
+    return m_tips;
+}
+
+void MainController::showTipOfTheDay() {
+    tips()->showModal();
+}
+
+frmResetAcadSysVars* MainController::resetSystemVariables() {
+    if (!m_reset) {
+        m_reset = new frmResetAcadSysVars(m_services, m_main->settings(), m_main.get());
+        connect(m_reset, &frmResetAcadSysVars::optionsRequested, this, [this](bool autoCadExe) {
+            options()->openModeless();
+            options()->focusField(autoCadExe ? frmOptions::Field::AutoCADExe : frmOptions::Field::TextEditor);
+        });
+    }
+    return m_reset;
+}
+
+frmWriteScriptToLoc* MainController::writeScriptToLocation() {
+    if (!m_writeToLoc) {
+        frmMain* w = m_main.get();
+        m_writeToLoc = new frmWriteScriptToLoc(m_services, w);
+        m_writeToLoc->setCompile([w] { return w->scrOutputPath(); },
+                                 [w](const QString& path) { w->setScrOutputPath(path); },
+                                 [w] { return w->compile(); });
+    }
+    return m_writeToLoc;
+}
+
+PickerWindow* MainController::saveAsFolderPicker() {
+    if (!m_outDirSelect)
+        m_outDirSelect = new PickerWindow(PickerWindow::Kind::SaveAsFolder, m_services, m_main.get());
+    return m_outDirSelect;
 }
 
 void MainController::showCompletionWindow(const QString& path, const QString& note) {

@@ -10,6 +10,11 @@
 namespace kestrune {
 
 class frmMain;
+class frmNightRun;
+class PickerWindow;
+class frmResetAcadSysVars;
+class frmTips;
+class frmWriteScriptToLoc;
 class frmOptions;
 class frmScrComplete;
 class frmVARSetup;
@@ -36,6 +41,16 @@ class MainController : public QObject {
     frmOptions* options();
     frmVARSetup* userTags();
     frmScrComplete* completionWindow();
+    /// Its timer ticks from this first use for the rest of the run.
+    frmNightRun* nightRun();
+    frmTips* tips();
+    frmResetAcadSysVars* resetSystemVariables();
+    /// `frmOUTDirSelect`, behind the SAVEAS tab's "Browse".
+    PickerWindow* saveAsFolderPicker();
+    frmWriteScriptToLoc* writeScriptToLocation();
+
+    /// "&Show Tip of the Day", and start-up when TipsShow is 1 (the program connects it).
+    void showTipOfTheDay();
 
     /// "Create && &RUN Batch Script".
     CreateAndRunOutcome createAndRun();
@@ -60,6 +75,11 @@ class MainController : public QObject {
     frmOptions* m_options = nullptr;
     frmVARSetup* m_userTags = nullptr;
     frmScrComplete* m_complete = nullptr;
+    frmNightRun* m_nightRun = nullptr;
+    frmTips* m_tips = nullptr;
+    frmResetAcadSysVars* m_reset = nullptr;
+    PickerWindow* m_outDirSelect = nullptr;
+    frmWriteScriptToLoc* m_writeToLoc = nullptr;
 };
 
 } // namespace kestrune

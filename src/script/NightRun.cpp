@@ -21,7 +21,9 @@ NightRun::NightRun(const IClock& clock, std::function<void()> createAndRun)
 
 bool NightRun::setArmed(bool armed) {
     if (armed) {
-        if (m_state == State::Firing)
+        // Also after a disarm by hand during that start: a new arming inside the old run's
+        // boxes could start a second Create & RUN nested in the first.
+        if (m_state == State::Firing || m_insideRun)
             return false;
         if (m_state == State::Disarmed) {
             m_state = State::Armed;
@@ -72,8 +74,10 @@ void NightRun::tick() {
     // The arming is spent before Create & RUN runs: ticks that arrive while its boxes are
     // open still count down but can never start a second run.
     m_state = State::Firing;
+    m_insideRun = true;
     if (m_createAndRun)
         m_createAndRun();
+    m_insideRun = false;
     disarm();
 }
 

@@ -36,7 +36,8 @@ class NightRun {
     const QString& runTime() const { return m_runTime; }
 
     /// A click of `chkActivate`. Arming while the start of an earlier arming is still inside
-    /// Create & RUN is refused (false): that arming ends when Create & RUN returns.
+    /// Create & RUN is refused (false), also when that arming was cleared by hand meanwhile:
+    /// that arming ends when Create & RUN returns.
     bool setArmed(bool armed);
     bool armed() const { return m_state == State::Armed || m_state == State::Firing; }
     /// True while the run started by this arming is inside Create & RUN.
@@ -68,6 +69,8 @@ class NightRun {
     /// The signed difference (seconds) seen by the previous tick of this arming, so that a
     /// tick the system delayed past the start time is noticed.
     std::optional<qint64> m_lastDifference;
+    /// Create & RUN started by a tick has not returned yet (even if disarmed by hand since).
+    bool m_insideRun = false;
 };
 
 } // namespace kestrune

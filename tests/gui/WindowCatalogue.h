@@ -6,13 +6,18 @@
 
 #include "app/AppServices.h"
 #include "app/Settings.h"
+#include "app/widgets/frmAbout.h"
 #include "app/widgets/frmOptions.h"
+#include "app/widgets/frmTips.h"
 #include "app/widgets/MainWindowHarness.h"
 #include "app/widgets/PickerWindow.h"
 #include "queue/DrawingQueue.h"
 #include "queue/widgets/frmFileErrorReport.h"
+#include "script/widgets/frmNightRun.h"
+#include "script/widgets/frmResetAcadSysVars.h"
 #include "script/widgets/frmScrComplete.h"
 #include "script/widgets/frmVARSetup.h"
+#include "script/widgets/frmWriteScriptToLoc.h"
 
 #include <functional>
 #include <memory>
@@ -44,6 +49,15 @@ class WindowCatalogue {
              }},
             {"frmFileErrorReport",
              [](WindowCatalogue& c) { return c.keep(new frmFileErrorReport(c.main.services, c.queue)); }},
+            {"frmNightRun", [](WindowCatalogue& c) { return c.keep(new frmNightRun(c.main.clock, {})); }},
+            {"frmTips",
+             [](WindowCatalogue& c) {
+                 return c.keep(new frmTips(c.main.store, c.settings, c.main.services.env));
+             }},
+            {"frmAbout", [](WindowCatalogue& c) { return c.keep(new frmAbout(c.main.services)); }},
+            {"frmResetAcadSysVars",
+             [](WindowCatalogue& c) { return c.keep(new frmResetAcadSysVars(c.main.services, c.settings)); }},
+            {"frmWriteScriptToLoc", [](WindowCatalogue& c) { return c.keep(new frmWriteScriptToLoc(c.main.services)); }},
             {"frmAutoCADEXEBrowse",
              [](WindowCatalogue& c) {
                  return c.keep(new PickerWindow(PickerWindow::Kind::AutoCADExe, c.main.services));
@@ -51,6 +65,10 @@ class WindowCatalogue {
             {"frmTXTEDITORDirSelect",
              [](WindowCatalogue& c) {
                  return c.keep(new PickerWindow(PickerWindow::Kind::TextEditor, c.main.services));
+             }},
+            {"frmOUTDirSelect",
+             [](WindowCatalogue& c) {
+                 return c.keep(new PickerWindow(PickerWindow::Kind::SaveAsFolder, c.main.services));
              }},
             {"frmSCRDirSelect",
              [](WindowCatalogue& c) {

@@ -153,6 +153,23 @@ TEST(NightRun, BoxLeftOpenAtFiringNeverStartsASecondRun) {
     EXPECT_EQ(rig.starts, 2);
 }
 
+TEST(NightRun, DisarmedByHandInsideTheRunCannotBeArmedUntilItReturns) {
+    Rig rig;
+    rig.night.setRunTime("8:30:00 PM");
+    bool rearmed = true;
+    rig.duringRun = [&] {
+        rig.night.setArmed(false);
+        rearmed = rig.night.setArmed(true);
+        rig.tickFrom(at(20, 29, 59), 3);
+    };
+    rig.night.setArmed(true);
+    rig.tickFrom(at(20, 29, 59), 1);
+    EXPECT_EQ(rig.starts, 1);
+    EXPECT_FALSE(rearmed);
+    EXPECT_FALSE(rig.night.armed());
+    EXPECT_TRUE(rig.night.setArmed(true));
+}
+
 TEST(NightRun, UnreadableTimeAsksForCorrectionAndNeverStarts) {
     Rig rig;
     rig.night.setRunTime("abc");

@@ -61,6 +61,15 @@ PickerWindow::PickerWindow(Kind kind, AppServices& services, QWidget* parent)
         cancel = c.at<QPushButton>("SCRSelectCommandCancel");
         m_ok = c.at<QPushButton>("SCRSelectCommandOk");
         break;
+    case Kind::SaveAsFolder:
+        setObjectName(QStringLiteral("frmOUTDirSelect"));
+        setWindowTitle(QStringLiteral("Select Output Directory"));
+        setFixedSize(pixels(3735), pixels(4155));
+        m_dirs = list(this, "Dir1", QRect(120, 480, listWidth, 2895));
+        cancel = f.button("OUTSelectCommandCancel", QRect(120, 3540, 1035, 375), QStringLiteral("&Cancel"));
+        explorer = f.button("OUTSelectExplorer", QRect(1260, 3540, 1035, 375), QStringLiteral("&Explorer"));
+        m_ok = f.button("OUTSelectCommandOk", QRect(2400, 3540, 1095, 375), QStringLiteral("&Ok"));
+        break;
     }
     connect(m_ok, &QPushButton::clicked, this, &PickerWindow::onOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
@@ -155,9 +164,13 @@ void PickerWindow::onFileClicked(QListWidgetItem* item) {
 }
 
 void PickerWindow::onOk() {
-    const QString result = m_kind == Kind::ScriptFolder
-                               ? PickedScriptPath(m_directory, hostPathStyle())
-                               : PickedFilePath(m_directory, selectedFile(), hostPathStyle());
+    QString result;
+    if (m_kind == Kind::ScriptFolder)
+        result = PickedScriptPath(m_directory, hostPathStyle());
+    else if (m_kind == Kind::SaveAsFolder)
+        result = m_directory.endsWith(u'/') ? m_directory : m_directory + u'/';
+    else
+        result = PickedFilePath(m_directory, selectedFile(), hostPathStyle());
     emit picked(result);
     hide();
 }

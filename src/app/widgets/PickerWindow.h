@@ -15,13 +15,14 @@ struct AppServices;
 
 /// The options window's three pickers: "Select AutoCAD EXE" (`frmAutoCADEXEBrowse`),
 /// "Select Text Editor EXE" (`frmTXTEDITORDirSelect`) and "Select AutoCAD SUPPORT Directory"
-/// (`frmSCRDirSelect`). Each has a drive list `Drive1` and a directory list `Dir1`; the two
-/// program pickers add a file list `File1`. They are only hidden when left, so they reopen
-/// where they were; the first time they show the current folder of the process.
+/// (`frmSCRDirSelect`), and the SAVEAS tab's "Select Output Directory" (`frmOUTDirSelect`). Each has a drive
+/// list `Drive1` and a directory list `Dir1`; the two program pickers add a file list `File1`. They are only
+/// hidden when left, so they reopen where they were; the first time they show the current folder of the
+/// process.
 class PickerWindow : public QDialog {
     Q_OBJECT
   public:
-    enum class Kind { AutoCADExe, TextEditor, ScriptFolder };
+    enum class Kind { AutoCADExe, TextEditor, ScriptFolder, SaveAsFolder };
 
     PickerWindow(Kind kind, AppServices& services, QWidget* parent = nullptr);
 

@@ -336,6 +336,14 @@ void frmMain::setScriptLocale(const QLocale& locale) {
     m_scriptLocale = locale;
 }
 
+QString frmMain::selectorFolder() const {
+    return m_selector->fileViewDirectory();
+}
+
+void frmMain::setSaveAsFolderPicker(std::function<std::optional<QString>()> picker) {
+    m_saveAsTab->setFolderPicker(std::move(picker));
+}
+
 void frmMain::fillOutputFormats() {
     m_saveAsTab->fillOutputFormats(m_settings.flag(Key::R14));
 }

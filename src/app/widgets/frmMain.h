@@ -9,6 +9,8 @@
 #include "gui/ControlSpec.h"
 #include "queue/DrawingQueue.h"
 
+#include <functional>
+#include <optional>
 #include <QLocale>
 #include <QMainWindow>
 
@@ -61,6 +63,10 @@ class frmMain : public QMainWindow {
     /// `SCROutputPath`: where the next compile writes.
     QString scrOutputPath() const { return m_scrOutputPath; }
     void setScrOutputPath(const QString& path) { m_scrOutputPath = path; }
+    /// The folder of the drawing file selector's file view.
+    QString selectorFolder() const;
+    /// What the SAVEAS tab's "Browse" runs: the folder chosen, nothing when cancelled.
+    void setSaveAsFolderPicker(std::function<std::optional<QString>()> picker);
     /// `FillOutputFormats` for the current R14 setting.
     void fillOutputFormats();
     /// The date and time forms of the script header and the date tags (the system's by default).

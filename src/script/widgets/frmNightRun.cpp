@@ -1,0 +1,82 @@
+#include "script/widgets/frmNightRun.h"
+
+#include "gui/FormBuilder.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace kestrune {
+
+namespace {
+QFont countDownFont() {
+    QFont font(QStringLiteral("Arial"), 12);
+    font.setBold(true);
+    return font;
+}
+} // namespace
+
+frmNightRun::frmNightRun(const IClock& clock, std::function<void()> createAndRun, QWidget* parent)
+    : QDialog(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_night(clock, std::move(createAndRun)) {
+    setObjectName(QStringLiteral("frmNightRun"));
+    setWindowTitle(NightRun::kCaption);
+    setModal(true);
+    setFixedSize(twipsRect(0, 0, 4800, 2220).size());
+
+    FormBuilder f(this);
+    f.label("Label1", QRect(120, 240, 1320, 285), QStringLiteral("Run Script at"),
+            Qt::AlignRight | Qt::AlignVCenter);
+    m_runTime = f.textBox("tbRunTime", QRect(1560, 195, 1560, 315), NightRun::kDesignRunTime);
+    f.label("Label2", QRect(3240, 240, 1440, 285), QStringLiteral("eg: 9:00:00 PM"));
+    m_activate = f.checkBox("chkActivate", QRect(1560, 660, 1800, 375), QStringLiteral("Activate"));
+    m_activate->setFont(countDownFont());
+    m_countDown = f.label("lblCountDown", QRect(120, 1140, 4560, 420), QString(), Qt::AlignCenter);
+    m_countDown->setFont(countDownFont());
+    m_countDown->setFrameStyle(QFrame::Box | QFrame::Plain);
+    auto* close = f.button("cmdClose", QRect(3240, 1710, 1440, 375), QStringLiteral("&Close"));
+
+    connect(m_runTime, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_night.setRunTime(text); });
+    connect(m_activate, &QCheckBox::clicked, this, &frmNightRun::onActivateClicked);
+    connect(close, &QPushButton::clicked, this, &QDialog::hide);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &frmNightRun::tick);
+    m_timer->start();
+}
+
+void frmNightRun::onActivateClicked(bool checked) {
+    if (!m_night.setArmed(checked)) {
+        // The start of the last arming is still inside Create & RUN.
+        const QSignalBlocker block(m_activate);
+        m_activate->setChecked(false);
+    }
+    showView(true);
+}
+
+void frmNightRun::tick() {
+    const bool wasArmed = m_night.armed();
+    m_night.tick();
+    if (m_activate->isChecked() != m_night.armed()) {
+        const QSignalBlocker block(m_activate);
+        m_activate->setChecked(m_night.armed());
+    }
+    showView(wasArmed || m_night.armed());
+}
+
+void frmNightRun::showView(bool runButtonToo) {
+    const NightRun::View& view = m_night.view();
+    setWindowTitle(view.windowCaption);
+    m_countDown->setText(view.countDown);
+    if (runButtonToo)
+        emit runButtonChanged(view.runButtonCaption, view.runButtonEnabled);
+}
+
+} // namespace kestrune

@@ -1,0 +1,186 @@
+// `kestrune-cli run` against the stand-in CAD program: the command must start it exactly as
+// "Create && &RUN Batch Script" does, so a scheduled batch behaves like one started by hand.
+#include "app/Settings.h"
+#include "app/SettingsIO.h"
+#include "CliSandbox.h"
+#include "platform/QtProgramStarter.h"
+#include "script/CompileRun.h"
+#include "script/CreateAndRun.h"
+#include "support/FakeMessageBoxes.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+
+using namespace kestrune;
+using namespace kestrune::test;
+
+namespace {
+
+bool waitForFile(const QString& path) {
+    // The stand-in runs detached; give it time to start on a busy machine.
+    QDeadlineTimer deadline(20000);
+    while (!QFileInfo::exists(path)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+QDateTime headerTime(const QByteArray& script) {
+    static const QRegularExpression header(QStringLiteral(
+        "^;  KESTRUNE .* - SCRIPT CREATED (\\d{1,2}/\\d{1,2}/\\d{4}) : (\\d{1,2}:\\d\\d:\\d\\d [AP]M)\r$"));
+    const auto m = header.match(QString::fromUtf8(script).section(u'\n', 1, 1));
+    if (!m.hasMatch())
+        return {};
+    return QDateTime(QDate::fromString(m.captured(1), QStringLiteral("M/d/yyyy")),
+                     QTime::fromString(m.captured(2), QStringLiteral("h:mm:ss AP")));
+}
+
+class RunCliTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(cli.isValid());
+        // Blanks in the paths show that the command line keeps each one whole.
+        acadDir = cli.tempPath(QStringLiteral("Auto CAD"));
+        scriptPath = cli.tempPath(QStringLiteral("Support Files/kestrune.scr"));
+        ASSERT_TRUE(QDir().mkpath(acadDir));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(scriptPath).path()));
+        ASSERT_TRUE(QDir().mkpath(cli.tempPath(QStringLiteral("DWG"))));
+        acad = acadDir + QStringLiteral("/acad");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRUNE_FAKE_ACAD), acad));
+        QFile::setPermissions(acad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        drawings = {cli.tempPath(QStringLiteral("DWG/A-101.dwg")),
+                    cli.tempPath(QStringLiteral("DWG/b 2.dwg"))};
+        for (const QString& d : drawings)
+            writeBytes(d, "AC1015");
+        writeBytes(cli.files().queue, queueFileBytes(drawings));
+        writeBytes(cli.files().script, "_AUDIT\r\n_Y\r\n; $FILENAME$\r\n");
+        set("Paths", "OutputNorm", scriptPath);
+        set("Paths", "AutoCADEXE", acad);
+        set("Paths", "Switches", QStringLiteral(R"x(/p "night shift" ; touch PWNED $(touch PWNED2))x"));
+    }
+
+    void set(const char* section, const char* key, const QString& value) const {
+        const CliRun r = cli.run({QStringLiteral("settings"), QStringLiteral("set"),
+                                  QString::fromUtf8(section), QString::fromUtf8(key), value});
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    }
+
+    QString record(const char* name) const { return cli.tempPath(QString::fromUtf8(name)); }
+
+    CliSandbox cli;
+    QString acadDir;
+    QString acad;
+    QString scriptPath;
+    QStringList drawings;
+};
+
+TEST_F(RunCliTest, StartsTheCadProgramAsTheButtonDoes) {
+    // The settings as the window would hold them, read before the command changes the Totals.
+    const IniSettingsStore store = cli.store();
+    FakeMessageBoxes readBoxes;
+    Settings settings;
+    readAllKeys(store, readBoxes, cli.env().host, settings);
+    WorkingState state;
+    readWorkingState(cli.files(), state);
+
+    qputenv("KESTRUNE_FAKE_ACAD_RECORD", record("from-cli").toLocal8Bit());
+    const CliRun r = cli.run({QStringLiteral("run")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.out, (scriptPath + u'\n').toUtf8());
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.constData();
+    ASSERT_TRUE(waitForFile(record("from-cli/done")));
+    const QByteArray cliScript = readBytes(record("from-cli/script.scr"));
+    const QDateTime created = headerTime(cliScript);
+    ASSERT_TRUE(created.isValid()) << cliScript.left(200).constData();
+
+    // The button's road: the same use-case with the program's compile at the same moment.
+    qputenv("KESTRUNE_FAKE_ACAD_RECORD", record("from-button").toLocal8Bit());
+    FixedClock clock(created);
+    CreateAndRunHooks hooks;
+    hooks.compile = [&] {
+        return compileBatchScript(settings, state.queue, state.script, saveModeOf(settings), scriptPath,
+                                  cli.env(), SystemUserInfo(), clock,
+                                  QLocale(QLocale::English, QLocale::UnitedStates))
+            .written();
+    };
+    hooks.scriptPath = [&] { return scrOutputPath(settings); };
+    QtProgramStarter starter;
+    FakeMessageBoxes boxes;
+    ASSERT_EQ(CreateAndRun(settings, hooks, starter, boxes, PathStyle::Posix), CreateAndRunOutcome::Started);
+    ASSERT_TRUE(waitForFile(record("from-button/done")));
+
+    EXPECT_EQ(readBytes(record("from-cli/args.txt")), readBytes(record("from-button/args.txt")));
+    EXPECT_EQ(cliScript, readBytes(record("from-button/script.scr")));
+    EXPECT_EQ(readBytes(record("from-cli/cwd.txt")), readBytes(record("from-button/cwd.txt")));
+    // What the stand-in got, spelled out: the switches split but never interpreted.
+    EXPECT_EQ(readBytes(record("from-cli/args.txt")),
+              QByteArray("/p\nnight shift\n;\ntouch\nPWNED\n$(touch\nPWNED2)\n/b\n") + scriptPath.toUtf8() +
+                  '\n');
+    EXPECT_TRUE(cliScript.contains("\r\n_OPEN \"" + drawings.at(0).toUtf8() + "\"\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(acadDir + QStringLiteral("/PWNED")));
+    EXPECT_FALSE(QFileInfo::exists(acadDir + QStringLiteral("/PWNED2")));
+    EXPECT_EQ(cli.store().read(QStringLiteral("Startup"), QStringLiteral("Counter"), {}),
+              QStringLiteral("2"));
+}
+
+TEST_F(RunCliTest, NothingStartedGivesStatusOneWithTheReason) {
+    struct Row {
+        const char* name;
+        std::function<void()> setup;
+        QByteArray message;
+        bool scriptWritten;
+    } rows[] = {
+        {"no executable", [&] { set("Paths", "AutoCADEXE", QString()); },
+         "Setup Issue: You don't have a valid AutoCAD Executable specified...", false},
+        {"executable is not a program",
+         [&] {
+             writeBytes(acadDir + QStringLiteral("/notes.txt"), "x");
+             set("Paths", "AutoCADEXE", acadDir + QStringLiteral("/notes.txt"));
+         },
+         "Setup Issue: You don't have a valid AutoCAD Executable specified...", true},
+        {"executable is a folder", [&] { set("Paths", "AutoCADEXE", acadDir); },
+         "Setup Issue: You don't have a valid AutoCAD Executable specified...", true},
+        {"script folder missing",
+         [&] { set("Paths", "OutputNorm", cli.tempPath(QStringLiteral("NONE/k.scr"))); },
+         "Kestrune script output path not found", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        set("Paths", "AutoCADEXE", acad);
+        set("Paths", "OutputNorm", scriptPath);
+        QFile::remove(scriptPath);
+        const QString dir = record(row.name);
+        qputenv("KESTRUNE_FAKE_ACAD_RECORD", dir.toLocal8Bit());
+        row.setup();
+        const CliRun r = cli.run({QStringLiteral("run")});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.constData();
+        EXPECT_TRUE(r.err.contains(row.message)) << r.err.constData();
+        EXPECT_EQ(QFileInfo::exists(scriptPath), row.scriptWritten);
+        // Each of these ends before the start, so the stand-in never ran.
+        EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/args.txt")));
+    }
+}
+
+TEST_F(RunCliTest, HelpAndUsageErrors) {
+    const CliRun help = cli.run({QStringLiteral("run"), QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("Usage: kestrune-cli run\n")) << help.out.constData();
+    EXPECT_TRUE(help.out.contains("Exit status: 0 AutoCAD started, 1 not started")) << help.out.constData();
+
+    for (const QStringList& args : {QStringList{"run", "extra"}, QStringList{"run", "--output", "x"}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const CliRun r = cli.run(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains("Usage: kestrune-cli run\n")) << r.err.constData();
+    }
+}
+
+} // namespace
