@@ -6,12 +6,22 @@
 
 #include <memory>
 #include <QObject>
+#include <QPointer>
 
 namespace kestrune {
 
 class frmMain;
 class frmOptions;
+class frmLispSelector;
+class frmLOGTextWiz;
+class frmPageSetupInWiz;
+class frmPurgeWiz;
+class frmRepTextWiz;
+class frmReportLimitsWiz;
+class WizardWindow;
 class frmScrComplete;
+class frmTBWiz;
+class frmSCREdit;
 class frmVARSetup;
 
 /// The owner of the windows. It creates the main window, runs start-up and exit in order,
@@ -36,6 +46,20 @@ class MainController : public QObject {
     frmOptions* options();
     frmVARSetup* userTags();
     frmScrComplete* completionWindow();
+    /// A wizard discarded by its close box is made afresh at the next opening.
+    frmPurgeWiz* purgeWizard();
+    frmRepTextWiz* replaceTextWizard();
+    frmLOGTextWiz* logTextWizard();
+    frmReportLimitsWiz* reportLimitsWizard();
+    frmPageSetupInWiz* pageSetupWizard();
+    frmTBWiz* titleBlockWizard();
+    frmSCREdit* scriptEditor();
+    /// Owned by the editor, whose text it extends.
+    frmLispSelector* lispSelector();
+
+    /// The advanced script editor over a fresh copy of the user script, modal; the main
+    /// window comes back to the front when it closes.
+    void openScriptEditor();
 
     /// "Create && &RUN Batch Script".
     CreateAndRunOutcome createAndRun();
@@ -54,12 +78,22 @@ class MainController : public QObject {
   private:
     void connectMainWindow();
     void showCompletionWindow(const QString& path, const QString& note);
+    /// A new wizard joins the main window: its script replaces the user script.
+    void handBackTo(WizardWindow* wizard);
 
     AppServices& m_services;
     std::unique_ptr<frmMain> m_main;
     frmOptions* m_options = nullptr;
     frmVARSetup* m_userTags = nullptr;
     frmScrComplete* m_complete = nullptr;
+    QPointer<frmPurgeWiz> m_purgeWiz;
+    QPointer<frmRepTextWiz> m_repTextWiz;
+    QPointer<frmLOGTextWiz> m_logTextWiz;
+    QPointer<frmReportLimitsWiz> m_limitsWiz;
+    QPointer<frmPageSetupInWiz> m_pageSetupWiz;
+    QPointer<frmTBWiz> m_tbWiz;
+    frmSCREdit* m_editor = nullptr;
+    frmLispSelector* m_lispSelector = nullptr;
 };
 
 } // namespace kestrune

@@ -9,15 +9,23 @@
 #include "app/widgets/frmOptions.h"
 #include "app/widgets/MainWindowHarness.h"
 #include "app/widgets/PickerWindow.h"
+#include "library/widgets/frmSCREdit.h"
 #include "queue/DrawingQueue.h"
 #include "queue/widgets/frmFileErrorReport.h"
 #include "script/widgets/frmScrComplete.h"
 #include "script/widgets/frmVARSetup.h"
+#include "wizards/widgets/frmLispSelector.h"
+#include "wizards/widgets/frmLOGTextWiz.h"
+#include "wizards/widgets/frmPageSetupInWiz.h"
+#include "wizards/widgets/frmPurgeWiz.h"
+#include "wizards/widgets/frmReportLimitsWiz.h"
+#include "wizards/widgets/frmRepTextWiz.h"
+#include "wizards/widgets/frmTBWiz.h"
 
 #include <functional>
 #include <memory>
-#include <vector>
 #include <QWidget>
+#include <vector>
 
 namespace kestrune::test {
 
@@ -56,6 +64,22 @@ class WindowCatalogue {
              [](WindowCatalogue& c) {
                  return c.keep(new PickerWindow(PickerWindow::Kind::ScriptFolder, c.main.services));
              }},
+            {"frmPurgeWiz", [](WindowCatalogue& c) { return c.keep(new frmPurgeWiz(c.main.boxes)); }},
+            {"frmRepTextWiz",
+             [](WindowCatalogue& c) { return c.keep(new frmRepTextWiz(c.main.boxes, c.main.services.env)); }},
+            {"frmLOGTextWiz",
+             [](WindowCatalogue& c) { return c.keep(new frmLOGTextWiz(c.main.boxes, c.main.services.env)); }},
+            {"frmReportLimitsWiz",
+             [](WindowCatalogue& c) {
+                 return c.keep(new frmReportLimitsWiz(c.main.boxes, c.main.services.env));
+             }},
+            {"frmPageSetupInWiz",
+             [](WindowCatalogue& c) { return c.keep(new frmPageSetupInWiz(c.main.boxes)); }},
+            {"frmTBWiz",
+             [](WindowCatalogue& c) { return c.keep(new frmTBWiz(c.main.services, c.settings)); }},
+            {"frmSCREdit",
+             [](WindowCatalogue& c) { return c.keep(new frmSCREdit(c.main.store, c.settings)); }},
+            {"frmLispSelector", [](WindowCatalogue& c) { return c.keep(new frmLispSelector()); }},
         };
         return all;
     }
