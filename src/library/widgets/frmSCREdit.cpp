@@ -1,6 +1,7 @@
 #include "library/widgets/frmSCREdit.h"
 
 #include "app/Settings.h"
+#include "gui/AccessKeys.h"
 #include "gui/FormBuilder.h"
 #include "library/ScriptEditorPosition.h"
 #include "wizards/TagPickList.h"
@@ -46,6 +47,9 @@ frmSCREdit::frmSCREdit(ISettingsStore& store, const Settings& settings, QWidget*
 
     auto* cancel = f.button("cmdSCRCancel", QRect(6600, 6360, 1335, 375), QStringLiteral("&Cancel"));
     auto* ok = f.button("cmdSCROk", QRect(8040, 6360, 1335, 375), QStringLiteral("&Ok"));
+    // "&Configure Tags" and "&Cancel" share Alt+C: Cancel keeps it (the way out), the tags
+    // button answers Alt+Shift+C while the focus is in its frame.
+    scopeAccessKey(setupVars, tags);
     // Enter belongs to the text box (a script is many lines), so no button is the default.
     for (QPushButton* b : {m_loadLisp, setupVars, cancel, ok})
         b->setAutoDefault(false);

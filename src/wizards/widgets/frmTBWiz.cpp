@@ -39,7 +39,8 @@ frmTBWiz::frmTBWiz(AppServices& services, const Settings& settings, QWidget* par
     tabs->setObjectName(QStringLiteral("SSTab1"));
     setTwipsGeometry(tabs, 120, 720, 9720, 4320);
     for (int page = 0; page < TitleBlockSet::kRows / kRowsPerPage; ++page) {
-        auto* host = new QWidget(tabs);
+        // Made without a parent: the tab strip places and sizes its pages as it adds them.
+        auto* host = new QWidget;
         host->setObjectName(QString::fromLatin1(indexed("SSTab1Page", page)));
         buildRows(host, page * kRowsPerPage);
         const int first = page * kRowsPerPage + 1;
