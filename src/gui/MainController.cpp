@@ -7,12 +7,20 @@
 #include "app/widgets/frmOptions.h"
 #include "app/widgets/frmTips.h"
 #include "app/widgets/PickerWindow.h"
+#include "library/widgets/frmSCREdit.h"
 #include "script/Starters.h"
 #include "script/widgets/frmNightRun.h"
 #include "script/widgets/frmResetAcadSysVars.h"
 #include "script/widgets/frmScrComplete.h"
 #include "script/widgets/frmVARSetup.h"
 #include "script/widgets/frmWriteScriptToLoc.h"
+#include "wizards/widgets/frmLispSelector.h"
+#include "wizards/widgets/frmLOGTextWiz.h"
+#include "wizards/widgets/frmPageSetupInWiz.h"
+#include "wizards/widgets/frmPurgeWiz.h"
+#include "wizards/widgets/frmReportLimitsWiz.h"
+#include "wizards/widgets/frmRepTextWiz.h"
+#include "wizards/widgets/frmTBWiz.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -39,6 +47,8 @@ bool MainController::start() {
     m_reset = nullptr;
     m_outDirSelect = nullptr;
     m_writeToLoc = nullptr;
+    m_editor = nullptr;
+    m_lispSelector = nullptr;
     m_main.reset();
     m_main = std::make_unique<frmMain>(m_services);
     // Connected before loading: loading itself may ask for the preview window.
@@ -80,6 +90,7 @@ void MainController::connectMainWindow() {
         disconnect(picked);
         return chosen;
     });
+    connect(w, &frmMain::scriptEditorRequested, this, &MainController::openScriptEditor);
 }
 
 void MainController::runMenuCommand(MenuCommand command) {
@@ -130,6 +141,24 @@ void MainController::runMenuCommand(MenuCommand command) {
         about.exec();
         break;
     }
+    case MenuCommand::PurgeWiz:
+        purgeWizard()->exec();
+        break;
+    case MenuCommand::RepTextWiz:
+        replaceTextWizard()->exec();
+        break;
+    case MenuCommand::ReportTextWiz:
+        logTextWizard()->exec();
+        break;
+    case MenuCommand::ReportLimitsWiz:
+        reportLimitsWizard()->exec();
+        break;
+    case MenuCommand::CopyPageSetups:
+        pageSetupWizard()->exec();
+        break;
+    case MenuCommand::TBWiz:
+        titleBlockWizard()->exec();
+        break;
     default:
         // The windows of the other items join the owner as they are built.
         break;
@@ -230,6 +259,95 @@ void MainController::showCompletionWindow(const QString& path, const QString& no
     complete->setOutputPath(path);
     complete->setFirstParagraph(note.isEmpty() ? frmScrComplete::designFirstParagraph() : note);
     complete->exec();
+}
+
+void MainController::handBackTo(WizardWindow* wizard) {
+    connect(wizard, &WizardWindow::userScriptCreated, m_main.get(), &frmMain::replaceUserScript);
+}
+
+frmPurgeWiz* MainController::purgeWizard() {
+    if (!m_purgeWiz) {
+        m_purgeWiz = new frmPurgeWiz(m_services.boxes, m_main.get());
+        handBackTo(m_purgeWiz);
+    }
+    return m_purgeWiz;
+}
+
+frmRepTextWiz* MainController::replaceTextWizard() {
+    if (!m_repTextWiz) {
+        m_repTextWiz = new frmRepTextWiz(m_services.boxes, m_services.env, m_main.get());
+        handBackTo(m_repTextWiz);
+    }
+    return m_repTextWiz;
+}
+
+frmLOGTextWiz* MainController::logTextWizard() {
+    if (!m_logTextWiz) {
+        m_logTextWiz = new frmLOGTextWiz(m_services.boxes, m_services.env, m_main.get());
+        handBackTo(m_logTextWiz);
+    }
+    return m_logTextWiz;
+}
+
+frmReportLimitsWiz* MainController::reportLimitsWizard() {
+    if (!m_limitsWiz) {
+        m_limitsWiz = new frmReportLimitsWiz(m_services.boxes, m_services.env, m_main.get());
+        handBackTo(m_limitsWiz);
+    }
+    return m_limitsWiz;
+}
+
+frmPageSetupInWiz* MainController::pageSetupWizard() {
+    if (!m_pageSetupWiz) {
+        m_pageSetupWiz = new frmPageSetupInWiz(m_services.boxes, m_main.get());
+        handBackTo(m_pageSetupWiz);
+    }
+    return m_pageSetupWiz;
+}
+
+frmTBWiz* MainController::titleBlockWizard() {
+    if (!m_tbWiz) {
+        m_tbWiz = new frmTBWiz(m_services, m_main->settings(), m_main.get());
+        handBackTo(m_tbWiz);
+        connect(m_tbWiz, &frmTBWiz::userTagsRequested, this, [this] {
+            userTags()->exec();
+            m_tbWiz->refreshOnActivation();
+        });
+    }
+    return m_tbWiz;
+}
+
+frmSCREdit* MainController::scriptEditor() {
+    if (!m_editor) {
+        frmMain* w = m_main.get();
+        m_editor = new frmSCREdit(m_services.store, w->settings(), w);
+        connect(m_editor, &frmSCREdit::scriptAccepted, w, &frmMain::replaceUserScript);
+        connect(m_editor, &frmSCREdit::lispSelectorRequested, this, [this] {
+            lispSelector()->exec();
+            m_editor->focusText();
+        });
+        connect(m_editor, &frmSCREdit::userTagsRequested, this, [this] {
+            userTags()->exec();
+            m_editor->focusText();
+        });
+    }
+    return m_editor;
+}
+
+frmLispSelector* MainController::lispSelector() {
+    if (!m_lispSelector) {
+        m_lispSelector = new frmLispSelector(m_services.env.style, scriptEditor());
+        connect(m_lispSelector, &frmLispSelector::lineChosen, m_editor, &frmSCREdit::appendLine);
+    }
+    return m_lispSelector;
+}
+
+void MainController::openScriptEditor() {
+    frmSCREdit* editor = scriptEditor();
+    editor->load(m_main->userScript());
+    editor->exec();
+    m_main->raise();
+    m_main->activateWindow();
 }
 
 CreateAndRunOutcome MainController::createAndRun() {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <QObject>
+#include <QPointer>
 
 namespace kestrune {
 
@@ -16,7 +17,16 @@ class frmResetAcadSysVars;
 class frmTips;
 class frmWriteScriptToLoc;
 class frmOptions;
+class frmLispSelector;
+class frmLOGTextWiz;
+class frmPageSetupInWiz;
+class frmPurgeWiz;
+class frmRepTextWiz;
+class frmReportLimitsWiz;
+class WizardWindow;
 class frmScrComplete;
+class frmTBWiz;
+class frmSCREdit;
 class frmVARSetup;
 
 /// The owner of the windows. It creates the main window, runs start-up and exit in order,
@@ -51,6 +61,20 @@ class MainController : public QObject {
 
     /// "&Show Tip of the Day", and start-up when TipsShow is 1 (the program connects it).
     void showTipOfTheDay();
+    /// A wizard discarded by its close box is made afresh at the next opening.
+    frmPurgeWiz* purgeWizard();
+    frmRepTextWiz* replaceTextWizard();
+    frmLOGTextWiz* logTextWizard();
+    frmReportLimitsWiz* reportLimitsWizard();
+    frmPageSetupInWiz* pageSetupWizard();
+    frmTBWiz* titleBlockWizard();
+    frmSCREdit* scriptEditor();
+    /// Owned by the editor, whose text it extends.
+    frmLispSelector* lispSelector();
+
+    /// The advanced script editor over a fresh copy of the user script, modal; the main
+    /// window comes back to the front when it closes.
+    void openScriptEditor();
 
     /// "Create && &RUN Batch Script".
     CreateAndRunOutcome createAndRun();
@@ -69,6 +93,8 @@ class MainController : public QObject {
   private:
     void connectMainWindow();
     void showCompletionWindow(const QString& path, const QString& note);
+    /// A new wizard joins the main window: its script replaces the user script.
+    void handBackTo(WizardWindow* wizard);
 
     AppServices& m_services;
     std::unique_ptr<frmMain> m_main;
@@ -80,6 +106,14 @@ class MainController : public QObject {
     frmResetAcadSysVars* m_reset = nullptr;
     PickerWindow* m_outDirSelect = nullptr;
     frmWriteScriptToLoc* m_writeToLoc = nullptr;
+    QPointer<frmPurgeWiz> m_purgeWiz;
+    QPointer<frmRepTextWiz> m_repTextWiz;
+    QPointer<frmLOGTextWiz> m_logTextWiz;
+    QPointer<frmReportLimitsWiz> m_limitsWiz;
+    QPointer<frmPageSetupInWiz> m_pageSetupWiz;
+    QPointer<frmTBWiz> m_tbWiz;
+    frmSCREdit* m_editor = nullptr;
+    frmLispSelector* m_lispSelector = nullptr;
 };
 
 } // namespace kestrune

@@ -11,6 +11,7 @@
 #include "app/widgets/frmTips.h"
 #include "app/widgets/MainWindowHarness.h"
 #include "app/widgets/PickerWindow.h"
+#include "library/widgets/frmSCREdit.h"
 #include "queue/DrawingQueue.h"
 #include "queue/widgets/frmFileErrorReport.h"
 #include "script/widgets/frmNightRun.h"
@@ -18,6 +19,13 @@
 #include "script/widgets/frmScrComplete.h"
 #include "script/widgets/frmVARSetup.h"
 #include "script/widgets/frmWriteScriptToLoc.h"
+#include "wizards/widgets/frmLispSelector.h"
+#include "wizards/widgets/frmLOGTextWiz.h"
+#include "wizards/widgets/frmPageSetupInWiz.h"
+#include "wizards/widgets/frmPurgeWiz.h"
+#include "wizards/widgets/frmReportLimitsWiz.h"
+#include "wizards/widgets/frmRepTextWiz.h"
+#include "wizards/widgets/frmTBWiz.h"
 
 #include <functional>
 #include <memory>
@@ -57,7 +65,8 @@ class WindowCatalogue {
             {"frmAbout", [](WindowCatalogue& c) { return c.keep(new frmAbout(c.main.services)); }},
             {"frmResetAcadSysVars",
              [](WindowCatalogue& c) { return c.keep(new frmResetAcadSysVars(c.main.services, c.settings)); }},
-            {"frmWriteScriptToLoc", [](WindowCatalogue& c) { return c.keep(new frmWriteScriptToLoc(c.main.services)); }},
+            {"frmWriteScriptToLoc",
+             [](WindowCatalogue& c) { return c.keep(new frmWriteScriptToLoc(c.main.services)); }},
             {"frmAutoCADEXEBrowse",
              [](WindowCatalogue& c) {
                  return c.keep(new PickerWindow(PickerWindow::Kind::AutoCADExe, c.main.services));
@@ -74,6 +83,22 @@ class WindowCatalogue {
              [](WindowCatalogue& c) {
                  return c.keep(new PickerWindow(PickerWindow::Kind::ScriptFolder, c.main.services));
              }},
+            {"frmPurgeWiz", [](WindowCatalogue& c) { return c.keep(new frmPurgeWiz(c.main.boxes)); }},
+            {"frmRepTextWiz",
+             [](WindowCatalogue& c) { return c.keep(new frmRepTextWiz(c.main.boxes, c.main.services.env)); }},
+            {"frmLOGTextWiz",
+             [](WindowCatalogue& c) { return c.keep(new frmLOGTextWiz(c.main.boxes, c.main.services.env)); }},
+            {"frmReportLimitsWiz",
+             [](WindowCatalogue& c) {
+                 return c.keep(new frmReportLimitsWiz(c.main.boxes, c.main.services.env));
+             }},
+            {"frmPageSetupInWiz",
+             [](WindowCatalogue& c) { return c.keep(new frmPageSetupInWiz(c.main.boxes)); }},
+            {"frmTBWiz",
+             [](WindowCatalogue& c) { return c.keep(new frmTBWiz(c.main.services, c.settings)); }},
+            {"frmSCREdit",
+             [](WindowCatalogue& c) { return c.keep(new frmSCREdit(c.main.store, c.settings)); }},
+            {"frmLispSelector", [](WindowCatalogue& c) { return c.keep(new frmLispSelector()); }},
         };
         return all;
     }

@@ -181,6 +181,7 @@ void frmMain::connectPanels(QWidget* scriptPage) {
     connect(m_selector, &SelectorPanel::addFavouriteRequested, this, &frmMain::addCurrentDirToFavourites);
     connect(m_scriptPanel, &ScriptPanel::selectorDirectoryRequested, this,
             [this](const QString& dir) { m_selector->setCurrentDirectory(dir); });
+    connect(m_scriptPanel, &ScriptPanel::editorRequested, this, &frmMain::scriptEditorRequested);
 }
 
 void frmMain::buildMiddleColumn(QWidget* client) {
@@ -287,6 +288,16 @@ void frmMain::clearTrialRunAndNoSave() {
 void frmMain::applyMenuStates(bool lt) {
     [[maybe_unused]] const bool known = m_menus->applyStates(SetMenus(lt));
     Q_ASSERT(known);
+}
+
+QString frmMain::userScript() const {
+    return m_scriptPanel->scriptText();
+}
+
+void frmMain::replaceUserScript(const QString& script) {
+    // Emptied first, as the wizards' steps say: the same text handed back is still a change.
+    m_scriptPanel->setScriptText(QString());
+    m_scriptPanel->setScriptText(script);
 }
 
 bool frmMain::compile(const QString& completionNote) {

@@ -96,6 +96,11 @@ class frmMain : public QMainWindow {
     void setBlocks(const BlockTexts& blocks);
     void clearTrialRunAndNoSave();
     void applyMenuStates(bool lt);
+    /// A wizard's hand-back: the whole user script becomes `script` as an ordinary change
+    /// (SCRChanged, the compile-button rule); the script name stays.
+    void replaceUserScript(const QString& script);
+    /// The UserScript as `Text1` holds it (lines separated by CR LF).
+    QString userScript() const;
 
     /// The working state as the windows hold it now.
     WorkingState currentWorkingState() const;
@@ -113,6 +118,8 @@ class frmMain : public QMainWindow {
     /// ShowSCRComplete: the completion window for the script just written (the note
     /// replaces its first paragraph when not empty). Shown modally before compile() returns.
     void completionWindowRequested(const QString& path, const QString& note);
+    /// "&Editor" or a double-click in the script list: the advanced script editor.
+    void scriptEditorRequested();
     /// DWGPreviewShow at start-up: the drawing preview window.
     void previewWindowRequested();
 

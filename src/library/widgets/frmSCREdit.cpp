@@ -1,0 +1,120 @@
+#include "library/widgets/frmSCREdit.h"
+
+#include "app/Settings.h"
+#include "gui/AccessKeys.h"
+#include "gui/FormBuilder.h"
+#include "library/ScriptEditorPosition.h"
+#include "wizards/TagPickList.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
+namespace kestrune {
+
+frmSCREdit::frmSCREdit(ISettingsStore& store, const Settings& settings, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_store(store),
+      m_settings(settings) {
+    setObjectName(QStringLiteral("frmSCREdit"));
+    setWindowTitle(QStringLiteral(" Advanced Script Editor"));
+    setModal(true);
+    setFixedSize(pixels(9600), pixels(7200));
+
+    FormBuilder f(this);
+    m_text = f.multiLine("txtSCREdit", QRect(120, 120, 9360, 5700));
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font = FormBuilder::fixedFont();
+    font.setPointSizeF(11.25);
+    font.setBold(true);
+    m_text->setFont(font);
+
+    QGroupBox* code = f.frame("Frame3", QRect(120, 5940, 1800, 1095), QStringLiteral("Click to Insert Code"));
+    FormBuilder inCode(code);
+    m_loadLisp = inCode.button("cmdLoadLisp", QRect(120, 420, 1560, 375), QStringLiteral("&Load Lisp"));
+
+    QGroupBox* tags =
+        f.frame("Frame1", QRect(2040, 5940, 4320, 1095), QStringLiteral("Click to Insert TAGS"));
+    FormBuilder inTags(tags);
+    m_tags = inTags.comboBox("Combo1", QRect(120, 420, 2280, 315));
+    m_tags->addItems(tagPickList());
+    auto* setupVars =
+        inTags.button("cmdSETUPVARS", QRect(2520, 390, 1680, 375), QStringLiteral("&Configure Tags"));
+
+    auto* cancel = f.button("cmdSCRCancel", QRect(6600, 6360, 1335, 375), QStringLiteral("&Cancel"));
+    auto* ok = f.button("cmdSCROk", QRect(8040, 6360, 1335, 375), QStringLiteral("&Ok"));
+    // "&Configure Tags" and "&Cancel" share Alt+C: Cancel keeps it (the way out), the tags
+    // button answers Alt+Shift+C while the focus is in its frame.
+    scopeAccessKey(setupVars, tags);
+    // Enter belongs to the text box (a script is many lines), so no button is the default.
+    for (QPushButton* b : {m_loadLisp, setupVars, cancel, ok})
+        b->setAutoDefault(false);
+
+    // A choice from the list inserts; what is typed or shown in the box itself does not.
+    connect(m_tags, &QComboBox::activated, this, [this](int row) { insertTag(m_tags->itemText(row)); });
+    connect(m_loadLisp, &QPushButton::clicked, this, &frmSCREdit::lispSelectorRequested);
+    connect(setupVars, &QPushButton::clicked, this, &frmSCREdit::userTagsRequested);
+    connect(cancel, &QPushButton::clicked, this, &frmSCREdit::reject);
+    connect(ok, &QPushButton::clicked, this, &frmSCREdit::onOk);
+}
+
+void frmSCREdit::load(const QString& userScript) {
+    const QPoint twips = readScriptEditorPosition(m_store);
+    // Placed as stored, unchecked against the screen: the options window can reset it.
+    move(pixels(twips.x()), pixels(twips.y()));
+    QString boxText = userScript;
+    boxText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    boxText.replace(u'\r', u'\n');
+    m_text->setPlainText(boxText);
+    m_tags->setCurrentIndex(0);
+}
+
+QString frmSCREdit::text() const {
+    // The box keeps line breaks as LF; the user script separates its lines by CR LF.
+    QString plain = m_text->toPlainText();
+    plain.replace(u'\n', QStringLiteral("\r\n"));
+    return plain;
+}
+
+void frmSCREdit::insertTag(const QString& tag) {
+    if (!tag.isEmpty())
+        m_text->textCursor().insertText(tag);
+    focusText();
+}
+
+void frmSCREdit::appendLine(const QString& line) {
+    QTextCursor end(m_text->document());
+    end.movePosition(QTextCursor::End);
+    QString body = line;
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    end.insertText(body);
+    focusText();
+}
+
+void frmSCREdit::focusText() {
+    m_text->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmSCREdit::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) {
+        m_loadLisp->setEnabled(!m_settings.flag(Key::LT));
+        focusText();
+    }
+    return QDialog::event(e);
+}
+
+void frmSCREdit::onOk() {
+    storeScriptEditorPosition(m_store, QPoint(twipsOf(x()), twipsOf(y())));
+    emit scriptAccepted(text());
+    accept();
+}
+
+void frmSCREdit::reject() {
+    QDialog::reject();
+}
+
+} // namespace kestrune

@@ -1,0 +1,59 @@
+#include "wizards/widgets/WizardWindow.h"
+
+#include "gui/FormBuilder.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+namespace kestrune {
+
+WizardWindow::WizardWindow(IMessageBoxes& boxes, const char* objectName, const QString& caption,
+                           int widthTwips, int heightTwips, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_boxes(boxes) {
+    setObjectName(QString::fromLatin1(objectName));
+    setWindowTitle(caption);
+    setModal(true);
+    setFixedSize(pixels(widthTwips), pixels(heightTwips));
+    centre();
+}
+
+void WizardWindow::centre() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void WizardWindow::addCreateAndCancel(FormBuilder& f, int topTwips, const QString& createCaption,
+                                      const char* createName, const char* cancelName) {
+    constexpr int kWidth = 1575;
+    constexpr int kGap = 120;
+    const int right = twipsOf(width()) - 240;
+    auto* create =
+        f.button(createName, QRect(right - 2 * kWidth - kGap, topTwips, kWidth, 375), createCaption);
+    auto* cancel =
+        f.button(cancelName, QRect(right - kWidth, topTwips, kWidth, 375), QStringLiteral("Cancel"));
+    create->setDefault(true);
+    create->setAutoDefault(true);
+    cancel->setAutoDefault(false);
+    connect(create, &QPushButton::clicked, this, [this] { this->create(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+WizardCreateOutcome WizardWindow::create() {
+    WizardCreateSteps steps;
+    steps.afterYes = [this] { afterYes(); };
+    steps.handBack = [this](const QString& script) { emit userScriptCreated(script); };
+    steps.hide = [this] { hide(); };
+    return createUserScript(m_boxes, output(), steps);
+}
+
+void WizardWindow::closeEvent(QCloseEvent* event) {
+    // The close box discards the window; its owner holds it through a guarded pointer and
+    // makes a fresh one at the next opening. Cancel and Create only hide it.
+    event->accept();
+    deleteLater();
+}
+
+} // namespace kestrune

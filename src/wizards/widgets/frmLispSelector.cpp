@@ -1,0 +1,107 @@
+#include "wizards/widgets/frmLispSelector.h"
+
+#include "gui/FormBuilder.h"
+#include "wizards/LispLoadLine.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+
+namespace kestrune {
+
+namespace {
+const QString kUp = QStringLiteral("..");
+
+QListWidget* listAt(QWidget* parent, const char* name, QRect twips) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    setTwipsGeometry(list, twips.x(), twips.y(), twips.width(), twips.height());
+    return list;
+}
+} // namespace
+
+frmLispSelector::frmLispSelector(PathStyle style, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_style(style) {
+    setObjectName(QStringLiteral("frmLispSelector"));
+    setWindowTitle(QStringLiteral(" Select LSP File"));
+    setModal(true);
+    setFixedSize(pixels(6360), pixels(4320));
+
+    FormBuilder f(this);
+    m_drives = f.comboBox("Drive1", QRect(120, 120, 2880, 315));
+    m_dirs = listAt(this, "Dir1", QRect(120, 540, 2880, 3120));
+    m_files = listAt(this, "File1", QRect(3240, 120, 3000, 3540));
+    auto* cancel = f.button("cmdCancel", QRect(3240, 3780, 1380, 375), QStringLiteral("&Cancel"));
+    m_ok = f.button("cmdOk", QRect(4860, 3780, 1380, 375), QStringLiteral("&Ok"));
+    m_ok->setDefault(true);
+    m_ok->setEnabled(false);
+
+    fillDrives();
+    connect(m_drives, &QComboBox::activated, this, [this](int row) {
+        // A drive's "current directory" is its root here: Linux keeps one current directory.
+        setDirectory(m_drives->itemText(row));
+    });
+    connect(m_dirs, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        QDir dir(m_dir);
+        if (item->text() == kUp ? dir.cdUp() : dir.cd(item->text()))
+            setDirectory(dir.path());
+    });
+    connect(m_files, &QListWidget::itemClicked, this, &frmLispSelector::onFileClicked);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ok, &QPushButton::clicked, this, &frmLispSelector::onOk);
+
+    setDirectory(QDir::currentPath());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void frmLispSelector::fillDrives() {
+    for (const QFileInfo& drive : QDir::drives())
+        m_drives->addItem(drive.path());
+}
+
+void frmLispSelector::setDirectory(const QString& dir) {
+    m_dir = dir;
+    const QDir d(dir);
+    m_dirs->clear();
+    if (!d.isRoot())
+        m_dirs->addItem(kUp);
+    m_dirs->addItems(d.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name));
+    m_files->clear();
+    // The name filter matches without regard to case (no QDir::CaseSensitive), as the
+    // "*.lsp" pattern always has: plot.LsP is listed.
+    m_files->addItems(
+        d.entryList({QStringLiteral("*.lsp")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
+    setToolTip(dir);
+}
+
+QStringList frmLispSelector::files() const {
+    QStringList names;
+    for (int i = 0; i < m_files->count(); ++i)
+        names << m_files->item(i)->text();
+    return names;
+}
+
+void frmLispSelector::onFileClicked(QListWidgetItem* item) {
+    // Once enabled it stays so, whatever is clicked next.
+    if (item && LispSelectorAccepts(item->text()))
+        m_ok->setEnabled(true);
+}
+
+void frmLispSelector::onOk() {
+    QListWidgetItem* item = m_files->currentItem();
+    if (!item)
+        return;
+    emit lineChosen(LispSelectorLine(m_dir, item->text(), m_style));
+    accept();
+}
+
+void frmLispSelector::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
+} // namespace kestrune

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/PathStyle.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+namespace kestrune {
+
+/// " Select LSP File": picks a Lisp file and hands back the line that loads it.
+class frmLispSelector : public QDialog {
+    Q_OBJECT
+  public:
+    explicit frmLispSelector(PathStyle style = hostPathStyle(), QWidget* parent = nullptr);
+
+    /// Shows `dir` in the directory list and its Lisp files in the file list.
+    void setDirectory(const QString& dir);
+    QString directory() const { return m_dir; }
+    /// The file names the file list shows.
+    QStringList files() const;
+
+    void onOk();
+
+  signals:
+    /// `cmdOk`: the load line, CR LF included, for the end of the editor's text.
+    void lineChosen(const QString& line);
+
+  protected:
+    // No close box: Cancel and Ok are the ways out.
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void fillDrives();
+    void onFileClicked(QListWidgetItem* item);
+
+    PathStyle m_style;
+    QString m_dir;
+    QComboBox* m_drives = nullptr;
+    QListWidget* m_dirs = nullptr;
+    QListWidget* m_files = nullptr;
+    QPushButton* m_ok = nullptr;
+};
+
+} // namespace kestrune
