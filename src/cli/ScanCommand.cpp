@@ -3,6 +3,7 @@
 #include "CommandArguments.h"
 #include "dwg/DwgRelease.h"
 #include "dwg/DwgVersionScan.h"
+#include "platform/NameCheck.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
@@ -68,6 +69,11 @@ int runScan(CliContext& ctx, const QStringList& arguments) {
         ++problems;
         ctx.err << "kestrune-cli scan: cannot read " << failure.path << ": " << failure.description
                 << " (error " << failure.number << ")\n";
+    };
+    callbacks.nameSkipped = [&](const QString& path) {
+        ++problems;
+        ctx.err << "kestrune-cli scan: left out, a script line cannot carry its name: " << printableName(path)
+                << '\n';
     };
     searchForFileREV(dir, dwgscantexts::kPattern, versionTexts, found, hostPathStyle(), callbacks);
 

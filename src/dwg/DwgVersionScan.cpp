@@ -123,6 +123,7 @@ qint64 searchForFileREV(const QString& folder, const QString& pattern, const QSt
     qint64 matched = 0;
     WalkCallbacks walkCallbacks;
     walkCallbacks.enteringDirectory = callbacks.enteringFolder;
+    walkCallbacks.skipped = callbacks.nameSkipped;
     AddFilesRecursive(
         folder, pattern,
         [&](const QString& path) {

@@ -26,6 +26,9 @@ struct DwgScanCallbacks {
     /// For every file that matched the name pattern but could not be read; the scan goes on
     /// with the next entry afterwards.
     std::function<void(const DwgScanFailure&)> fileFailed;
+    /// For every drawing name a script line cannot carry (a quote, a line break, another
+    /// control character, bytes that are no text): left out of the scan, never read.
+    std::function<void(const QString& path)> nameSkipped;
 };
 
 namespace dwgscantexts {

@@ -31,6 +31,7 @@ inline QList<const WindowLayout*> allLayouts() {
         &PickerWindow::layout(PickerWindow::Kind::AutoCADExe),
         &PickerWindow::layout(PickerWindow::Kind::TextEditor),
         &PickerWindow::layout(PickerWindow::Kind::ScriptFolder),
+        &PickerWindow::layout(PickerWindow::Kind::SaveAsFolder),
         &SettingsTab::layout(),
         &SaveAsTab::layout(),
         &SaveOptions::layout(),

@@ -41,7 +41,7 @@ TEST_P(InPlaceScriptWriteTest, LeavesTheWholeScriptOrOneCommentLine) {
     CompileInputs inputs = exampleInputs(PathStyle::Posix, clock);
     for (int i = 0; i < 400; ++i)
         inputs.Drawings << QStringLiteral("/DWG/PROJECT-%1/A-%2.dwg").arg(i % 7).arg(i, 4, 10, QChar(u'0'));
-    const QByteArray whole = encodeText(BuildBatchScript(inputs).text);
+    const QByteArray whole = BuildBatchScript(inputs).bytes;
     ASSERT_GT(whole.size(), 8192);
 
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));

@@ -62,13 +62,10 @@ PickerWindow::PickerWindow(Kind kind, AppServices& services, QWidget* parent)
         m_ok = c.at<QPushButton>("SCRSelectCommandOk");
         break;
     case Kind::SaveAsFolder:
-        setObjectName(QStringLiteral("frmOUTDirSelect"));
         setWindowTitle(QStringLiteral("Select Output Directory"));
-        setFixedSize(pixels(3735), pixels(4155));
-        m_dirs = list(this, "Dir1", QRect(120, 480, listWidth, 2895));
-        cancel = f.button("OUTSelectCommandCancel", QRect(120, 3540, 1035, 375), QStringLiteral("&Cancel"));
-        explorer = f.button("OUTSelectExplorer", QRect(1260, 3540, 1035, 375), QStringLiteral("&Explorer"));
-        m_ok = f.button("OUTSelectCommandOk", QRect(2400, 3540, 1095, 375), QStringLiteral("&Ok"));
+        explorer = c.at<QPushButton>("OUTSelectExplorer");
+        cancel = c.at<QPushButton>("OUTSelectCommandCancel");
+        m_ok = c.at<QPushButton>("OUTSelectCommandOk");
         break;
     }
     connect(m_ok, &QPushButton::clicked, this, &PickerWindow::onOk);

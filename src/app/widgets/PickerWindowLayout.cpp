@@ -25,17 +25,27 @@ const ControlSpec kScriptFolder[] = {
     {ControlKind::Button, "SCRSelectCommandCancel", {1260, 3540, 1035, 375}, nullptr, "&Cancel"},
     {ControlKind::Button, "SCRSelectCommandOk", {2400, 3540, 1095, 375}, nullptr, "&Ok", nullptr, Default},
 };
+const ControlSpec kSaveAsFolder[] = {
+    {ControlKind::ComboBox, "Drive1", {120, 120, 3375, 315}},
+    {ControlKind::ListBox, "Dir1", {120, 480, 3375, 2895}},
+    {ControlKind::Button, "OUTSelectCommandCancel", {120, 3540, 1035, 375}, nullptr, "&Cancel"},
+    {ControlKind::Button, "OUTSelectExplorer", {1260, 3540, 1035, 375}, nullptr, "&Explorer"},
+    {ControlKind::Button, "OUTSelectCommandOk", {2400, 3540, 1095, 375}, nullptr, "&Ok", nullptr, Default},
+};
 } // namespace
 
 const WindowLayout& PickerWindow::layout(Kind kind) {
     static const WindowLayout autoCad{"frmAutoCADEXEBrowse", {3855, 6720}, kAutoCADExe};
     static const WindowLayout textEditor{"frmTXTEDITORDirSelect", {3735, 6870}, kTextEditor};
     static const WindowLayout scriptFolder{"frmSCRDirSelect", {3735, 4155}, kScriptFolder};
+    static const WindowLayout saveAsFolder{"frmOUTDirSelect", {3735, 4155}, kSaveAsFolder};
     switch (kind) {
     case Kind::AutoCADExe:
         return autoCad;
     case Kind::TextEditor:
         return textEditor;
+    case Kind::SaveAsFolder:
+        return saveAsFolder;
     case Kind::ScriptFolder:
         break;
     }
