@@ -96,47 +96,47 @@ QListView* FormBuilder::listView(const char* name, QRect twips, const QString& t
     return make<QListView>(name, twips, tooltip);
 }
 
-QWidget* FormBuilder::makeControl(const ControlSpec& spec, QWidget* parent) {
+QWidget* FormBuilder::makeControl(const ControlRow& row, QWidget* parent) {
     FormBuilder b(parent);
-    const QString caption = QString::fromUtf8(spec.caption);
-    const QString tip = QString::fromUtf8(spec.toolTip);
+    const QString caption = QString::fromUtf8(row.caption);
+    const QString tip = QString::fromUtf8(row.toolTip);
     QWidget* w = nullptr;
-    switch (spec.kind) {
+    switch (row.kind) {
     case ControlKind::Button: {
-        auto* button = b.button(spec.name, spec.twips, caption, tip);
-        button->setDefault(spec.flags & Default);
+        auto* button = b.button(row.name, row.twips, caption, tip);
+        button->setDefault(row.flags & Default);
         w = button;
         break;
     }
     case ControlKind::CheckBox:
-        w = b.checkBox(spec.name, spec.twips, caption, tip);
+        w = b.checkBox(row.name, row.twips, caption, tip);
         break;
     case ControlKind::Option:
-        w = b.option(spec.name, spec.twips, caption, tip);
+        w = b.option(row.name, row.twips, caption, tip);
         break;
     case ControlKind::TextBox: {
-        auto* box = b.textBox(spec.name, spec.twips, caption, tip);
-        box->setReadOnly(spec.flags & ReadOnly);
+        auto* box = b.textBox(row.name, row.twips, caption, tip);
+        box->setReadOnly(row.flags & ReadOnly);
         w = box;
         break;
     }
     case ControlKind::MultiLine: {
-        auto* box = b.multiLine(spec.name, spec.twips, tip);
-        box->setReadOnly(spec.flags & ReadOnly);
+        auto* box = b.multiLine(row.name, row.twips, tip);
+        box->setReadOnly(row.flags & ReadOnly);
         w = box;
         break;
     }
     case ControlKind::Label: {
         Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
-        if (spec.flags & WordWrap)
+        if (row.flags & WordWrap)
             align = Qt::AlignLeft | Qt::AlignTop;
-        if (spec.flags & Centred)
+        if (row.flags & Centred)
             align = Qt::AlignCenter;
-        if (spec.flags & RightAligned)
+        if (row.flags & RightAligned)
             align = Qt::AlignRight | Qt::AlignVCenter;
-        auto* label = b.label(spec.name, spec.twips, caption, align);
-        label->setWordWrap(spec.flags & WordWrap);
-        if (spec.flags & PlainText)
+        auto* label = b.label(row.name, row.twips, caption, align);
+        label->setWordWrap(row.flags & WordWrap);
+        if (row.flags & PlainText)
             label->setTextFormat(Qt::PlainText);
         if (!tip.isEmpty())
             label->setToolTip(tip);
@@ -144,30 +144,30 @@ QWidget* FormBuilder::makeControl(const ControlSpec& spec, QWidget* parent) {
         break;
     }
     case ControlKind::Frame:
-        w = b.frame(spec.name, spec.twips, caption, tip);
+        w = b.frame(row.name, row.twips, caption, tip);
         break;
     case ControlKind::ComboBox: {
-        auto* combo = b.comboBox(spec.name, spec.twips, tip);
-        combo->setEditable(spec.flags & Editable);
+        auto* combo = b.comboBox(row.name, row.twips, tip);
+        combo->setEditable(row.flags & Editable);
         w = combo;
         break;
     }
     case ControlKind::ListView:
-        w = b.listView(spec.name, spec.twips, tip);
+        w = b.listView(row.name, row.twips, tip);
         break;
     case ControlKind::ListBox:
-        w = b.make<QListWidget>(spec.name, spec.twips, tip);
+        w = b.make<QListWidget>(row.name, row.twips, tip);
         break;
     case ControlKind::TreeView:
-        w = b.make<QTreeView>(spec.name, spec.twips, tip);
+        w = b.make<QTreeView>(row.name, row.twips, tip);
         break;
     case ControlKind::TabStrip:
-        w = b.make<QTabWidget>(spec.name, spec.twips, tip);
+        w = b.make<QTabWidget>(row.name, row.twips, tip);
         break;
     case ControlKind::TabPage: {
         // A page is placed by its strip; its twips size only bounds its controls.
         auto* page = new QWidget;
-        page->setObjectName(QString::fromLatin1(spec.name));
+        page->setObjectName(QString::fromLatin1(row.name));
         if (auto* strip = qobject_cast<QTabWidget*>(parent))
             strip->addTab(page, caption);
         else
@@ -176,20 +176,20 @@ QWidget* FormBuilder::makeControl(const ControlSpec& spec, QWidget* parent) {
         break;
     }
     case ControlKind::Line: {
-        auto* line = b.make<QFrame>(spec.name, spec.twips, tip);
+        auto* line = b.make<QFrame>(row.name, row.twips, tip);
         line->setFrameShape(QFrame::VLine);
         w = line;
         break;
     }
     }
-    if (spec.flags & FixedFace)
+    if (row.flags & FixedFace)
         w->setFont(fixedFont());
-    if (spec.flags & SmallerFace) {
+    if (row.flags & SmallerFace) {
         QFont small = w->font();
         small.setPointSizeF(small.pointSizeF() * 0.85);
         w->setFont(small);
     }
-    if (spec.flags & Bold) {
+    if (row.flags & Bold) {
         QFont bold = w->font();
         bold.setBold(true);
         w->setFont(bold);
@@ -197,17 +197,17 @@ QWidget* FormBuilder::makeControl(const ControlSpec& spec, QWidget* parent) {
     return w;
 }
 
-FormControls FormBuilder::build(std::span<const ControlSpec> layout) {
+FormControls FormBuilder::build(std::span<const ControlRow> layout) {
     FormControls made;
-    for (const ControlSpec& spec : layout) {
-        QWidget* parent = spec.parent ? made.at<QWidget>(spec.parent) : m_parent;
-        made.add(spec.name, makeControl(spec, parent));
+    for (const ControlRow& row : layout) {
+        QWidget* parent = row.parent ? made.at<QWidget>(row.parent) : m_parent;
+        made.add(row.name, makeControl(row, parent));
     }
     // Captions are fitted once every control is in place, so that a frame's smaller title
     // leaves its controls' faces as they are.
-    for (const ControlSpec& spec : layout)
-        if (spec.flags & FitCaption)
-            fitCaption(made.at<QWidget>(spec.name));
+    for (const ControlRow& row : layout)
+        if (row.flags & FitCaption)
+            fitCaption(made.at<QWidget>(row.name));
     return made;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ControlSpec.h"
+#include "gui/ControlRow.h"
 #include "gui/FormControls.h"
 
 #include <QFont>
@@ -43,10 +43,10 @@ class FormBuilder {
     /// Makes every control of the layout on the builder's widget (or on the control named as
     /// its parent), in the layout's order. The layout's size is the host's client size; the
     /// host's own size is left to the window.
-    FormControls build(std::span<const ControlSpec> layout);
+    FormControls build(std::span<const ControlRow> layout);
     FormControls build(const WindowLayout& layout) { return build(layout.controls); }
     /// One control of a layout on `parent`.
-    static QWidget* makeControl(const ControlSpec& spec, QWidget* parent);
+    static QWidget* makeControl(const ControlRow& row, QWidget* parent);
 
     QPushButton* button(const char* name, QRect twips, const QString& caption, const QString& tooltip = {});
     QCheckBox* checkBox(const char* name, QRect twips, const QString& caption, const QString& tooltip = {});

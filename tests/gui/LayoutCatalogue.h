@@ -6,7 +6,7 @@
 #include "app/widgets/frmMain.h"
 #include "app/widgets/frmOptions.h"
 #include "app/widgets/PickerWindow.h"
-#include "gui/ControlSpec.h"
+#include "gui/ControlRow.h"
 #include "library/widgets/ScriptPanel.h"
 #include "queue/widgets/frmFileErrorReport.h"
 #include "queue/widgets/QueuePanel.h"

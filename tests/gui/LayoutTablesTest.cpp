@@ -45,20 +45,20 @@ QString writtenText(const QWidget* w) {
     return {};
 }
 
-std::string where(const WindowLayout& layout, const ControlSpec& spec) {
-    return std::string(layout.name) + "/" + spec.name;
+std::string where(const WindowLayout& layout, const ControlRow& row) {
+    return std::string(layout.name) + "/" + row.name;
 }
 
 TEST_F(LayoutTables, NamesAreUniqueAndParentsComeFirst) {
     for (const WindowLayout* layout : allLayouts()) {
         ASSERT_FALSE(layout->controls.empty()) << layout->name;
         std::set<std::string> seen;
-        for (const ControlSpec& spec : layout->controls) {
-            ASSERT_TRUE(spec.name && *spec.name) << layout->name;
-            EXPECT_TRUE(seen.insert(spec.name).second) << where(*layout, spec) << " is named twice";
-            if (spec.parent)
-                EXPECT_TRUE(seen.count(spec.parent))
-                    << where(*layout, spec) << ": its parent " << spec.parent << " is not made before it";
+        for (const ControlRow& row : layout->controls) {
+            ASSERT_TRUE(row.name && *row.name) << layout->name;
+            EXPECT_TRUE(seen.insert(row.name).second) << where(*layout, row) << " is named twice";
+            if (row.parent)
+                EXPECT_TRUE(seen.count(row.parent))
+                    << where(*layout, row) << ": its parent " << row.parent << " is not made before it";
         }
     }
 }
@@ -66,16 +66,16 @@ TEST_F(LayoutTables, NamesAreUniqueAndParentsComeFirst) {
 TEST_F(LayoutTables, EveryControlLiesInsideItsParent) {
     for (const WindowLayout* layout : allLayouts()) {
         std::map<std::string, QSize> sizes;
-        for (const ControlSpec& spec : layout->controls) {
-            sizes[spec.name] = spec.twips.size();
-            const QSize room = spec.parent ? sizes[spec.parent] : layout->twips;
-            EXPECT_FALSE(spec.twips.isEmpty()) << where(*layout, spec);
+        for (const ControlRow& row : layout->controls) {
+            sizes[row.name] = row.twips.size();
+            const QSize room = row.parent ? sizes[row.parent] : layout->twips;
+            EXPECT_FALSE(row.twips.isEmpty()) << where(*layout, row);
             // A tab page is placed by its strip: only its size counts.
             const QRect placed =
-                spec.kind == ControlKind::TabPage ? QRect(QPoint(0, 0), spec.twips.size()) : spec.twips;
+                row.kind == ControlKind::TabPage ? QRect(QPoint(0, 0), row.twips.size()) : row.twips;
             EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(placed))
-                << where(*layout, spec) << " at " << placed.x() << "," << placed.y() << " " << placed.width()
-                << "x" << placed.height() << " outside " << (spec.parent ? spec.parent : "the window") << " "
+                << where(*layout, row) << " at " << placed.x() << "," << placed.y() << " " << placed.width()
+                << "x" << placed.height() << " outside " << (row.parent ? row.parent : "the window") << " "
                 << room.width() << "x" << room.height();
         }
     }
@@ -86,23 +86,23 @@ TEST_F(LayoutTables, TheBuilderMakesEachControlAsWritten) {
         QWidget host;
         const FormControls made = FormBuilder(&host).build(*layout);
         EXPECT_EQ(made.size(), qsizetype(layout->controls.size())) << layout->name;
-        for (const ControlSpec& spec : layout->controls) {
-            const QWidget* w = made.at<QWidget>(spec.name);
-            EXPECT_EQ(w->objectName(), QString::fromLatin1(spec.name)) << where(*layout, spec);
-            EXPECT_EQ(w->toolTip(), QString::fromUtf8(spec.toolTip)) << where(*layout, spec);
-            if (spec.kind == ControlKind::TabPage) {
-                const auto* strip = made.at<QTabWidget>(spec.parent);
+        for (const ControlRow& row : layout->controls) {
+            const QWidget* w = made.at<QWidget>(row.name);
+            EXPECT_EQ(w->objectName(), QString::fromLatin1(row.name)) << where(*layout, row);
+            EXPECT_EQ(w->toolTip(), QString::fromUtf8(row.toolTip)) << where(*layout, row);
+            if (row.kind == ControlKind::TabPage) {
+                const auto* strip = made.at<QTabWidget>(row.parent);
                 EXPECT_EQ(strip->tabText(strip->indexOf(const_cast<QWidget*>(w))),
-                          QString::fromUtf8(spec.caption))
-                    << where(*layout, spec);
+                          QString::fromUtf8(row.caption))
+                    << where(*layout, row);
                 continue;
             }
-            EXPECT_EQ(w->parentWidget(), spec.parent ? made.at<QWidget>(spec.parent) : &host)
-                << where(*layout, spec);
+            EXPECT_EQ(w->parentWidget(), row.parent ? made.at<QWidget>(row.parent) : &host)
+                << where(*layout, row);
             EXPECT_EQ(w->geometry(),
-                      twipsRect(spec.twips.x(), spec.twips.y(), spec.twips.width(), spec.twips.height()))
-                << where(*layout, spec);
-            EXPECT_EQ(writtenText(w), QString::fromUtf8(spec.caption)) << where(*layout, spec);
+                      twipsRect(row.twips.x(), row.twips.y(), row.twips.width(), row.twips.height()))
+                << where(*layout, row);
+            EXPECT_EQ(writtenText(w), QString::fromUtf8(row.caption)) << where(*layout, row);
         }
     }
 }
@@ -114,15 +114,15 @@ TEST_F(LayoutTables, EveryOneLineCaptionFitsInTheMappedFaces) {
         QWidget host;
         const FormControls made = FormBuilder(&host).build(*layout);
         int checked = 0;
-        for (const ControlSpec& spec : layout->controls) {
-            const QWidget* w = made.at<QWidget>(spec.name);
+        for (const ControlRow& row : layout->controls) {
+            const QWidget* w = made.at<QWidget>(row.name);
             const QString caption = captionOf(w);
             if (caption.isEmpty())
                 continue;
             ++checked;
             const int needed = QFontMetrics(w->font()).horizontalAdvance(shownCaption(caption));
             EXPECT_LE(needed, captionRoom(w))
-                << where(*layout, spec) << " \"" << caption.toStdString() << "\"";
+                << where(*layout, row) << " \"" << caption.toStdString() << "\"";
         }
         EXPECT_GT(checked, 0) << layout->name;
     }

@@ -3,14 +3,14 @@
 namespace kestrune {
 
 namespace {
-const ControlSpec kAutoCADExe[] = {
+const ControlRow kAutoCADExe[] = {
     {ControlKind::ComboBox, "Drive1", {120, 120, 3495, 315}},
     {ControlKind::ListBox, "Dir1", {120, 480, 3495, 2775}},
     {ControlKind::ListBox, "File1", {120, 3360, 3495, 2655}},
     {ControlKind::Button, "cmdCancel", {120, 6150, 1575, 375}, nullptr, "&Cancel"},
     {ControlKind::Button, "cmdOK", {2040, 6150, 1575, 375}, nullptr, "&Ok", nullptr, Default},
 };
-const ControlSpec kTextEditor[] = {
+const ControlRow kTextEditor[] = {
     {ControlKind::ComboBox, "Drive1", {120, 120, 3375, 315}},
     {ControlKind::ListBox, "Dir1", {120, 480, 3375, 2775}},
     {ControlKind::ListBox, "File1", {120, 3360, 3375, 2655}},
@@ -18,14 +18,14 @@ const ControlSpec kTextEditor[] = {
     {ControlKind::Button, "TXTEDITORCommandCancel", {1260, 6270, 1035, 375}, nullptr, "&Cancel"},
     {ControlKind::Button, "TXTEDITORCommandOk", {2400, 6270, 1095, 375}, nullptr, "&Ok", nullptr, Default},
 };
-const ControlSpec kScriptFolder[] = {
+const ControlRow kScriptFolder[] = {
     {ControlKind::ComboBox, "Drive1", {120, 120, 3375, 315}},
     {ControlKind::ListBox, "Dir1", {120, 480, 3375, 2895}},
     {ControlKind::Button, "SCRSelectExplorer", {120, 3540, 1035, 375}, nullptr, "&Explorer"},
     {ControlKind::Button, "SCRSelectCommandCancel", {1260, 3540, 1035, 375}, nullptr, "&Cancel"},
     {ControlKind::Button, "SCRSelectCommandOk", {2400, 3540, 1095, 375}, nullptr, "&Ok", nullptr, Default},
 };
-const ControlSpec kSaveAsFolder[] = {
+const ControlRow kSaveAsFolder[] = {
     {ControlKind::ComboBox, "Drive1", {120, 120, 3375, 315}},
     {ControlKind::ListBox, "Dir1", {120, 480, 3375, 2895}},
     {ControlKind::Button, "OUTSelectCommandCancel", {120, 3540, 1035, 375}, nullptr, "&Cancel"},

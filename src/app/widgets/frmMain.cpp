@@ -38,7 +38,7 @@ namespace {
 // The main window's own controls on its client area. The panels bring their own tables and
 // are made between these rows (see frmMain::buildClient): the strip first, then the panels'
 // pages and the queue, then the middle column and the bottom row.
-const ControlSpec kControls[] = {
+const ControlRow kControls[] = {
     {ControlKind::TabStrip, "SSTab1", {2880, 120, 8955, 3435}},
     {ControlKind::TabPage, "tabUserScript", {0, 0, 8955, 3135}, "SSTab1", "User Script"},
 
@@ -68,8 +68,8 @@ const WindowLayout& frmMain::layout() {
     return layout;
 }
 
-std::span<const ControlSpec> frmMain::layoutRow(MainRow row) {
-    const std::span<const ControlSpec> all = layout().controls;
+std::span<const ControlRow> frmMain::layoutRow(MainRow row) {
+    const std::span<const ControlRow> all = layout().controls;
     switch (row) {
     case MainRow::Strip:
         return all.subspan(0, 2);

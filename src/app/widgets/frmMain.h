@@ -6,7 +6,7 @@
 #include "app/SettingsIO.h"
 #include "app/widgets/MainMenus.h"
 #include "app/WorkingState.h"
-#include "gui/ControlSpec.h"
+#include "gui/ControlRow.h"
 #include "queue/DrawingQueue.h"
 
 #include <functional>
@@ -130,7 +130,7 @@ class frmMain : public QMainWindow {
   private:
     /// The rows of the table made between the panels, in the order they are made.
     enum class MainRow { Strip, MiddleColumn, BottomRow };
-    static std::span<const ControlSpec> layoutRow(MainRow row);
+    static std::span<const ControlRow> layoutRow(MainRow row);
     void buildClient();
     void buildMiddleColumn(QWidget* client);
     void connectPanels(QWidget* scriptPage);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Options.h"
-#include "gui/ControlSpec.h"
+#include "gui/ControlRow.h"
 
 #include <QDialog>
 

@@ -6,7 +6,7 @@ namespace {
 // A page is the strip less its row of tabs.
 constexpr QRect kPage{0, 0, 6555, 7935};
 
-const ControlSpec kControls[] = {
+const ControlRow kControls[] = {
     {ControlKind::TabStrip, "SSTab1", {120, 120, 6555, 8235}},
     {ControlKind::Button, "Command2", {5400, 8520, 1275, 375}, nullptr, "&OK"},
 

@@ -3,7 +3,7 @@
 namespace kestrune {
 
 namespace {
-const ControlSpec kControls[] = {
+const ControlRow kControls[] = {
     {ControlKind::MultiLine,
      "Text1",
      {90, 90, 4680, 2340},

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppServices.h"
-#include "gui/ControlSpec.h"
+#include "gui/ControlRow.h"
 #include "queue/QueueControls.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 namespace kestrune {
 
 namespace {
-const ControlSpec kControls[] = {
+const ControlRow kControls[] = {
     {ControlKind::ListView, "List1", {4080, 3600, 6135, 4200}, nullptr, nullptr, nullptr, FixedFace},
     {ControlKind::Button,
      "cmdAddAll",

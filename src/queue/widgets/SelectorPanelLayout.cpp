@@ -4,7 +4,7 @@
 namespace kestrune {
 
 namespace {
-const ControlSpec kControls[] = {
+const ControlRow kControls[] = {
     {ControlKind::Frame,
      "Frame2",
      {60, 60, 2715, 8355},

@@ -3,7 +3,7 @@
 namespace kestrune {
 
 namespace {
-const ControlSpec kControls[] = {
+const ControlRow kControls[] = {
     {ControlKind::Frame,
      "Frame1",
      {120, 60, 7560, 4890},

@@ -3,7 +3,7 @@
 namespace kestrune {
 
 namespace {
-const ControlSpec kControls[] = {
+const ControlRow kControls[] = {
     {ControlKind::Label,
      "lblOutFormat",
      {120, 180, 1620, 255},

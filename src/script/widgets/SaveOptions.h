@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ControlSpec.h"
+#include "gui/ControlRow.h"
 #include "platform/MessageBoxes.h"
 #include "script/BatchScript.h"
 

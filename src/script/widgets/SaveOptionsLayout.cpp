@@ -4,7 +4,7 @@
 namespace kestrune {
 
 namespace {
-const ControlSpec kControls[] = {
+const ControlRow kControls[] = {
     {ControlKind::Frame, "Frame3", {2820, 5700, 1215, 1200}, nullptr, "Save Options"},
     {ControlKind::CheckBox,
      "chkSaveAS",

@@ -5,7 +5,7 @@ namespace kestrune {
 namespace {
 // The batch in the order AutoCAD meets it; the boxes sit beside the items they fill, and the
 // two rules mark items 2 to 6, which run once per drawing.
-const ControlSpec kControls[] = {
+const ControlRow kControls[] = {
     {ControlKind::Label, "lblItem1", {120, 150, 2340, 255}, nullptr, "1. PreBatch Command"},
     {ControlKind::Label, "lblItem2", {120, 570, 2340, 255}, nullptr, "2. OPEN [Filename]"},
     {ControlKind::Label, "lblItem3", {120, 930, 2340, 255}, nullptr, "3. PreUserScript"},

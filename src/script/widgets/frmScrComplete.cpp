@@ -14,9 +14,9 @@
 namespace kestrune {
 
 QString frmScrComplete::designFirstParagraph() {
-    for (const ControlSpec& spec : layout().controls)
-        if (qstrcmp(spec.name, "Label3") == 0)
-            return QString::fromUtf8(spec.caption);
+    for (const ControlRow& row : layout().controls)
+        if (qstrcmp(row.name, "Label3") == 0)
+            return QString::fromUtf8(row.caption);
     return {};
 }
 

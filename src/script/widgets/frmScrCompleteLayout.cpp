@@ -3,7 +3,7 @@
 namespace kestrune {
 
 namespace {
-const ControlSpec kControls[] = {
+const ControlRow kControls[] = {
     {ControlKind::Label,
      "Label1",
      {240, 180, 6120, 255},

@@ -6,7 +6,7 @@
 namespace kestrune {
 
 namespace {
-const ControlSpec kDynamic[] = {
+const ControlRow kDynamic[] = {
     {ControlKind::Frame, "fraDynamic", {120, 120, 3015, 4035}, nullptr, "DYNAMIC Variables Settings"},
     {ControlKind::Frame, "fraCounter", {120, 240, 2775, 1095}, "fraDynamic", "$COUNTER$"},
     {ControlKind::Label, "lblCounterStart", {120, 300, 1095, 255}, "fraCounter", "Start at"},
@@ -30,11 +30,11 @@ const ControlSpec kDynamic[] = {
 
 // Forty numbered rows on four pages of ten: the names and captions are made once and kept
 // for the run, since the table points at them.
-std::vector<ControlSpec> makeControls() {
+std::vector<ControlRow> makeControls() {
     static std::vector<QByteArray> texts;
     texts.reserve(4 + 40 * 3 + 4);
     auto keep = [](QByteArray text) { return texts.emplace_back(std::move(text)).constData(); };
-    std::vector<ControlSpec> all(std::begin(kDynamic), std::end(kDynamic));
+    std::vector<ControlRow> all(std::begin(kDynamic), std::end(kDynamic));
     for (int page = 0; page < 4; ++page) {
         const char* pageName = keep("tabTags" + QByteArray::number(page + 1));
         // The page is the strip less its row of tabs.
@@ -62,7 +62,7 @@ std::vector<ControlSpec> makeControls() {
 } // namespace
 
 const WindowLayout& frmVARSetup::layout() {
-    static const std::vector<ControlSpec> controls = makeControls();
+    static const std::vector<ControlRow> controls = makeControls();
     static const WindowLayout layout{"frmVARSetup", {8790, 4770}, controls};
     return layout;
 }

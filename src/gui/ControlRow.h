@@ -43,7 +43,7 @@ enum ControlFlag : unsigned {
 /// One control of a window as designed: kind, object name, place and size in twips
 /// (relative to its parent control, or to the window's client area when `parent` is null),
 /// caption (UTF-8; '&' marks the access key) and tool tip.
-struct ControlSpec {
+struct ControlRow {
     ControlKind kind;
     const char* name;
     QRect twips;
@@ -58,7 +58,7 @@ struct ControlSpec {
 struct WindowLayout {
     const char* name;
     QSize twips;
-    std::span<const ControlSpec> controls;
+    std::span<const ControlRow> controls;
 };
 
 } // namespace kestrune
