@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/ControlRow.h"
 #include "script/NightRun.h"
 
 #include <functional>
@@ -20,6 +21,9 @@ class frmNightRun : public QDialog {
   public:
     /// `createAndRun` is the Click of the main window's Create & RUN button.
     frmNightRun(const IClock& clock, std::function<void()> createAndRun, QWidget* parent = nullptr);
+
+    /// The window's controls (frmNightRunLayout.cpp).
+    static const WindowLayout& layout();
 
     /// One tick of `Timer1`: the core's tick, then its view on the window and, while armed
     /// or when the tick disarmed, on the main window's button.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/ControlRow.h"
 #include "script/ScriptToLocation.h"
 
 #include <QDialog>
@@ -19,6 +20,9 @@ class frmWriteScriptToLoc : public QDialog {
     Q_OBJECT
   public:
     explicit frmWriteScriptToLoc(AppServices& services, QWidget* parent = nullptr);
+
+    /// The window's controls (frmWriteScriptToLocLayout.cpp).
+    static const WindowLayout& layout();
 
     /// The main window's part of Create/Save: SCROutputPath and the compile.
     void setCompile(std::function<QString()> scrOutputPath,
