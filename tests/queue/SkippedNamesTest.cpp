@@ -53,11 +53,9 @@ TEST(SkippedNames, WalkSkipsNamesAScriptLineCannotCarryAndReportsThem) {
     QStringList added, skipped;
     WalkCallbacks callbacks;
     callbacks.skipped = [&skipped](const QString& path) { skipped.append(path); };
-    RecursiveAddCount() = 0;
     const qint64 count = AddFilesRecursive(root, QStringLiteral("*.dwg"), added, callbacks);
 
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(RecursiveAddCount(), 2);
     EXPECT_EQ(sorted(added),
               sorted({root + QStringLiteral("/ok.dwg"), root + QStringLiteral("/sub/fine.dwg")}));
     EXPECT_EQ(skipped.size(), 7) << qPrintable(skipped.join(u'|'));

@@ -327,17 +327,16 @@ void QueuePanel::addAllRecursive() {
         return;
     m_walking = true;
     m_addAllSub->setEnabled(false);
-    RecursiveAddCount() = 0;
+    qint64 added = 0;
     {
         BusyPointer busy;
         WalkCallbacks callbacks;
         callbacks.enteringDirectory = [](const QString&) { QCoreApplication::processEvents(); };
-        AddFilesRecursive(m_selector.currentDirectory(), m_selector.pattern(), m_model, callbacks);
+        added = AddFilesRecursive(m_selector.currentDirectory(), m_selector.pattern(), m_model, callbacks);
     }
     m_addAllSub->setEnabled(true);
     m_walking = false;
-    m_services.boxes.ok(QStringLiteral("Scan Complete"),
-                        QString::number(RecursiveAddCount()) + QStringLiteral(" Files Added to Queue."));
+    m_services.boxes.ok(kScanCompleteTitle, scanCompleteText(added));
     refreshQueueControls();
     emit queueChanged();
 }
