@@ -65,8 +65,8 @@ class frmMain : public QMainWindow {
     void setScrOutputPath(const QString& path) { m_scrOutputPath = path; }
     /// The folder of the drawing file selector's file view.
     QString selectorFolder() const;
-    /// What the SAVEAS tab's "Browse" runs: the folder chosen, nothing when cancelled.
-    void setSaveAsFolderPicker(std::function<std::optional<QString>()> picker);
+    /// The folder chosen after saveAsFolderPickRequested: the SAVEAS tab's specific folder.
+    void setSaveAsFolder(const QString& folder);
     /// `FillOutputFormats` for the current R14 setting.
     void fillOutputFormats();
     /// The date and time forms of the script header and the date tags (the system's by default).
@@ -122,6 +122,9 @@ class frmMain : public QMainWindow {
     void scriptEditorRequested();
     /// DWGPreviewShow at start-up: the drawing preview window.
     void previewWindowRequested();
+    /// The SAVEAS tab's "Browse": the folder picker; a folder chosen comes back through
+    /// setSaveAsFolder.
+    void saveAsFolderPickRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

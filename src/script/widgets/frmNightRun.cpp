@@ -19,10 +19,10 @@ QFont countDownFont() {
 }
 } // namespace
 
-frmNightRun::frmNightRun(const IClock& clock, std::function<void()> createAndRun, QWidget* parent)
+frmNightRun::frmNightRun(const IClock& clock, QWidget* parent)
     : QDialog(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_night(clock, std::move(createAndRun)) {
+      m_night(clock, [this] { emit createAndRunRequested(); }) {
     setObjectName(QStringLiteral("frmNightRun"));
     setWindowTitle(NightRun::kCaption);
     setModal(true);

@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "gui/FormBuilder.h"
 #include "queue/DriveList.h"
+#include "script/ScriptToLocation.h"
 #include "script/Starters.h"
 
 #include <QComboBox>
@@ -57,17 +58,7 @@ frmWriteScriptToLoc::frmWriteScriptToLoc(AppServices& services, QWidget* parent)
     connect(m_create, &QPushButton::clicked, this, &frmWriteScriptToLoc::onCreate);
     connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
 
-    m_hooks.refreshFiles = [this] { fillFiles(); };
-    m_hooks.hide = [this] { hide(); };
     setFolder(QDir::currentPath());
-}
-
-void frmWriteScriptToLoc::setCompile(std::function<QString()> scrOutputPath,
-                                     std::function<void(const QString&)> setScrOutputPath,
-                                     std::function<bool()> compile) {
-    m_hooks.scrOutputPath = std::move(scrOutputPath);
-    m_hooks.setScrOutputPath = std::move(setScrOutputPath);
-    m_hooks.compile = std::move(compile);
 }
 
 void frmWriteScriptToLoc::follow(const QString& folder) {
@@ -127,9 +118,7 @@ void frmWriteScriptToLoc::onDelete() {
 }
 
 void frmWriteScriptToLoc::onCreate() {
-    if (!m_hooks.compile)
-        return;
-    ScriptToLocation::write(m_folder, m_name->text(), m_hooks, m_services.boxes);
+    emit createRequested(m_folder, m_name->text());
 }
 
 } // namespace kestrune

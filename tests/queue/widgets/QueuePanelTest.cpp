@@ -41,7 +41,6 @@ class QueuePanelTest : public ::testing::Test {
         host.resize(800, 580);
         selector = std::make_unique<SelectorPanel>(services, &host);
         panel = std::make_unique<QueuePanel>(services, queue, *selector, &host);
-        panel->setUserScriptEmptyQuery([this] { return scriptEmpty; });
         host.show();
         for (const char* n : {"A1.DWG", "B2.DWG", "C3.dwg", "X.bak"})
             touch(QString::fromLatin1(n));
@@ -83,7 +82,6 @@ class QueuePanelTest : public ::testing::Test {
     QWidget host;
     std::unique_ptr<SelectorPanel> selector;
     std::unique_ptr<QueuePanel> panel;
-    bool scriptEmpty = true;
 };
 
 TEST_F(QueuePanelTest, ButtonsAndListSitAtTheirPlaces) {
@@ -112,7 +110,7 @@ TEST_F(QueuePanelTest, AddAllAndAddSelectedAppendInViewOrder) {
     EXPECT_EQ(changed.size(), 1);
     EXPECT_TRUE(compile.isEmpty()); // an empty script leaves the compile buttons as they are
 
-    scriptEmpty = false;
+    panel->setUserScriptEmpty(false);
     auto* files = get<QListView>("File1");
     files->selectionModel()->select(files->model()->index(2, 0), QItemSelectionModel::Select);
     files->selectionModel()->select(files->model()->index(0, 0), QItemSelectionModel::Select);
@@ -213,7 +211,7 @@ TEST_P(QueueMenuStates, FollowRefreshQueueControls) {
     QStringList entries;
     for (int i = 0; i < c.entries; ++i)
         entries.append(QStringLiteral("/p/E%1.DWG").arg(i));
-    scriptEmpty = c.scriptEmpty;
+    panel->setUserScriptEmpty(c.scriptEmpty);
     QSignalSpy compile(panel.get(), &QueuePanel::compileButtonsEnabled);
     fill(entries);
     selectRows(c.selected);
@@ -542,7 +540,7 @@ TEST_F(QueuePanelTest, OpenExplorerShowsTheEntrysFolder) {
 }
 
 TEST_F(QueuePanelTest, ClearAllDisablesCompileEvenWithAScript) {
-    scriptEmpty = false;
+    panel->setUserScriptEmpty(false);
     fill({"a", "b"});
     QSignalSpy compile(panel.get(), &QueuePanel::compileButtonsEnabled);
     click("cmdRemoveAllDwg");
