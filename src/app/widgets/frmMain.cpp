@@ -201,7 +201,12 @@ void frmMain::buildMiddleColumn(QWidget* client) {
     m_saveOptions = new SaveOptions(m_services.boxes, client, this);
     const FormControls middle = f.build(layoutRow(MainRow::MiddleColumn));
     m_totals = middle.at<QPushButton>("cmdResetCounter");
-    connect(m_totals, &QPushButton::clicked, this, [this] { setTotalsCaption(QStringLiteral("0")); });
+    connect(m_totals, &QPushButton::clicked, this, [this] {
+        setTotalsCaption(QStringLiteral("0"));
+        // Counted from here on: compiles of kestrune-cli after this click stay in the Totals.
+        m_totalsBase = 0;
+        m_totalsResetFrom = storedCounter(m_services.store);
+    });
 }
 
 LoadOutcome frmMain::loadSettings() {
@@ -221,6 +226,8 @@ LoadOutcome frmMain::loadSettings() {
     m_scriptPanel->setDrawingDirectory(m_selector->currentDirectory());
     m_scriptPanel->applyFilter(s);
     setTotalsCaption(QString::number(s.number(Key::Counter)));
+    m_totalsBase = s.number(Key::Counter);
+    m_totalsResetFrom.reset();
     disableQueueControls();
     m_saveAsTab->applyFormat(s);
     if (s.flag(Key::DWGPreviewShow))
@@ -280,8 +287,15 @@ void frmMain::collect(Settings& s, bool geometry) const {
 
 SaveOutcome frmMain::saveSettings() {
     collect(m_settings, true);
+    // The Counter is shared with kestrune-cli: only this window's change goes into it.
+    const TotalsChange totals = totalsChange();
     const SaveOutcome outcome = kestrune::saveSettings(m_services.store, m_services.boxes, m_services.env,
-                                                       m_settings, currentWorkingState());
+                                                       m_settings, currentWorkingState(), nullptr, &totals);
+    if (outcome.counterStored) {
+        m_settings.setNumber(Key::Counter, *outcome.counterStored);
+        m_totalsBase = parseWholeNumber(totalsCaption()).value_or(m_totalsBase);
+        m_totalsResetFrom.reset();
+    }
     if (outcome.resetSelectorDirectory)
         m_selector->setCurrentDirectory(QDir::currentPath());
     return outcome;
@@ -393,6 +407,15 @@ void frmMain::applyCompileButtonRule() {
 
 void frmMain::refreshQueueControls() {
     m_queuePanel->refreshQueueControls();
+}
+
+TotalsChange frmMain::totalsChange() const {
+    TotalsChange change;
+    if (m_totalsResetFrom)
+        change.reset(*m_totalsResetFrom);
+    // A caption that is no number changes nothing.
+    change.add(parseWholeNumber(totalsCaption()).value_or(m_totalsBase) - m_totalsBase);
+    return change;
 }
 
 WorkingState frmMain::currentWorkingState() const {

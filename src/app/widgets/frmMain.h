@@ -104,6 +104,8 @@ class frmMain : public QMainWindow {
 
     /// The working state as the windows hold it now.
     WorkingState currentWorkingState() const;
+    /// What this window changed in the Totals since it last loaded or stored them.
+    TotalsChange totalsChange() const;
 
   signals:
     /// A menu item was chosen.
@@ -161,6 +163,11 @@ class frmMain : public QMainWindow {
     QPushButton* m_createAndRun = nullptr;
     QPushButton* m_totals = nullptr;
     QLocale m_scriptLocale = QLocale::system();
+    /// The Totals caption's number when the Counter was last loaded, stored or reset: what
+    /// the caption grew by since is this window's own count.
+    qint64 m_totalsBase = 0;
+    /// The stored Counter at the user's last reset since then, if any.
+    std::optional<qint16> m_totalsResetFrom;
     QRect m_loadedGeometry; ///< place and size (pixels) as loading left them
     int m_previousTab = 0;
     bool m_applyingRules = false;
