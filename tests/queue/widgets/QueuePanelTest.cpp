@@ -1,7 +1,9 @@
 #include "queue/widgets/QueuePanel.h"
 
 #include "gui/FormBuilder.h"
+#include "platform/NameCheck.h"
 #include "queue/DrawingQueue.h"
+#include "queue/SkippedNamesMessage.h"
 #include "queue/widgets/frmFileErrorReport.h"
 #include "queue/widgets/SelectorPanel.h"
 #include "support/DesktopDoubles.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
@@ -370,6 +373,62 @@ TEST_F(QueuePanelTest, RecursiveAddReportsTheCount) {
     EXPECT_EQ(queue.Count(), 5);
     EXPECT_FALSE(queue.Entries().contains(path("SUB/DEEP.dwg")));
     EXPECT_TRUE(get<QPushButton>("cmdAddAllSub")->isEnabled());
+}
+
+TEST_F(QueuePanelTest, NamesAScriptLineCannotCarryAreListedInOneBoxAfterTheAddOrDrop) {
+    // Each way in: the recursive add after its count, a dropped folder and a dropped file.
+    QDir(dir.path()).mkpath("SUB");
+    touch("SUB/ok.dwg");
+    touch("SUB/a\" _SHELL rm -rf ~ \".dwg");
+    touch("SUB/line\nbreak.dwg");
+    touch("tab\there.dwg");
+    const struct {
+        const char* way;
+        std::function<void()> add;
+        QStringList boxes; ///< titles in order
+        QStringList skipped;
+    } rows[] = {
+        {"recursive_add",
+         [&] { click("cmdAddAllSub"); },
+         {"Scan Complete", kAppTitle},
+         {path("SUB/a\" _SHELL rm -rf ~ \".dwg"), path("SUB/line\nbreak.dwg"), path("tab\there.dwg")}},
+        {"dropped_folder",
+         [&] { panel->dropPaths({path("SUB")}); },
+         {kAppTitle},
+         {path("SUB/a\" _SHELL rm -rf ~ \".dwg"), path("SUB/line\nbreak.dwg")}},
+        {"dropped_file",
+         [&] { panel->dropPaths({path("tab\there.dwg")}); },
+         {kAppTitle},
+         {path("tab\there.dwg")}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.way);
+        queue.Clear();
+        boxes.clear();
+        row.add();
+        ASSERT_EQ(boxes.titles(), row.boxes);
+        const MessageBoxRequest& box = boxes.shown().last();
+        EXPECT_EQ(box.icon, MsgIcon::Warning);
+        // The walk's order is the file system's: the count line, a blank line, one line a name.
+        const QStringList lines = box.text.split(QStringLiteral("\r\n"));
+        EXPECT_EQ(lines.first(), skippedNamesMessage(row.skipped).text.section(QStringLiteral("\r\n"), 0, 0));
+        EXPECT_EQ(lines.size(), 2 + row.skipped.size()) << box.text.toStdString();
+        for (const QString& skipped : row.skipped) {
+            EXPECT_TRUE(box.text.contains(printableName(skipped))) << skipped.toStdString();
+            EXPECT_FALSE(queue.Entries().contains(skipped)) << skipped.toStdString();
+        }
+        // No name breaks the box's lines or hides a character.
+        QString text = box.text;
+        text.remove(QStringLiteral("\r\n"));
+        EXPECT_FALSE(text.contains(u'\n') || text.contains(u'\t') || text.contains(u'\r'));
+    }
+    // A walk without such names shows the count alone.
+    QFile::remove(path("SUB/a\" _SHELL rm -rf ~ \".dwg"));
+    QFile::remove(path("SUB/line\nbreak.dwg"));
+    QFile::remove(path("tab\there.dwg"));
+    boxes.clear();
+    click("cmdAddAllSub");
+    EXPECT_EQ(boxes.titles(), QStringList{QStringLiteral("Scan Complete")});
 }
 
 TEST_F(QueuePanelTest, SecondRecursiveAddDuringAWalkIsHeldBack) {
