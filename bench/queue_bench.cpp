@@ -129,9 +129,7 @@ void BM_AddFilesRecursive(benchmark::State& state) {
     qint64 found = 0;
     for (auto _ : state) {
         QStringList list;
-        RecursiveAddCount() = 0;
-        AddFilesRecursive(root, QStringLiteral("*.dwg"), list);
-        found = RecursiveAddCount();
+        found = AddFilesRecursive(root, QStringLiteral("*.dwg"), list);
         benchmark::DoNotOptimize(list);
     }
     state.counters["matched"] = double(found);

@@ -33,8 +33,18 @@ LoadOutcome loadSettings(const ISettingsStore& store, IMessageBoxes& boxes, cons
     return LoadOutcome::Loaded;
 }
 
+qint16 storedCounter(const ISettingsStore& store) {
+    const SettingDef& def = definition(Key::Counter);
+    Settings read;
+    if (!read.assignStoreText(
+            Key::Counter, store.read(sectionName(def.section), nameOf(Key::Counter), QStringLiteral("0"))))
+        return 0;
+    return read.number(Key::Counter);
+}
+
 SaveOutcome saveSettings(ISettingsStore& store, IMessageBoxes& boxes, const AppEnvironment& env,
-                         const Settings& settings, const WorkingState& state, const AtomicWriteHooks* hooks) {
+                         const Settings& settings, const WorkingState& state, const AtomicWriteHooks* hooks,
+                         const TotalsChange* totals) {
     SaveOutcome outcome;
     auto refuse = [&](const QString& reason) {
         boxes.show({texts::kMessageTitle,
@@ -50,15 +60,21 @@ SaveOutcome saveSettings(ISettingsStore& store, IMessageBoxes& boxes, const AppE
     const StoreLock lock(store.lockFilePath());
     if (!lock)
         return refuse(lock.errorText());
+    std::optional<qint16> counter;
+    if (totals)
+        counter = totals->counterFor(storedCounter(store));
     QList<SettingValue> values;
     values.reserve(qsizetype(std::size(kSaveOrder)));
     for (const Key key : kSaveOrder) {
         const SettingDef& def = definition(key);
-        values.append({sectionName(def.section), nameOf(key), settings.storeText(key)});
+        const QString text =
+            key == Key::Counter && counter ? QString::number(*counter) : settings.storeText(key);
+        values.append({sectionName(def.section), nameOf(key), text});
     }
     // One write for every key: a crash leaves the old store or the new one, never a mix.
     if (!store.writeMany(values))
         return refuse(store.lastError());
+    outcome.counterStored = counter;
     const WorkingStateWriteResult written = writeWorkingState(WorkingStateFiles::of(env), state, hooks);
     if (written.ok())
         return outcome;

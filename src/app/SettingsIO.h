@@ -2,6 +2,7 @@
 
 #include "app/AppEnvironment.h"
 #include "app/Settings.h"
+#include "app/TotalsChange.h"
 #include "app/WorkingState.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SettingsStore.h"
@@ -28,13 +29,21 @@ struct SaveOutcome {
     bool completed = true;
     /// The DATA folder was missing: the selector goes back to the current directory.
     bool resetSelectorDirectory = false;
+    /// The Counter stored, when a Totals change was applied and the store was written.
+    std::optional<qint16> counterStored;
 };
 
 /// The part of saving that needs no window: the keys in save order, then the three
-/// working-state files. Failures are reported through `boxes`.
+/// working-state files. Failures are reported through `boxes`. With `totals`, the Counter
+/// stored is that change applied to the Counter the store holds under the lock (so that
+/// compiles of kestrune-cli meanwhile stay counted), not the record's Counter.
 SaveOutcome saveSettings(ISettingsStore& store, IMessageBoxes& boxes, const AppEnvironment& env,
                          const Settings& settings, const WorkingState& state,
-                         const AtomicWriteHooks* hooks = nullptr);
+                         const AtomicWriteHooks* hooks = nullptr, const TotalsChange* totals = nullptr);
+
+/// The Counter the store holds now; a value that is no 16-bit number counts as 0, as it
+/// does on loading.
+qint16 storedCounter(const ISettingsStore& store);
 
 /// Start-up records where the program lives under Paths "Application Path".
 bool recordApplicationPath(ISettingsStore& store, const AppEnvironment& env);

@@ -169,12 +169,11 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
         QStringList skipped;
         WalkCallbacks callbacks;
         callbacks.skipped = [&skipped](const QString& path) { skipped.append(path); };
-        RecursiveAddCount() = 0;
-        AddFilesRecursive(dir, pattern, queue, callbacks);
+        const qint64 added = AddFilesRecursive(dir, pattern, queue, callbacks);
         const int status = writeQueue(ctx, queue);
         if (status != kOk)
             return status;
-        ctx.out << RecursiveAddCount() << '\n';
+        ctx.out << added << '\n';
         return reportSkipped(ctx, skipped);
     }
 

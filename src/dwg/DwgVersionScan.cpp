@@ -119,7 +119,6 @@ DwgVersionCheck checkDwgVersion(const QString& path, const QStringList& versionT
 qint64 searchForFileREV(const QString& folder, const QString& pattern, const QStringList& versionTexts,
                         QStringList& target, PathStyle listStyle, const DwgScanCallbacks& callbacks) {
     // The shared walk counts every name match; the scan counts only the drawings it keeps.
-    const qint64 countBefore = RecursiveAddCount();
     qint64 matched = 0;
     WalkCallbacks walkCallbacks;
     walkCallbacks.enteringDirectory = callbacks.enteringFolder;
@@ -142,7 +141,6 @@ qint64 searchForFileREV(const QString& folder, const QString& pattern, const QSt
             }
         },
         walkCallbacks);
-    RecursiveAddCount() = countBefore + matched;
     return matched;
 }
 
@@ -150,7 +148,6 @@ DwgVersionScan::DwgVersionScan(IMessageBoxes& boxes, PathStyle style) : m_boxes(
 
 void DwgVersionScan::start(const QString& folder, const QStringList& checkedVersionTexts,
                            const std::function<void(const QString&)>& enteringFolder) {
-    RecursiveAddCount() = 0;
     m_list.clear();
     m_failures.clear();
     DwgScanCallbacks callbacks;
@@ -159,8 +156,9 @@ void DwgVersionScan::start(const QString& folder, const QStringList& checkedVers
         m_failures.append(failure);
         m_boxes.ok(QString(), dwgScanErrorText(failure, m_style));
     };
-    searchForFileREV(folder, dwgscantexts::kPattern, checkedVersionTexts, m_list, m_style, callbacks);
-    m_boxes.ok(kScanCompleteTitle, scanCompleteText(RecursiveAddCount()));
+    const qint64 kept =
+        searchForFileREV(folder, dwgscantexts::kPattern, checkedVersionTexts, m_list, m_style, callbacks);
+    m_boxes.ok(kScanCompleteTitle, scanCompleteText(kept));
 }
 
 qint64 DwgVersionScan::copyToQueue(DrawingQueue& queue, bool append) {

@@ -55,7 +55,7 @@ QString dwgScanCopiedText(qint64 count);
 /// entries in the order the file system returns them, hidden ones included. Every file whose
 /// name is at least as long as the pattern and matches it (without regard to case) has its
 /// first six bytes compared, without regard to case, with the version texts; a match is
-/// appended to `target` (see dwgScanListEntry) and counted in RecursiveAddCount(). A file
+/// appended to `target` (see dwgScanListEntry) and counted. A file
 /// that cannot be opened or holds fewer than six bytes goes to `fileFailed` and the folder's
 /// next entry follows. Folders whose names match are walked, never read. Unreadable folders
 /// and folders reached again through a link cycle end that branch.
@@ -80,7 +80,7 @@ class DwgVersionScan {
     /// Start Scan is enabled exactly when at least one version box is checked.
     static bool canStart(const QStringList& checkedVersionTexts) { return !checkedVersionTexts.isEmpty(); }
 
-    /// Empties the list, sets RecursiveAddCount() to 0, walks `folder` with "*.DWG" showing
+    /// Empties the list, walks `folder` with "*.DWG" showing
     /// the error box for every unreadable drawing, then shows "Scan Complete" with the count.
     /// `enteringFolder` is passed on to the walk.
     void start(const QString& folder, const QStringList& checkedVersionTexts,

@@ -8,6 +8,7 @@
 #include "app/widgets/frmTips.h"
 #include "app/widgets/PickerWindow.h"
 #include "library/widgets/frmSCREdit.h"
+#include "script/ScriptToLocation.h"
 #include "script/Starters.h"
 #include "script/widgets/frmNightRun.h"
 #include "script/widgets/frmResetAcadSysVars.h"
@@ -82,13 +83,14 @@ void MainController::connectMainWindow() {
     connect(w, &frmMain::batchScriptEditorRequested, this,
             [this](const QString& path) { viewBatchScript(path); });
     connect(w, &frmMain::completionWindowRequested, this, &MainController::showCompletionWindow);
-    w->setSaveAsFolderPicker([this]() -> std::optional<QString> {
+    connect(w, &frmMain::saveAsFolderPickRequested, this, [this] {
         std::optional<QString> chosen;
         const auto picked = connect(saveAsFolderPicker(), &PickerWindow::picked,
                                     [&chosen](const QString& folder) { chosen = folder; });
         saveAsFolderPicker()->openModal();
         disconnect(picked);
-        return chosen;
+        if (chosen)
+            m_main->setSaveAsFolder(*chosen);
     });
     connect(w, &frmMain::scriptEditorRequested, this, &MainController::openScriptEditor);
 }
@@ -200,10 +202,8 @@ frmScrComplete* MainController::completionWindow() {
 
 frmNightRun* MainController::nightRun() {
     if (!m_nightRun) {
-        // The timer's Click of Create & RUN is the button's own, although the button is
-        // disabled while armed.
-        m_nightRun = new frmNightRun(
-            m_services.clock, [this] { createAndRun(); }, m_main.get());
+        m_nightRun = new frmNightRun(m_services.clock, m_main.get());
+        connect(m_nightRun, &frmNightRun::createAndRunRequested, this, [this] { createAndRun(); });
         auto* run = m_main->findChild<QPushButton*>(QStringLiteral("cmdCreateAndRun"));
         connect(m_nightRun, &frmNightRun::runButtonChanged, run, [run](const QString& caption, bool enabled) {
             run->setText(caption);
@@ -238,9 +238,16 @@ frmWriteScriptToLoc* MainController::writeScriptToLocation() {
     if (!m_writeToLoc) {
         frmMain* w = m_main.get();
         m_writeToLoc = new frmWriteScriptToLoc(m_services, w);
-        m_writeToLoc->setCompile([w] { return w->scrOutputPath(); },
-                                 [w](const QString& path) { w->setScrOutputPath(path); },
-                                 [w] { return w->compile(); });
+        connect(m_writeToLoc, &frmWriteScriptToLoc::createRequested, this,
+                [this, w](const QString& folder, const QString& name) {
+                    ScriptToLocation::Hooks hooks;
+                    hooks.scrOutputPath = [w] { return w->scrOutputPath(); };
+                    hooks.setScrOutputPath = [w](const QString& path) { w->setScrOutputPath(path); };
+                    hooks.compile = [w] { return w->compile(); };
+                    hooks.refreshFiles = [this] { m_writeToLoc->refreshFiles(); };
+                    hooks.hide = [this] { m_writeToLoc->hide(); };
+                    ScriptToLocation::write(folder, name, hooks, m_services.boxes);
+                });
     }
     return m_writeToLoc;
 }

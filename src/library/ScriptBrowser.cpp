@@ -18,7 +18,6 @@ std::optional<QString> ScriptBrowser::viewerTextOf(const QString& path) {
 
 qint64 ScriptBrowser::collectSubScripts(const QString& dir, QStringList& paths,
                                         const WalkCallbacks& callbacks) {
-    RecursiveAddCount() = 0;
     return AddFilesRecursive(dir, QStringLiteral("*.SCR"), paths, callbacks);
 }
 

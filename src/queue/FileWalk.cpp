@@ -18,11 +18,6 @@
 
 namespace kestrune {
 
-qint64& RecursiveAddCount() {
-    static qint64 count = 0;
-    return count;
-}
-
 QString scanCompleteText(qint64 count) {
     return QString::number(count) + QStringLiteral(" Files Added to Queue.");
 }
@@ -66,7 +61,6 @@ class Walker {
                     continue;
                 }
                 m_append(path);
-                ++RecursiveAddCount();
                 ++m_added;
             }
         }

@@ -9,11 +9,6 @@ namespace kestrune {
 
 class DrawingQueue;
 
-/// The process-wide count of paths the last recursive walk added. A caller sets it to 0
-/// before a walk and reads it afterwards; the queue's "+" add, the script browser and the
-/// DWG version scan share it.
-qint64& RecursiveAddCount();
-
 /// The "+" add's report: title "Scan Complete", text the count followed by
 /// " Files Added to Queue.".
 inline const QString kScanCompleteTitle = QStringLiteral("Scan Complete");
@@ -34,7 +29,7 @@ struct WalkCallbacks {
 /// `AddFilesRecursive` (dir, pattern, list): depth first, entries in the order the file
 /// system returns them (hidden ones included); every file whose name has at least as many
 /// characters as the pattern and matches it by the wildcard match is passed to `append` as
-/// dir + separator + name, and RecursiveAddCount() grows by one. Directories are walked,
+/// dir + separator + name and counted. Directories are walked,
 /// never appended, even when their names match. A directory that cannot be listed is
 /// skipped silently. Symbolic links to directories are followed, but no directory is walked
 /// twice, so links that form a cycle end the descent there. An empty `dir` walks nothing

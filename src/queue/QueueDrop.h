@@ -29,8 +29,7 @@ struct DropPatterns {
 };
 
 /// Drop on the queue, for each dropped path in order:
-/// - a directory is walked with AddFilesRecursive and the filter (RecursiveAddCount is not
-///   reset, no message);
+/// - a directory is walked with AddFilesRecursive and the filter (no message);
 /// - a file whose whole path matches the filter is appended itself;
 /// - else a file matching "*.TXT" is read line by line: a line whose first and last
 ///   characters are both double quotes loses them, and the line is appended when it matches

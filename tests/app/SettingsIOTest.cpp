@@ -117,6 +117,26 @@ TEST_F(SettingsIOTest, TotalsAbove16BitsKeepTheOldCounterOnSave) {
               QStringLiteral("1"));
 }
 
+TEST_F(SettingsIOTest, TotalsChangeIsAppliedToTheCounterTheStoreHoldsWhenSaving) {
+    store.write(QStringLiteral("Startup"), QStringLiteral("Counter"), QStringLiteral("10"));
+    auto [s, w] = load();
+    // Another writer (a kestrune-cli compile) counts three drawings meanwhile.
+    store.write(QStringLiteral("Startup"), QStringLiteral("Counter"), QStringLiteral("13"));
+    TotalsChange totals;
+    totals.add(2);
+    s.setNumber(Key::Counter, 12); // what the window's caption shows
+    const SaveOutcome out = saveSettings(store, boxes, env, s, w, nullptr, &totals);
+    EXPECT_TRUE(out.completed);
+    EXPECT_EQ(out.counterStored, qint16(15));
+    EXPECT_EQ(store.read(QStringLiteral("Startup"), QStringLiteral("Counter"), {}), QStringLiteral("15"));
+    // A stored value that is no number counts as 0.
+    store.write(QStringLiteral("Startup"), QStringLiteral("Counter"), QStringLiteral("abc"));
+    EXPECT_EQ(saveSettings(store, boxes, env, s, w, nullptr, &totals).counterStored, qint16(2));
+    // Without a change the record's Counter is written, and none is reported as applied.
+    EXPECT_EQ(saveSettings(store, boxes, env, s, w).counterStored, std::nullopt);
+    EXPECT_EQ(store.read(QStringLiteral("Startup"), QStringLiteral("Counter"), {}), QStringLiteral("12"));
+}
+
 TEST_F(SettingsIOTest, MissingDataFolderIsReportedAndTheStoreIsStillWritten) {
     QDir(env.dataDir()).removeRecursively();
     auto [s, w] = load(); // absent files are no failure on loading

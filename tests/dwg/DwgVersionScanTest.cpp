@@ -83,7 +83,6 @@ TEST_P(SearchForFileRev, ListsTheDrawingsOfTheCheckedVersions) {
                      {"P/r12.txt", drawing("AC1009")},
                      {"P/.hidden.dwg", drawing("AC1009")},
                      {"P/x.dwg/inner.dwg", drawing("AC1014")}};
-    RecursiveAddCount() = 0;
     QStringList list{QStringLiteral("kept")};
     QList<DwgScanFailure> failures;
     DwgScanCallbacks callbacks;
@@ -95,9 +94,8 @@ TEST_P(SearchForFileRev, ListsTheDrawingsOfTheCheckedVersions) {
         expected.append(tree.path(rel));
     EXPECT_EQ(list.first(), QStringLiteral("kept"));
     EXPECT_EQ(sorted(list.mid(1)), sorted(expected));
+    // The count is of drawings kept, not of names matched.
     EXPECT_EQ(added, expected.size());
-    // The shared counter counts drawings kept, not names matched.
-    EXPECT_EQ(RecursiveAddCount(), expected.size());
     EXPECT_TRUE(failures.isEmpty());
 }
 
@@ -265,7 +263,6 @@ TEST(DwgVersionScan, StartShowsAnErrorBoxPerUnreadableDrawingThenTheCount) {
         {"P/Short.dwg", QByteArray("AC1")}, {"P/a.dwg", drawing("AC1009")}, {"P/b.dwg", drawing("AC1009")}};
     FakeMessageBoxes boxes;
     DwgVersionScan scan(boxes, PathStyle::Posix);
-    RecursiveAddCount() = 41;
     int folders = 0;
     scan.start(tree.path("P"), {kR12}, [&](const QString&) { ++folders; });
     EXPECT_EQ(sorted(scan.list()), sorted({tree.path("P/a.dwg"), tree.path("P/b.dwg")}));

@@ -3,16 +3,21 @@
 // Every layout table of the program. The table-wide test walks this list, so a new window
 // or panel joins it with one line here.
 
+#include "app/widgets/frmAbout.h"
 #include "app/widgets/frmMain.h"
 #include "app/widgets/frmOptions.h"
+#include "app/widgets/frmTips.h"
 #include "app/widgets/PickerWindow.h"
 #include "gui/ControlRow.h"
 #include "library/widgets/ScriptPanel.h"
 #include "queue/widgets/frmFileErrorReport.h"
 #include "queue/widgets/QueuePanel.h"
 #include "queue/widgets/SelectorPanel.h"
+#include "script/widgets/frmNightRun.h"
+#include "script/widgets/frmResetAcadSysVars.h"
 #include "script/widgets/frmScrComplete.h"
 #include "script/widgets/frmVARSetup.h"
+#include "script/widgets/frmWriteScriptToLoc.h"
 #include "script/widgets/SaveAsTab.h"
 #include "script/widgets/SaveOptions.h"
 #include "script/widgets/SettingsTab.h"
@@ -38,6 +43,11 @@ inline QList<const WindowLayout*> allLayouts() {
         &ScriptPanel::layout(),
         &QueuePanel::layout(),
         &SelectorPanel::layout(),
+        &frmAbout::layout(),
+        &frmTips::layout(),
+        &frmNightRun::layout(),
+        &frmResetAcadSysVars::layout(),
+        &frmWriteScriptToLoc::layout(),
     };
 }
 

@@ -57,7 +57,7 @@ class WindowCatalogue {
              }},
             {"frmFileErrorReport",
              [](WindowCatalogue& c) { return c.keep(new frmFileErrorReport(c.main.services, c.queue)); }},
-            {"frmNightRun", [](WindowCatalogue& c) { return c.keep(new frmNightRun(c.main.clock, {})); }},
+            {"frmNightRun", [](WindowCatalogue& c) { return c.keep(new frmNightRun(c.main.clock)); }},
             {"frmTips",
              [](WindowCatalogue& c) {
                  return c.keep(new frmTips(c.main.store, c.settings, c.main.services.env));

@@ -78,7 +78,6 @@ TEST_F(ScriptBrowserTest, PlusCollectsEveryScriptBelowTheFolderAndAppends) {
     QStringList paths{"kept-from-before"};
     const qint64 added = ScriptBrowser::collectSubScripts(root(), paths);
     EXPECT_EQ(added, 4);
-    EXPECT_EQ(RecursiveAddCount(), 4);
     ASSERT_EQ(paths.size(), 5);
     EXPECT_EQ(paths.first(), "kept-from-before");
     QStringList found = paths.mid(1);
@@ -89,7 +88,6 @@ TEST_F(ScriptBrowserTest, PlusCollectsEveryScriptBelowTheFolderAndAppends) {
 
     // Pressed again, every file is listed a second time and the count starts afresh.
     EXPECT_EQ(ScriptBrowser::collectSubScripts(root(), paths), 4);
-    EXPECT_EQ(RecursiveAddCount(), 4);
     EXPECT_EQ(paths.size(), 9);
 }
 

@@ -65,7 +65,6 @@ TEST_P(AddFilesRecursiveTest, AppendsMatchingFilesOfTheWholeTree) {
               "P/FOLDER.DWG/inside.txt",
               "P/EMPTY.DWG/",
               "P/deep/er/est/Z.Dwg"};
-    RecursiveAddCount() = 0;
     QStringList list{QStringLiteral("kept")};
     const qint64 added =
         AddFilesRecursive(tree.path(QStringLiteral("P")), QString::fromUtf8(c.pattern), list);
@@ -75,7 +74,6 @@ TEST_P(AddFilesRecursiveTest, AppendsMatchingFilesOfTheWholeTree) {
     EXPECT_EQ(list.first(), QStringLiteral("kept"));
     EXPECT_EQ(sorted(list.mid(1)), sorted(expected));
     EXPECT_EQ(added, expected.size());
-    EXPECT_EQ(RecursiveAddCount(), expected.size());
     EXPECT_EQ(scanCompleteText(added),
               QString::number(expected.size()) + QStringLiteral(" Files Added to Queue."));
 }
@@ -161,9 +159,8 @@ TEST(AddFilesRecursive, CallsBackAtEveryFolderAndFillsTheQueueAsItGoes) {
         visited.append(dir);
         countsSeen.append(queue.Count());
     };
-    RecursiveAddCount() = 5;
+    // The count is this walk's alone, whatever the queue held before.
     EXPECT_EQ(AddFilesRecursive(tree.path(QStringLiteral("R")), QStringLiteral("*.DWG"), queue, cb), 3);
-    EXPECT_EQ(RecursiveAddCount(), 8);
     EXPECT_EQ(visited.size(), 4);
     EXPECT_EQ(queue.Count(), 4);
     EXPECT_EQ(queue.Entry(0), QStringLiteral("first"));

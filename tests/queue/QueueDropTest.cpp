@@ -76,16 +76,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ListLineCase{"lone_quote", "\"\r\nC:\\A.DWG\r\n", PathStyle::Windows, {"C:\\A.DWG"}},
                       ListLineCase{"empty_quotes", "\"\"\r\n", PathStyle::Windows, {}}));
 
-TEST_F(QueueDropTest, FolderIsWalkedWithTheFilterWithoutResettingTheCount) {
+TEST_F(QueueDropTest, FolderIsWalkedWithTheFilterAfterWhatTheQueueHeld) {
     make("drop/A.DWG");
     make("drop/sub/B.dwg");
     make("drop/sub/C.BAK");
-    RecursiveAddCount() = 10;
+    queue.Append(QStringLiteral("/before.dwg"));
     EXPECT_EQ(dropOntoQueue({path("drop")},
                             {QStringLiteral("*.dwg"), QStringLiteral("*.dwg"), PathStyle::Posix}, queue),
               DropOutcome::Handled);
-    EXPECT_EQ(queue.Count(), 2);
-    EXPECT_EQ(RecursiveAddCount(), 12);
+    ASSERT_EQ(queue.Count(), 3);
+    EXPECT_EQ(queue.Entry(0), QStringLiteral("/before.dwg"));
+    QStringList walked = queue.Entries().mid(1);
+    walked.sort();
+    EXPECT_EQ(walked, (QStringList{path("drop/A.DWG"), path("drop/sub/B.dwg")}));
 }
 
 TEST_F(QueueDropTest, FileMatchingTheFilterIsAddedItselfEvenATextList) {

@@ -2,6 +2,7 @@
 #include "queue/DrawingQueue.h"
 #include "queue/FileWalk.h"
 #include "queue/QueueDrop.h"
+#include "queue/SkippedNamesMessage.h"
 #include "support/TestEnv.h"
 
 #include <cstdio>
@@ -53,11 +54,9 @@ TEST(SkippedNames, WalkSkipsNamesAScriptLineCannotCarryAndReportsThem) {
     QStringList added, skipped;
     WalkCallbacks callbacks;
     callbacks.skipped = [&skipped](const QString& path) { skipped.append(path); };
-    RecursiveAddCount() = 0;
     const qint64 count = AddFilesRecursive(root, QStringLiteral("*.dwg"), added, callbacks);
 
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(RecursiveAddCount(), 2);
     EXPECT_EQ(sorted(added),
               sorted({root + QStringLiteral("/ok.dwg"), root + QStringLiteral("/sub/fine.dwg")}));
     EXPECT_EQ(skipped.size(), 7) << qPrintable(skipped.join(u'|'));
@@ -126,6 +125,53 @@ TEST(SkippedNames, WalkPatternsCountCharacters) {
             names.append(QFileInfo(p).fileName());
         EXPECT_EQ(sorted(names), sorted(row.added));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SkippedNamesMessage, CountsListsPrintableNamesWithTheirFaultsAndCapsTheList) {
+    QStringList eleven;
+    for (int i = 0; i < 11; ++i)
+        eleven << QStringLiteral("/d/q%1\".dwg").arg(i);
+    const struct {
+        const char* what;
+        QStringList skipped;
+        int listed;
+        QString text;
+    } rows[] = {
+        {"one",
+         {QStringLiteral("/d/a\nb.dwg")},
+         10,
+         QStringLiteral("1 drawing was not added: a batch script line cannot carry its name.\r\n"
+                        "\r\n/d/a\\nb.dwg (a line break)")},
+        {"each_fault",
+         {QStringLiteral("/d/a\"b.dwg"), QStringLiteral("/d/t\tb.dwg"), QStringLiteral("/d/x\uFFFD.dwg")},
+         10,
+         QStringLiteral("3 drawings were not added: a batch script line cannot carry their names.\r\n"
+                        "\r\n/d/a\"b.dwg (a double quote)"
+                        "\r\n/d/t\\tb.dwg (a control character)"
+                        "\r\n/d/x\uFFFD.dwg (bytes that are not valid UTF-8 text)")},
+        {"exactly_the_cap", eleven.mid(0, 2), 2,
+         QStringLiteral("2 drawings were not added: a batch script line cannot carry their names.\r\n"
+                        "\r\n/d/q0\".dwg (a double quote)\r\n/d/q1\".dwg (a double quote)")},
+        {"beyond_the_cap", eleven, 2,
+         QStringLiteral("11 drawings were not added: a batch script line cannot carry their names.\r\n"
+                        "\r\n/d/q0\".dwg (a double quote)\r\n/d/q1\".dwg (a double quote)\r\nand 9 more")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const MessageBoxRequest box = skippedNamesMessage(row.skipped, row.listed);
+        EXPECT_EQ(box.text, row.text);
+        EXPECT_EQ(box.title, kAppTitle);
+        EXPECT_EQ(box.icon, MsgIcon::Warning);
+        EXPECT_EQ(box.buttons, MsgButtons::Ok);
+    }
+    // The window's cap: ten names, then how many more.
+    const QString text = skippedNamesMessage(eleven).text;
+    EXPECT_EQ(text.split(QStringLiteral("\r\n")).size(), 2 + 10 + 1);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\nand 1 more")));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "script/Starters.h"
 
 #include <functional>
+#include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -25,23 +26,28 @@ QFont boldFont(int points) {
     return font;
 }
 
-/// A label that opens its target with the desktop's handler when clicked.
-class LinkLabel : public QLabel {
+/// Makes a label open its target with the desktop's handler when it is clicked.
+class LinkClick : public QObject {
   public:
-    LinkLabel(QWidget* parent, std::function<void()> onClick)
-        : QLabel(parent), m_onClick(std::move(onClick)) {
-        setCursor(Qt::PointingHandCursor);
-        QFont f = font();
+    LinkClick(QLabel* label, std::function<void()> onClick) : QObject(label), m_onClick(std::move(onClick)) {
+        label->setCursor(Qt::PointingHandCursor);
+        QFont f = label->font();
         f.setBold(true);
         f.setUnderline(true);
-        setFont(f);
-        setStyleSheet(QStringLiteral("color: #4080ff;"));
+        label->setFont(f);
+        label->setStyleSheet(QStringLiteral("color: #4080ff;"));
+        label->installEventFilter(this);
     }
 
   protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            auto* label = static_cast<QLabel*>(watched);
+            if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint()))
+                m_onClick();
+        }
+        return false;
     }
 
   private:
@@ -64,47 +70,30 @@ frmAbout::frmAbout(AppServices& services, QWidget* parent)
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Kestrune"));
     setModal(true);
-    setFixedSize(twipsRect(0, 0, 8100, 6150).size());
+    setFixedSize(pixels(layout().twips.width()), pixels(layout().twips.height()));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
 
-    FormBuilder f(this);
-    auto* icon = f.label("imgIcon", QRect(240, 240, 720, 720), QString());
-    icon->setPixmap(QIcon::fromTheme(QStringLiteral("kestrune")).pixmap(pixels(720)));
-    auto* product = f.label("lblProduct", QRect(1080, 240, 4200, 720), QStringLiteral("KESTRUNE\u00A9"));
-    product->setFont(boldFont(28));
-    auto* title = f.label("lblTitle", QRect(240, 1080, 7620, 600), QString(), Qt::AlignCenter);
-    title->setFont(boldFont(20));
-    title->setText(QStringLiteral("for AutoCAD"));
-    auto* version =
-        f.label("lblVersion", QRect(5400, 240, 2460, 285), QString(), Qt::AlignRight | Qt::AlignVCenter);
-    version->setText(QStringLiteral("Version ") + VersionText());
-    f.label("lblCompatible", QRect(240, 1800, 7620, 285),
-            QStringLiteral("AutoCAD\u00AE 14 / 2000(i) / 2002 & LT Compatible"), Qt::AlignCenter);
+    const FormControls c = FormBuilder(this).build(layout());
+    auto* icon = c.at<QLabel>("imgIcon");
+    icon->setPixmap(QIcon::fromTheme(QStringLiteral("kestrune")).pixmap(icon->height()));
+    c.at<QLabel>("lblProduct")->setFont(boldFont(28));
+    c.at<QLabel>("lblTitle")->setFont(boldFont(20));
+    c.at<QLabel>("lblVersion")->setText(QStringLiteral("Version ") + VersionText());
 
-    auto* frame = f.frame("Frame1", QRect(240, 2280, 7620, 2160), QString());
-    FormBuilder inFrame(frame);
-    inFrame.label("lblSupport", QRect(240, 240, 7140, 285), QStringLiteral("Support, Sales & Updates"));
     IProgramStarter& starter = services.starter;
-    auto* web = new LinkLabel(frame, [&starter] { OpenWithShell(starter, webTarget()); });
-    web->setObjectName(QStringLiteral("lblWebPage"));
+    auto* web = c.at<QLabel>("lblWebPage");
     web->setText(ProductLinks::homePage());
-    setTwipsGeometry(web, 240, 600, 7140, 315);
-    inFrame.label("lblMailSupport", QRect(240, 1200, 7140, 285), QStringLiteral("E-Mail Support"));
-    auto* mail = new LinkLabel(frame, [&starter] { OpenWithShell(starter, mailTarget()); });
-    mail->setObjectName(QStringLiteral("lblEMail"));
+    new LinkClick(web, [&starter] { OpenWithShell(starter, webTarget()); });
+    auto* mail = c.at<QLabel>("lblEMail");
     mail->setText(ProductLinks::supportMail());
-    setTwipsGeometry(mail, 240, 1560, 7140, 315);
+    new LinkClick(mail, [&starter] { OpenWithShell(starter, mailTarget()); });
 
-    f.label("lblTrademark", QRect(240, 4680, 7620, 285),
-            QStringLiteral("AutoCAD\u00AE is a registered trademark of AutoDesk Inc."), Qt::AlignCenter);
-    auto* ok = f.button("cmdOK", QRect(3240, 5280, 1620, 420), QStringLiteral("&Close"));
-    ok->setDefault(true);
     // Esc rejects a dialog already: Close is also the cancel button.
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(c.at<QPushButton>("cmdOK"), &QPushButton::clicked, this, &QDialog::accept);
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

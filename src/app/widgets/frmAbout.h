@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ControlRow.h"
+
 #include <QDialog>
 
 namespace kestrune {
@@ -12,6 +14,9 @@ class frmAbout : public QDialog {
     Q_OBJECT
   public:
     explicit frmAbout(AppServices& services, QWidget* parent = nullptr);
+
+    /// The window's controls (frmAboutLayout.cpp).
+    static const WindowLayout& layout();
 
     /// What a click on the web page label and on the mail label open.
     static QString webTarget();

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -146,14 +147,26 @@ void frmMain::buildClient() {
 }
 
 void frmMain::connectPanels(QWidget* scriptPage) {
-    m_saveAsTab->setFirstEntrySource([this]() -> std::optional<QString> {
-        if (m_queue.Count() == 0)
-            return std::nullopt;
-        return m_queue.Entry(0);
-    });
-    m_queuePanel->setUserScriptEmptyQuery([this] { return m_scriptPanel->scriptText().isEmpty(); });
-    m_scriptPanel->setQueueCountQuery([this] { return m_queue.Count(); });
-    // The panels apply the compile-button rule where their Parts say so; both buttons take
+    // What one panel needs to know of another's part is told to it as it changes.
+    const auto queueChanged = [this] {
+        m_saveAsTab->setFirstEntry(m_queue.Count() == 0 ? std::nullopt : std::optional(m_queue.Entry(0)));
+        m_scriptPanel->setQueueCount(m_queue.Count());
+    };
+    connect(&m_queue, &QAbstractItemModel::rowsInserted, this, queueChanged);
+    connect(&m_queue, &QAbstractItemModel::rowsRemoved, this, queueChanged);
+    connect(&m_queue, &QAbstractItemModel::rowsMoved, this, queueChanged);
+    connect(&m_queue, &QAbstractItemModel::modelReset, this, queueChanged);
+    connect(m_scriptPanel, &ScriptPanel::scriptTextChanged, this,
+            [this] { m_queuePanel->setUserScriptEmpty(m_scriptPanel->scriptText().isEmpty()); });
+    connect(m_settingsTab->blockBox(SettingsTab::Block::PreUserScript), &QPlainTextEdit::textChanged, this,
+            [this] {
+                m_saveOptions->setPreUserScriptEmpty(
+                    m_settingsTab->blockText(SettingsTab::Block::PreUserScript).isEmpty());
+            });
+    connect(m_saveOptions, &SaveOptions::preUserScriptClearRequested, this,
+            [this] { m_settingsTab->setBlockText(SettingsTab::Block::PreUserScript, {}); });
+    connect(m_saveAsTab, &SaveAsTab::folderPickRequested, this, &frmMain::saveAsFolderPickRequested);
+    // The panels apply the compile-button rule where their own rules say so; both buttons take
     // the answer as it comes.
     const auto setCompileButtons = [this](bool enabled) {
         m_compile->setEnabled(enabled);
@@ -172,8 +185,7 @@ void frmMain::connectPanels(QWidget* scriptPage) {
         connect(edit, &QRadioButton::toggled, this,
                 [this](bool on) { m_settings.setBoolean(Key::EditMode, on); });
     connect(m_selector, &SelectorPanel::directoryChanged, m_scriptPanel, &ScriptPanel::setDrawingDirectory);
-    // The selector may already stand in the restored folder, so no change is ever signalled.
-    m_scriptPanel->setDrawingDirectoryQuery([this] { return m_selector->currentDirectory(); });
+    m_scriptPanel->setDrawingDirectory(m_selector->currentDirectory());
     connect(m_queuePanel, &QueuePanel::filesAddedFrom, this, [this] {
         if (m_settings.flag(Key::AutoADDFavourites))
             addCurrentDirToFavourites();
@@ -186,13 +198,15 @@ void frmMain::connectPanels(QWidget* scriptPage) {
 
 void frmMain::buildMiddleColumn(QWidget* client) {
     FormBuilder f(client);
-    m_saveOptions = new SaveOptions(
-        m_services.boxes, client,
-        [this] { return m_settingsTab->blockText(SettingsTab::Block::PreUserScript); },
-        [this] { m_settingsTab->setBlockText(SettingsTab::Block::PreUserScript, {}); }, this);
+    m_saveOptions = new SaveOptions(m_services.boxes, client, this);
     const FormControls middle = f.build(layoutRow(MainRow::MiddleColumn));
     m_totals = middle.at<QPushButton>("cmdResetCounter");
-    connect(m_totals, &QPushButton::clicked, this, [this] { setTotalsCaption(QStringLiteral("0")); });
+    connect(m_totals, &QPushButton::clicked, this, [this] {
+        setTotalsCaption(QStringLiteral("0"));
+        // Counted from here on: compiles of kestrune-cli after this click stay in the Totals.
+        m_totalsBase = 0;
+        m_totalsResetFrom = storedCounter(m_services.store);
+    });
 }
 
 LoadOutcome frmMain::loadSettings() {
@@ -208,8 +222,12 @@ LoadOutcome frmMain::loadSettings() {
     m_scriptPanel->setScriptName(m_state.scriptName);
     applyGeometry();
     m_selector->apply(s);
+    // The selector may already stand in the restored folder, so no change is ever signalled.
+    m_scriptPanel->setDrawingDirectory(m_selector->currentDirectory());
     m_scriptPanel->applyFilter(s);
     setTotalsCaption(QString::number(s.number(Key::Counter)));
+    m_totalsBase = s.number(Key::Counter);
+    m_totalsResetFrom.reset();
     disableQueueControls();
     m_saveAsTab->applyFormat(s);
     if (s.flag(Key::DWGPreviewShow))
@@ -269,8 +287,15 @@ void frmMain::collect(Settings& s, bool geometry) const {
 
 SaveOutcome frmMain::saveSettings() {
     collect(m_settings, true);
+    // The Counter is shared with kestrune-cli: only this window's change goes into it.
+    const TotalsChange totals = totalsChange();
     const SaveOutcome outcome = kestrune::saveSettings(m_services.store, m_services.boxes, m_services.env,
-                                                       m_settings, currentWorkingState());
+                                                       m_settings, currentWorkingState(), nullptr, &totals);
+    if (outcome.counterStored) {
+        m_settings.setNumber(Key::Counter, *outcome.counterStored);
+        m_totalsBase = parseWholeNumber(totalsCaption()).value_or(m_totalsBase);
+        m_totalsResetFrom.reset();
+    }
     if (outcome.resetSelectorDirectory)
         m_selector->setCurrentDirectory(QDir::currentPath());
     return outcome;
@@ -351,8 +376,8 @@ QString frmMain::selectorFolder() const {
     return m_selector->fileViewDirectory();
 }
 
-void frmMain::setSaveAsFolderPicker(std::function<std::optional<QString>()> picker) {
-    m_saveAsTab->setFolderPicker(std::move(picker));
+void frmMain::setSaveAsFolder(const QString& folder) {
+    m_saveAsTab->setSpecificFolder(folder);
 }
 
 void frmMain::fillOutputFormats() {
@@ -382,6 +407,15 @@ void frmMain::applyCompileButtonRule() {
 
 void frmMain::refreshQueueControls() {
     m_queuePanel->refreshQueueControls();
+}
+
+TotalsChange frmMain::totalsChange() const {
+    TotalsChange change;
+    if (m_totalsResetFrom)
+        change.reset(*m_totalsResetFrom);
+    // A caption that is no number changes nothing.
+    change.add(parseWholeNumber(totalsCaption()).value_or(m_totalsBase) - m_totalsBase);
+    return change;
 }
 
 WorkingState frmMain::currentWorkingState() const {

@@ -65,8 +65,8 @@ class frmMain : public QMainWindow {
     void setScrOutputPath(const QString& path) { m_scrOutputPath = path; }
     /// The folder of the drawing file selector's file view.
     QString selectorFolder() const;
-    /// What the SAVEAS tab's "Browse" runs: the folder chosen, nothing when cancelled.
-    void setSaveAsFolderPicker(std::function<std::optional<QString>()> picker);
+    /// The folder chosen after saveAsFolderPickRequested: the SAVEAS tab's specific folder.
+    void setSaveAsFolder(const QString& folder);
     /// `FillOutputFormats` for the current R14 setting.
     void fillOutputFormats();
     /// The date and time forms of the script header and the date tags (the system's by default).
@@ -104,6 +104,8 @@ class frmMain : public QMainWindow {
 
     /// The working state as the windows hold it now.
     WorkingState currentWorkingState() const;
+    /// What this window changed in the Totals since it last loaded or stored them.
+    TotalsChange totalsChange() const;
 
   signals:
     /// A menu item was chosen.
@@ -122,6 +124,9 @@ class frmMain : public QMainWindow {
     void scriptEditorRequested();
     /// DWGPreviewShow at start-up: the drawing preview window.
     void previewWindowRequested();
+    /// The SAVEAS tab's "Browse": the folder picker; a folder chosen comes back through
+    /// setSaveAsFolder.
+    void saveAsFolderPickRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -158,6 +163,11 @@ class frmMain : public QMainWindow {
     QPushButton* m_createAndRun = nullptr;
     QPushButton* m_totals = nullptr;
     QLocale m_scriptLocale = QLocale::system();
+    /// The Totals caption's number when the Counter was last loaded, stored or reset: what
+    /// the caption grew by since is this window's own count.
+    qint64 m_totalsBase = 0;
+    /// The stored Counter at the user's last reset since then, if any.
+    std::optional<qint16> m_totalsResetFrom;
     QRect m_loadedGeometry; ///< place and size (pixels) as loading left them
     int m_previousTab = 0;
     bool m_applyingRules = false;

@@ -32,20 +32,16 @@ frmTips::frmTips(ISettingsStore& store, Settings& settings, AppEnvironment env, 
     setObjectName(QStringLiteral("frmTips"));
     setWindowTitle(QStringLiteral(" Tip of the Day"));
     setModal(true);
-    setFixedSize(twipsRect(0, 0, 6840, 4515).size());
+    setFixedSize(pixels(layout().twips.width()), pixels(layout().twips.height()));
 
-    FormBuilder f(this);
-    m_text = f.multiLine("Text1", QRect(240, 240, 6375, 3015));
-    m_text->setReadOnly(true);
-    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const FormControls c = FormBuilder(this).build(layout());
+    m_text = c.at<QPlainTextEdit>("Text1");
     m_text->setFont(QFont(QStringLiteral("Arial"), 12));
-    m_previous = f.button("cmdPreviousTip", QRect(2640, 3480, 615, 375), QStringLiteral("<<"));
-    m_next = f.button("cmdNextTip", QRect(3720, 3480, 615, 375), QStringLiteral(">>"));
-    m_number = f.label("lblTipNum", QRect(5160, 3360, 1575, 255), QString());
-    m_showAtStartup =
-        f.checkBox("Check1", QRect(1560, 4080, 3735, 255), QStringLiteral("Show Tip of the Day at Startup"));
-    auto* close = f.button("cmdClose", QRect(5640, 3960, 975, 375), QStringLiteral("&Close"));
-    close->setDefault(true);
+    m_previous = c.at<QPushButton>("cmdPreviousTip");
+    m_next = c.at<QPushButton>("cmdNextTip");
+    m_number = c.at<QLabel>("lblTipNum");
+    m_showAtStartup = c.at<QCheckBox>("Check1");
+    auto* close = c.at<QPushButton>("cmdClose");
 
     connect(m_next, &QPushButton::clicked, this, [this] {
         m_tips.next();

@@ -2,6 +2,7 @@
 
 #include "app/AppEnvironment.h"
 #include "app/TipsOfTheDay.h"
+#include "gui/ControlRow.h"
 
 #include <QDialog>
 
@@ -21,6 +22,9 @@ class frmTips : public QDialog {
     Q_OBJECT
   public:
     frmTips(ISettingsStore& store, Settings& settings, AppEnvironment env, QWidget* parent = nullptr);
+
+    /// The window's controls (frmTipsLayout.cpp).
+    static const WindowLayout& layout();
 
     /// Shows the window modally; the first time it loads the tips.
     void showModal();

@@ -116,8 +116,6 @@ void ScriptPanel::buildControls(QWidget* host) {
     connect(deleteButton, &QPushButton::clicked, this, &ScriptPanel::deleteSelected);
     connect(m_filter, &QLineEdit::textChanged, this, [this] { refreshList(); });
     connect(m_projDir, &QCheckBox::clicked, this, [this](bool ticked) {
-        if (ticked && m_drawingDirQuery)
-            m_drawingDir = m_drawingDirQuery();
         // Without a known drawing directory the list stays where it is: an empty path would
         // be the process's own folder, and Save would write there.
         if (ticked && m_drawingDir.isEmpty())

@@ -73,14 +73,13 @@ class ScriptPanel : public QObject {
     void refreshList();
 
     /// The drawing file selector's directory; the list follows it while
-    /// "Display Scripts found in Drawing Directory" is ticked.
+    /// "Display Scripts found in Drawing Directory" is ticked. The main window gives it the
+    /// restored folder at loading and every later change.
     void setDrawingDirectory(const QString& dir);
-    /// Where the panel asks for the selector's directory when the box is ticked (preferred
-    /// over the last directory given to setDrawingDirectory).
-    void setDrawingDirectoryQuery(std::function<QString()> query) { m_drawingDirQuery = std::move(query); }
 
-    /// Tells the panel how many entries the queue holds (the compile-button rule needs it).
-    void setQueueCountQuery(std::function<int()> query) { m_queueCount = std::move(query); }
+    /// How many entries the queue holds (the compile-button rule needs it); the main window
+    /// tells the panel on every change of the queue.
+    void setQueueCount(int count) { m_queueCount = count; }
 
     /// The list operations, as the clicks run them (position in the list for load/delete).
     void loadListEntry(int row);
@@ -110,7 +109,7 @@ class ScriptPanel : public QObject {
     void onTextChanged();
     void applyCompileRule();
     void setListDirectory(const QString& dir);
-    int queueCount() const { return m_queueCount ? m_queueCount() : 0; }
+    int queueCount() const { return m_queueCount; }
     int selectedRow() const;
 
     AppServices& m_services;
@@ -129,8 +128,7 @@ class ScriptPanel : public QObject {
     bool m_changed = false;
     bool m_lastWasUndo = false;
     bool m_inUndo = false;
-    std::function<int()> m_queueCount;
-    std::function<QString()> m_drawingDirQuery;
+    int m_queueCount = 0;
 };
 
 } // namespace kestrune

@@ -12,6 +12,7 @@
 #include "queue/QueueChecks.h"
 #include "queue/QueueControls.h"
 #include "queue/QueueDrop.h"
+#include "queue/SkippedNamesMessage.h"
 #include "queue/widgets/frmFileErrorReport.h"
 #include "queue/widgets/SelectorPanel.h"
 
@@ -327,17 +328,20 @@ void QueuePanel::addAllRecursive() {
         return;
     m_walking = true;
     m_addAllSub->setEnabled(false);
-    RecursiveAddCount() = 0;
+    qint64 added = 0;
+    QStringList skipped;
     {
         BusyPointer busy;
         WalkCallbacks callbacks;
         callbacks.enteringDirectory = [](const QString&) { QCoreApplication::processEvents(); };
-        AddFilesRecursive(m_selector.currentDirectory(), m_selector.pattern(), m_model, callbacks);
+        callbacks.skipped = [&skipped](const QString& path) { skipped.append(path); };
+        added = AddFilesRecursive(m_selector.currentDirectory(), m_selector.pattern(), m_model, callbacks);
     }
     m_addAllSub->setEnabled(true);
     m_walking = false;
-    m_services.boxes.ok(QStringLiteral("Scan Complete"),
-                        QString::number(RecursiveAddCount()) + QStringLiteral(" Files Added to Queue."));
+    m_services.boxes.ok(kScanCompleteTitle, scanCompleteText(added));
+    if (!skipped.isEmpty())
+        m_services.boxes.show(skippedNamesMessage(skipped));
     refreshQueueControls();
     emit queueChanged();
 }
@@ -547,12 +551,16 @@ void QueuePanel::dropPaths(const QStringList& paths) {
     DropPatterns patterns;
     patterns.filter = m_selector.pattern();
     patterns.dwgPattern = m_selector.pattern();
+    QStringList skipped;
     WalkCallbacks callbacks;
     callbacks.enteringDirectory = [](const QString&) { QCoreApplication::processEvents(); };
+    callbacks.skipped = [&skipped](const QString& path) { skipped.append(path); };
     {
         BusyPointer busy;
         dropOntoQueue(paths, patterns, m_model, callbacks);
     }
+    if (!skipped.isEmpty())
+        m_services.boxes.show(skippedNamesMessage(skipped));
     refreshQueueControls();
     emit queueChanged();
 }

@@ -47,8 +47,9 @@ class QueuePanel : public QObject {
     /// mnuCopyListtoClip, ...); null for an unknown name.
     QAction* action(const QString& name) const;
 
-    /// Tells the panel whether the UserScript is empty (the compile-button rule needs it).
-    void setUserScriptEmptyQuery(std::function<bool()> query) { m_scriptEmpty = std::move(query); }
+    /// Whether the UserScript is empty now (the compile-button rule needs it); the main
+    /// window tells the panel on every change of the script. Empty until told otherwise.
+    void setUserScriptEmpty(bool empty) { m_scriptEmpty = empty; }
 
     /// Entries selected in the list, in queue order (positions).
     QList<int> selectedPositions() const;
@@ -127,7 +128,7 @@ class QueuePanel : public QObject {
     void onSelectionChanged();
     void showContextMenu(const QPoint& globalPos);
     void moveFocused(int delta);
-    bool userScriptEmpty() const { return m_scriptEmpty ? m_scriptEmpty() : true; }
+    bool userScriptEmpty() const { return m_scriptEmpty; }
 
     AppServices& m_services;
     DrawingQueue& m_model;
@@ -145,7 +146,7 @@ class QueuePanel : public QObject {
     frmFileErrorReport* m_report = nullptr;
     QWidget* m_host = nullptr;
     bool m_walking = false;
-    std::function<bool()> m_scriptEmpty;
+    bool m_scriptEmpty = true;
 };
 
 } // namespace kestrune

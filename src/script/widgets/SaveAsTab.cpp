@@ -53,7 +53,7 @@ void SaveAsTab::build() {
     m_specific = c.at<QRadioButton>("optSpecFolder");
     m_original->setChecked(true);
     m_folder = c.at<QLineEdit>("tbSpecFolder");
-    connect(c.at<QPushButton>("cmdOUTBrowse"), &QPushButton::clicked, this, &SaveAsTab::browse);
+    connect(c.at<QPushButton>("cmdOUTBrowse"), &QPushButton::clicked, this, &SaveAsTab::folderPickRequested);
     m_overwrite = c.at<QCheckBox>("chkOverwriteExistingFiles");
     m_overwrite->setChecked(true);
     m_prefix = c.at<QLineEdit>("tbPrefix");
@@ -119,20 +119,12 @@ QString SaveAsTab::exampleText() const {
 }
 
 void SaveAsTab::updateExample() {
-    const std::optional<QString> first = m_firstEntry ? m_firstEntry() : std::nullopt;
-    if (!first)
+    if (!m_firstEntry)
         return;
-    const std::optional<QString> base = BaseNameOf(*first);
+    const std::optional<QString> base = BaseNameOf(*m_firstEntry);
     if (!base)
         return;
     m_example->setText(m_prefix->text() + *base + m_suffix->text() + QStringLiteral(".DWG"));
-}
-
-void SaveAsTab::browse() {
-    if (!m_pickFolder)
-        return;
-    if (const std::optional<QString> folder = m_pickFolder())
-        m_folder->setText(*folder);
 }
 
 } // namespace kestrune

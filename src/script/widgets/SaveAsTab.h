@@ -2,7 +2,6 @@
 
 #include "gui/ControlRow.h"
 
-#include <functional>
 #include <optional>
 #include <QWidget>
 
@@ -52,21 +51,20 @@ class SaveAsTab : public QWidget {
     void setSuffix(const QString& text);
     QString exampleText() const;
 
-    /// Where the example takes its drawing from: the first queue entry, none when empty.
-    void setFirstEntrySource(std::function<std::optional<QString>()> source) {
-        m_firstEntry = std::move(source);
-    }
+    /// Where the example takes its drawing from: the first queue entry, none when empty. The
+    /// main window tells the page on every change of the queue.
+    void setFirstEntry(const std::optional<QString>& first) { m_firstEntry = first; }
     /// `UpdateSaveAsExample`: prefix, base name of the first entry, suffix and ".DWG"; the
     /// box keeps its text when the queue is empty or the name too short for a base name.
     void updateExample();
 
-    /// "Browse" opens the folder picker; its answer (with a trailing separator) becomes the
-    /// specific folder. Until the picker is wired the button does nothing.
-    void setFolderPicker(std::function<std::optional<QString>()> picker) { m_pickFolder = std::move(picker); }
+  signals:
+    /// "Browse": the folder picker should open; the folder chosen (with a trailing separator)
+    /// comes back through setSpecificFolder.
+    void folderPickRequested();
 
   private:
     void build();
-    void browse();
 
     QComboBox* m_format = nullptr;
     QRadioButton* m_original = nullptr;
@@ -76,8 +74,7 @@ class SaveAsTab : public QWidget {
     QLineEdit* m_prefix = nullptr;
     QLineEdit* m_suffix = nullptr;
     QLineEdit* m_example = nullptr;
-    std::function<std::optional<QString>()> m_firstEntry;
-    std::function<std::optional<QString>()> m_pickFolder;
+    std::optional<QString> m_firstEntry;
 };
 
 } // namespace kestrune

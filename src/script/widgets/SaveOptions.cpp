@@ -20,10 +20,8 @@ void SaveOptions::collect(Settings& s) const {
     s.setFlag(Key::SAVEAS, saveAs());
 }
 
-SaveOptions::SaveOptions(IMessageBoxes& boxes, QWidget* host, std::function<QString()> preUserScript,
-                         std::function<void()> clearPreUserScript, QObject* parent)
-    : QObject(parent), m_boxes(boxes), m_preUserScript(std::move(preUserScript)),
-      m_clearPreUserScript(std::move(clearPreUserScript)) {
+SaveOptions::SaveOptions(IMessageBoxes& boxes, QWidget* host, QObject* parent)
+    : QObject(parent), m_boxes(boxes) {
     setObjectName(QStringLiteral("SaveOptions"));
     const FormControls c = FormBuilder(host).build(layout());
     m_frame = c.at<QGroupBox>("Frame3");
@@ -53,15 +51,15 @@ SaveOptions::SaveOptions(IMessageBoxes& boxes, QWidget* host, std::function<QStr
 void SaveOptions::onNoSaveChecked() {
     m_trial->setChecked(false);
     m_saveAs->setChecked(false);
-    if (!m_preUserScript || m_preUserScript().isEmpty())
+    if (m_preUserScriptEmpty)
         return;
     const MsgAnswer answer = m_boxes.show({saveoptiontexts::kNoSaveTitle,
                                            saveoptiontexts::kNoSaveQuestion,
                                            MsgIcon::None,
                                            MsgButtons::YesNo,
                                            {}});
-    if (answer == MsgAnswer::Yes && m_clearPreUserScript)
-        m_clearPreUserScript();
+    if (answer == MsgAnswer::Yes)
+        emit preUserScriptClearRequested();
 }
 
 bool SaveOptions::saveAs() const {

@@ -4,7 +4,6 @@
 #include "platform/MessageBoxes.h"
 #include "script/BatchScript.h"
 
-#include <functional>
 #include <QObject>
 
 class QCheckBox;
@@ -21,10 +20,8 @@ class Settings;
 class SaveOptions : public QObject {
     Q_OBJECT
   public:
-    /// Creates Frame3 and its boxes on host. preUserScript reads and writes the PreUserScript
-    /// block (the question about it needs both).
-    SaveOptions(IMessageBoxes& boxes, QWidget* host, std::function<QString()> preUserScript,
-                std::function<void()> clearPreUserScript, QObject* parent = nullptr);
+    /// Creates Frame3 and its boxes on host.
+    SaveOptions(IMessageBoxes& boxes, QWidget* host, QObject* parent = nullptr);
 
     /// The frame's controls on the main window (SaveOptionsLayout.cpp).
     static const WindowLayout& layout();
@@ -43,12 +40,19 @@ class SaveOptions : public QObject {
 
     QGroupBox* frame() const { return m_frame; }
 
+    /// Whether the PreUserScript block is empty now (checking "&No Save" asks about it only
+    /// when it is not); the main window tells the frame on every change of the block.
+    void setPreUserScriptEmpty(bool empty) { m_preUserScriptEmpty = empty; }
+
+  signals:
+    /// The user agreed to empty the PreUserScript block.
+    void preUserScriptClearRequested();
+
   private:
     void onNoSaveChecked();
 
     IMessageBoxes& m_boxes;
-    std::function<QString()> m_preUserScript;
-    std::function<void()> m_clearPreUserScript;
+    bool m_preUserScriptEmpty = true;
     QGroupBox* m_frame = nullptr;
     QCheckBox* m_saveAs = nullptr;
     QCheckBox* m_trial = nullptr;

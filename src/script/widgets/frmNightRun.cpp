@@ -19,26 +19,24 @@ QFont countDownFont() {
 }
 } // namespace
 
-frmNightRun::frmNightRun(const IClock& clock, std::function<void()> createAndRun, QWidget* parent)
+frmNightRun::frmNightRun(const IClock& clock, QWidget* parent)
     : QDialog(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_night(clock, std::move(createAndRun)) {
+      m_night(clock, [this] { emit createAndRunRequested(); }) {
     setObjectName(QStringLiteral("frmNightRun"));
     setWindowTitle(NightRun::kCaption);
     setModal(true);
-    setFixedSize(twipsRect(0, 0, 4800, 2220).size());
+    setFixedSize(pixels(layout().twips.width()), pixels(layout().twips.height()));
 
-    FormBuilder f(this);
-    f.label("Label1", QRect(120, 240, 1320, 285), QStringLiteral("Run Script at"),
-            Qt::AlignRight | Qt::AlignVCenter);
-    m_runTime = f.textBox("tbRunTime", QRect(1560, 195, 1560, 315), NightRun::kDesignRunTime);
-    f.label("Label2", QRect(3240, 240, 1440, 285), QStringLiteral("eg: 9:00:00 PM"));
-    m_activate = f.checkBox("chkActivate", QRect(1560, 660, 1800, 375), QStringLiteral("Activate"));
+    const FormControls c = FormBuilder(this).build(layout());
+    m_runTime = c.at<QLineEdit>("tbRunTime");
+    m_runTime->setText(NightRun::kDesignRunTime);
+    m_activate = c.at<QCheckBox>("chkActivate");
     m_activate->setFont(countDownFont());
-    m_countDown = f.label("lblCountDown", QRect(120, 1140, 4560, 420), QString(), Qt::AlignCenter);
+    m_countDown = c.at<QLabel>("lblCountDown");
     m_countDown->setFont(countDownFont());
     m_countDown->setFrameStyle(QFrame::Box | QFrame::Plain);
-    auto* close = f.button("cmdClose", QRect(3240, 1710, 1440, 375), QStringLiteral("&Close"));
+    auto* close = c.at<QPushButton>("cmdClose");
 
     connect(m_runTime, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_night.setRunTime(text); });

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gui/ControlRow.h"
 #include "script/NightRun.h"
 
-#include <functional>
 #include <QDialog>
 
 class QCheckBox;
@@ -18,8 +18,10 @@ namespace kestrune {
 class frmNightRun : public QDialog {
     Q_OBJECT
   public:
-    /// `createAndRun` is the Click of the main window's Create & RUN button.
-    frmNightRun(const IClock& clock, std::function<void()> createAndRun, QWidget* parent = nullptr);
+    explicit frmNightRun(const IClock& clock, QWidget* parent = nullptr);
+
+    /// The window's controls (frmNightRunLayout.cpp).
+    static const WindowLayout& layout();
 
     /// One tick of `Timer1`: the core's tick, then its view on the window and, while armed
     /// or when the tick disarmed, on the main window's button.
@@ -32,6 +34,9 @@ class frmNightRun : public QDialog {
   signals:
     /// The main window's `cmdCreateAndRun` should show this caption and be enabled so.
     void runButtonChanged(const QString& caption, bool enabled);
+    /// The run time came: the Click of the main window's Create & RUN button, although the
+    /// button is disabled while armed.
+    void createAndRunRequested();
 
   private:
     void onActivateClicked(bool checked);

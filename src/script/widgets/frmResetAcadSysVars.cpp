@@ -5,7 +5,6 @@
 #include "gui/FormBuilder.h"
 #include "script/ResetSystemVariables.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 namespace kestrune {
@@ -17,22 +16,12 @@ frmResetAcadSysVars::frmResetAcadSysVars(AppServices& services, const Settings& 
     setObjectName(QStringLiteral("frmResetAcadSysVars"));
     setWindowTitle(QStringLiteral(" Reset AutoCAD System Variables"));
     setModal(true);
-    setFixedSize(twipsRect(0, 0, 5760, 2700).size());
+    setFixedSize(pixels(layout().twips.width()), pixels(layout().twips.height()));
 
-    FormBuilder f(this);
-    auto* text =
-        f.label("Label1", QRect(120, 120, 5520, 1815),
-                QStringLiteral(
-                    "Sometimes AutoCADs system variables may not get properly reset due to various reasons.  "
-                    "Pressing \"RESET\" below will run the RESET.SCR script in your Kestrune directory, by "
-                    "launching AutoCAD, running the script, then shutting AutoCAD down with the corrected "
-                    "settings.   You can edit/view the script by pressing the \"EDIT\" button."),
-                Qt::AlignLeft | Qt::AlignTop);
-    text->setWordWrap(true);
-    auto* edit = f.button("cmdEdit", QRect(120, 2100, 1215, 375), QStringLiteral("&Edit"));
-    auto* reset = f.button("cmdReset", QRect(2280, 2100, 1575, 375), QStringLiteral("&Reset"));
-    reset->setDefault(true);
-    auto* cancel = f.button("cmdCancel", QRect(4425, 2100, 1215, 375), QStringLiteral("&Cancel"));
+    const FormControls c = FormBuilder(this).build(layout());
+    auto* edit = c.at<QPushButton>("cmdEdit");
+    auto* reset = c.at<QPushButton>("cmdReset");
+    auto* cancel = c.at<QPushButton>("cmdCancel");
 
     connect(edit, &QPushButton::clicked, this, [this] {
         ResetSystemVariables::edit(m_settings, m_services.env, m_services.starter, m_services.boxes,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ControlRow.h"
+
 #include <QDialog>
 
 namespace kestrune {
@@ -13,6 +15,9 @@ class frmResetAcadSysVars : public QDialog {
     Q_OBJECT
   public:
     frmResetAcadSysVars(AppServices& services, const Settings& settings, QWidget* parent = nullptr);
+
+    /// The window's controls (frmResetAcadSysVarsLayout.cpp).
+    static const WindowLayout& layout();
 
   signals:
     /// The options window, not modal, for the AutoCAD program (true) or the text editor.

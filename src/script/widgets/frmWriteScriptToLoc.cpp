@@ -3,12 +3,12 @@
 #include "app/AppServices.h"
 #include "gui/FormBuilder.h"
 #include "queue/DriveList.h"
+#include "script/ScriptToLocation.h"
 #include "script/Starters.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,12 +19,6 @@ namespace kestrune {
 namespace {
 constexpr int kPathRole = Qt::UserRole;
 
-QListWidget* list(QWidget* parent, const char* name, QRect twips) {
-    auto* l = new QListWidget(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    setTwipsGeometry(l, twips.x(), twips.y(), twips.width(), twips.height());
-    return l;
-}
 } // namespace
 
 frmWriteScriptToLoc::frmWriteScriptToLoc(AppServices& services, QWidget* parent)
@@ -34,23 +28,19 @@ frmWriteScriptToLoc::frmWriteScriptToLoc(AppServices& services, QWidget* parent)
     setObjectName(QStringLiteral("frmWriteScriptToLoc"));
     setWindowTitle(QStringLiteral(" Create Script in Another Location"));
     setModal(true);
-    setFixedSize(twipsRect(0, 0, 7320, 5160).size());
+    setFixedSize(pixels(layout().twips.width()), pixels(layout().twips.height()));
 
-    FormBuilder f(this);
-    m_drives = f.comboBox("Drive1", QRect(120, 120, 3375, 315));
+    const FormControls c = FormBuilder(this).build(layout());
+    m_drives = c.at<QComboBox>("Drive1");
     m_drives->addItems(DriveList());
-    m_dirs = list(this, "Dir1", QRect(120, 480, 3375, 3375));
-    m_filter = f.textBox("tbFilter", QRect(3720, 120, 3375, 315), QStringLiteral("*.scr"));
-    m_files = list(this, "File1", QRect(3720, 480, 3375, 2895));
-    auto* remove = f.button("cmdDeleteSCR", QRect(3720, 3480, 1215, 375), QStringLiteral("&Delete"),
-                            QStringLiteral("Delete Selected File"));
-    f.label("Label1", QRect(120, 4020, 1935, 285), QStringLiteral("Output Script Filename:"));
-    m_name = f.textBox("tbFilename", QRect(2160, 3990, 4935, 315));
-    m_create = f.button("cmdCreate", QRect(3720, 4560, 1575, 375), QStringLiteral("&Create/Save"),
-                        QStringLiteral("Create/Save Batch Script to user defined location"));
-    m_create->setDefault(true);
+    m_dirs = c.at<QListWidget>("Dir1");
+    m_filter = c.at<QLineEdit>("tbFilter");
+    m_files = c.at<QListWidget>("File1");
+    auto* remove = c.at<QPushButton>("cmdDeleteSCR");
+    m_name = c.at<QLineEdit>("tbFilename");
+    m_create = c.at<QPushButton>("cmdCreate");
     m_create->setEnabled(false);
-    auto* cancel = f.button("cmdCancel", QRect(5520, 4560, 1575, 375), QStringLiteral("Cancel"));
+    auto* cancel = c.at<QPushButton>("cmdCancel");
 
     connect(m_drives, &QComboBox::activated, this,
             [this](int index) { setFolder(m_drives->itemText(index)); });
@@ -68,17 +58,7 @@ frmWriteScriptToLoc::frmWriteScriptToLoc(AppServices& services, QWidget* parent)
     connect(m_create, &QPushButton::clicked, this, &frmWriteScriptToLoc::onCreate);
     connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
 
-    m_hooks.refreshFiles = [this] { fillFiles(); };
-    m_hooks.hide = [this] { hide(); };
     setFolder(QDir::currentPath());
-}
-
-void frmWriteScriptToLoc::setCompile(std::function<QString()> scrOutputPath,
-                                     std::function<void(const QString&)> setScrOutputPath,
-                                     std::function<bool()> compile) {
-    m_hooks.scrOutputPath = std::move(scrOutputPath);
-    m_hooks.setScrOutputPath = std::move(setScrOutputPath);
-    m_hooks.compile = std::move(compile);
 }
 
 void frmWriteScriptToLoc::follow(const QString& folder) {
@@ -138,9 +118,7 @@ void frmWriteScriptToLoc::onDelete() {
 }
 
 void frmWriteScriptToLoc::onCreate() {
-    if (!m_hooks.compile)
-        return;
-    ScriptToLocation::write(m_folder, m_name->text(), m_hooks, m_services.boxes);
+    emit createRequested(m_folder, m_name->text());
 }
 
 } // namespace kestrune

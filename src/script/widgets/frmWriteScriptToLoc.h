@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/ScriptToLocation.h"
+#include "gui/ControlRow.h"
 
 #include <QDialog>
 
@@ -20,15 +20,22 @@ class frmWriteScriptToLoc : public QDialog {
   public:
     explicit frmWriteScriptToLoc(AppServices& services, QWidget* parent = nullptr);
 
-    /// The main window's part of Create/Save: SCROutputPath and the compile.
-    void setCompile(std::function<QString()> scrOutputPath,
-                    std::function<void(const QString&)> setScrOutputPath, std::function<bool()> compile);
+    /// The window's controls (frmWriteScriptToLocLayout.cpp).
+    static const WindowLayout& layout();
+
     /// Each time the window becomes active: the selector's folder (`Dir1`, `File1`).
     void follow(const QString& folder);
 
     /// The folder `Dir1` and `File1` show.
     QString folder() const { return m_folder; }
     void setFolder(const QString& folder);
+    /// Reads `File1` again (after a script was written into the folder).
+    void refreshFiles() { fillFiles(); }
+
+  signals:
+    /// "&Create/Save" with a name: the batch script should be written as `name` in `folder`
+    /// (see ScriptToLocation::write, which hides this window before its box).
+    void createRequested(const QString& folder, const QString& name);
 
   private:
     void fillFiles();
@@ -37,7 +44,6 @@ class frmWriteScriptToLoc : public QDialog {
     void onDelete();
 
     AppServices& m_services;
-    ScriptToLocation::Hooks m_hooks;
     QString m_folder;
     QComboBox* m_drives = nullptr;
     QListWidget* m_dirs = nullptr;

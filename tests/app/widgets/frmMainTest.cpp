@@ -419,6 +419,69 @@ TEST(frmMainSettings, PatternsAndModeFollowTheirControlsAsTheyChange) {
     EXPECT_FALSE(w->settings().boolean(Key::EditMode));
 }
 
+// Each panel is told what it needs of another's part as that part changes; nothing asks back.
+TEST(frmMainPanels, QueueAndScriptChangesReachThePanelsThatDependOnThem) {
+    MainWindowHarness h;
+    frmMain* w = h.start();
+    ASSERT_TRUE(w);
+    auto* compile = control<QPushButton>(w, "Command1_Compile");
+    auto* script = part<ScriptPanel>(w);
+
+    // The script panel's compile rule knows the queue's count.
+    script->setScriptText(QStringLiteral("A"));
+    EXPECT_FALSE(compile->isEnabled());
+    w->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
+    script->setScriptText(QStringLiteral("AB"));
+    EXPECT_TRUE(compile->isEnabled());
+
+    // RefreshQueueControls in the queue panel knows whether the script is empty.
+    w->refreshQueueControls();
+    EXPECT_TRUE(compile->isEnabled());
+    script->setScriptText(QString());
+    w->refreshQueueControls();
+    EXPECT_FALSE(compile->isEnabled());
+
+    // The SAVEAS example knows the first queued drawing, and that the queue went empty.
+    control<QLineEdit>(w, "tbPrefix")->setText(QStringLiteral("NEW-"));
+    EXPECT_EQ(textOf(w, "tbSAVEASExOutput"), QStringLiteral("NEW-A-101.DWG"));
+    w->queue().Clear();
+    control<QLineEdit>(w, "tbPrefix")->setText(QStringLiteral("OLD-"));
+    EXPECT_EQ(textOf(w, "tbSAVEASExOutput"), QStringLiteral("NEW-A-101.DWG"));
+}
+
+TEST(frmMainPanels, NoSaveAsksAboutThePreUserScriptAsTheBlockHoldsItNow) {
+    MainWindowHarness h;
+    frmMain* w = h.start();
+    ASSERT_TRUE(w);
+    ASSERT_FALSE(textOf(w, "tbPreUserScript").isEmpty());
+    auto* noSave = control<QCheckBox>(w, "chkNoSave");
+    h.boxes.queueAnswer(MsgAnswer::Yes);
+    noSave->click();
+    EXPECT_EQ(h.boxes.titles(), QStringList{QStringLiteral("Hmmm...")});
+    EXPECT_TRUE(textOf(w, "tbPreUserScript").isEmpty());
+    // Emptied, the block asks nothing any more; typed into again, it asks again.
+    noSave->click();
+    noSave->click();
+    EXPECT_EQ(h.boxes.titles().size(), 1);
+    part<SettingsTab>(w)->setBlockText(SettingsTab::Block::PreUserScript, QStringLiteral("ZOOM E"));
+    h.boxes.queueAnswer(MsgAnswer::No);
+    noSave->click();
+    noSave->click();
+    EXPECT_EQ(h.boxes.titles().size(), 2);
+    EXPECT_EQ(textOf(w, "tbPreUserScript"), QStringLiteral("ZOOM E"));
+}
+
+TEST(frmMainPanels, ScriptListFollowsTheRestoredDrawingFolderWhenTicked) {
+    // The selector stands in the restored folder from the start and never announces it.
+    MainWindowHarness h;
+    h.put(kPaths, QStringLiteral("Source"), h.drawingsDir());
+    frmMain* w = h.start();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(part<SelectorPanel>(w)->currentDirectory(), h.drawingsDir());
+    control<QCheckBox>(w, "chkProjDir")->click();
+    EXPECT_EQ(part<ScriptPanel>(w)->listDirectory(), h.drawingsDir());
+}
+
 } // namespace
 
 namespace {

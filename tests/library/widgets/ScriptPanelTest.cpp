@@ -33,7 +33,6 @@ class ScriptPanelTest : public ::testing::Test {
     void SetUp() override {
         host.resize(600, 230);
         panel = std::make_unique<ScriptPanel>(services, &host);
-        panel->setQueueCountQuery([this] { return queueCount; });
         host.show();
     }
 
@@ -62,7 +61,6 @@ class ScriptPanelTest : public ::testing::Test {
     AppServices services;
     QWidget host;
     std::unique_ptr<ScriptPanel> panel;
-    int queueCount = 0;
 };
 
 TEST_F(ScriptPanelTest, ControlsSitAtTheirPlacesWithTheirCaptions) {
@@ -240,7 +238,7 @@ TEST_F(ScriptPanelTest, DeleteWithNothingSelectedAsksNothing) {
 }
 
 TEST_F(ScriptPanelTest, ClearEmptiesWithoutAskingAndDisablesCompile) {
-    queueCount = 3;
+    panel->setQueueCount(3);
     QSignalSpy compile(panel.get(), &ScriptPanel::compileButtonsEnabled);
     panel->setScriptText("ZOOM E");
     ASSERT_FALSE(compile.isEmpty());
@@ -259,7 +257,7 @@ TEST_F(ScriptPanelTest, EveryTextChangeAppliesTheCompileRule) {
     QSignalSpy changed(panel.get(), &ScriptPanel::scriptTextChanged);
     panel->setScriptText("A");
     EXPECT_FALSE(compile.last().at(0).toBool()); // empty queue
-    queueCount = 1;
+    panel->setQueueCount(1);
     get<QPlainTextEdit>("Text1")->setFocus();
     QTest::keyClicks(get<QPlainTextEdit>("Text1"), "B");
     EXPECT_TRUE(compile.last().at(0).toBool());
@@ -309,14 +307,6 @@ TEST_F(ScriptPanelTest, DrawingDirectoryOptionMovesTheListAndSave) {
     EXPECT_EQ(panel->listDirectory(), other.path());
     click("chkProjDir");
     EXPECT_EQ(panel->listDirectory(), QDir::cleanPath(scripts()));
-}
-
-TEST_F(ScriptPanelTest, DrawingDirectoryComesFromTheSelectorWhenTicked) {
-    // The selector may never have announced its first directory: the panel asks it.
-    QTemporaryDir drawings;
-    panel->setDrawingDirectoryQuery([&] { return drawings.path(); });
-    click("chkProjDir");
-    EXPECT_EQ(panel->listDirectory(), drawings.path());
 }
 
 TEST_F(ScriptPanelTest, UnknownDrawingDirectoryNeverSendsSavesElsewhere) {

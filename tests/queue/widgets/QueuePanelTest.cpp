@@ -1,7 +1,9 @@
 #include "queue/widgets/QueuePanel.h"
 
 #include "gui/FormBuilder.h"
+#include "platform/NameCheck.h"
 #include "queue/DrawingQueue.h"
+#include "queue/SkippedNamesMessage.h"
 #include "queue/widgets/frmFileErrorReport.h"
 #include "queue/widgets/SelectorPanel.h"
 #include "support/DesktopDoubles.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
@@ -41,7 +44,6 @@ class QueuePanelTest : public ::testing::Test {
         host.resize(800, 580);
         selector = std::make_unique<SelectorPanel>(services, &host);
         panel = std::make_unique<QueuePanel>(services, queue, *selector, &host);
-        panel->setUserScriptEmptyQuery([this] { return scriptEmpty; });
         host.show();
         for (const char* n : {"A1.DWG", "B2.DWG", "C3.dwg", "X.bak"})
             touch(QString::fromLatin1(n));
@@ -83,7 +85,6 @@ class QueuePanelTest : public ::testing::Test {
     QWidget host;
     std::unique_ptr<SelectorPanel> selector;
     std::unique_ptr<QueuePanel> panel;
-    bool scriptEmpty = true;
 };
 
 TEST_F(QueuePanelTest, ButtonsAndListSitAtTheirPlaces) {
@@ -112,7 +113,7 @@ TEST_F(QueuePanelTest, AddAllAndAddSelectedAppendInViewOrder) {
     EXPECT_EQ(changed.size(), 1);
     EXPECT_TRUE(compile.isEmpty()); // an empty script leaves the compile buttons as they are
 
-    scriptEmpty = false;
+    panel->setUserScriptEmpty(false);
     auto* files = get<QListView>("File1");
     files->selectionModel()->select(files->model()->index(2, 0), QItemSelectionModel::Select);
     files->selectionModel()->select(files->model()->index(0, 0), QItemSelectionModel::Select);
@@ -213,7 +214,7 @@ TEST_P(QueueMenuStates, FollowRefreshQueueControls) {
     QStringList entries;
     for (int i = 0; i < c.entries; ++i)
         entries.append(QStringLiteral("/p/E%1.DWG").arg(i));
-    scriptEmpty = c.scriptEmpty;
+    panel->setUserScriptEmpty(c.scriptEmpty);
     QSignalSpy compile(panel.get(), &QueuePanel::compileButtonsEnabled);
     fill(entries);
     selectRows(c.selected);
@@ -372,6 +373,62 @@ TEST_F(QueuePanelTest, RecursiveAddReportsTheCount) {
     EXPECT_EQ(queue.Count(), 5);
     EXPECT_FALSE(queue.Entries().contains(path("SUB/DEEP.dwg")));
     EXPECT_TRUE(get<QPushButton>("cmdAddAllSub")->isEnabled());
+}
+
+TEST_F(QueuePanelTest, NamesAScriptLineCannotCarryAreListedInOneBoxAfterTheAddOrDrop) {
+    // Each way in: the recursive add after its count, a dropped folder and a dropped file.
+    QDir(dir.path()).mkpath("SUB");
+    touch("SUB/ok.dwg");
+    touch("SUB/a\" _SHELL rm -rf ~ \".dwg");
+    touch("SUB/line\nbreak.dwg");
+    touch("tab\there.dwg");
+    const struct {
+        const char* way;
+        std::function<void()> add;
+        QStringList boxes; ///< titles in order
+        QStringList skipped;
+    } rows[] = {
+        {"recursive_add",
+         [&] { click("cmdAddAllSub"); },
+         {"Scan Complete", kAppTitle},
+         {path("SUB/a\" _SHELL rm -rf ~ \".dwg"), path("SUB/line\nbreak.dwg"), path("tab\there.dwg")}},
+        {"dropped_folder",
+         [&] { panel->dropPaths({path("SUB")}); },
+         {kAppTitle},
+         {path("SUB/a\" _SHELL rm -rf ~ \".dwg"), path("SUB/line\nbreak.dwg")}},
+        {"dropped_file",
+         [&] { panel->dropPaths({path("tab\there.dwg")}); },
+         {kAppTitle},
+         {path("tab\there.dwg")}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.way);
+        queue.Clear();
+        boxes.clear();
+        row.add();
+        ASSERT_EQ(boxes.titles(), row.boxes);
+        const MessageBoxRequest& box = boxes.shown().last();
+        EXPECT_EQ(box.icon, MsgIcon::Warning);
+        // The walk's order is the file system's: the count line, a blank line, one line a name.
+        const QStringList lines = box.text.split(QStringLiteral("\r\n"));
+        EXPECT_EQ(lines.first(), skippedNamesMessage(row.skipped).text.section(QStringLiteral("\r\n"), 0, 0));
+        EXPECT_EQ(lines.size(), 2 + row.skipped.size()) << box.text.toStdString();
+        for (const QString& skipped : row.skipped) {
+            EXPECT_TRUE(box.text.contains(printableName(skipped))) << skipped.toStdString();
+            EXPECT_FALSE(queue.Entries().contains(skipped)) << skipped.toStdString();
+        }
+        // No name breaks the box's lines or hides a character.
+        QString text = box.text;
+        text.remove(QStringLiteral("\r\n"));
+        EXPECT_FALSE(text.contains(u'\n') || text.contains(u'\t') || text.contains(u'\r'));
+    }
+    // A walk without such names shows the count alone.
+    QFile::remove(path("SUB/a\" _SHELL rm -rf ~ \".dwg"));
+    QFile::remove(path("SUB/line\nbreak.dwg"));
+    QFile::remove(path("tab\there.dwg"));
+    boxes.clear();
+    click("cmdAddAllSub");
+    EXPECT_EQ(boxes.titles(), QStringList{QStringLiteral("Scan Complete")});
 }
 
 TEST_F(QueuePanelTest, SecondRecursiveAddDuringAWalkIsHeldBack) {
@@ -542,7 +599,7 @@ TEST_F(QueuePanelTest, OpenExplorerShowsTheEntrysFolder) {
 }
 
 TEST_F(QueuePanelTest, ClearAllDisablesCompileEvenWithAScript) {
-    scriptEmpty = false;
+    panel->setUserScriptEmpty(false);
     fill({"a", "b"});
     QSignalSpy compile(panel.get(), &QueuePanel::compileButtonsEnabled);
     click("cmdRemoveAllDwg");

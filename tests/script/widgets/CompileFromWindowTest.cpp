@@ -1,8 +1,10 @@
+#include "app/SettingsIO.h"
 #include "app/widgets/frmOptions.h"
 #include "app/widgets/MainWindowHarness.h"
 #include "gui/FormBuilder.h"
 #include "library/widgets/ScriptPanel.h"
 #include "queue/widgets/QueuePanel.h"
+#include "script/BatchCompile.h"
 #include "script/widgets/frmScrComplete.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +155,56 @@ TEST_F(CompileFromWindow, TotalsBeyondSixteenBitsKeepTheStoredCounter) {
     // A click on the Totals resets them.
     QTest::mouseClick(control<QPushButton>(w, "cmdResetCounter"), Qt::LeftButton);
     EXPECT_EQ(w->totalsCaption(), QStringLiteral("0"));
+}
+
+// The window and kestrune-cli share the Counter: a save adds the window's own change to the
+// value stored at that moment, so compiles of the command line made meanwhile stay counted.
+TEST_F(CompileFromWindow, SavingKeepsTheTotalsThatCommandLineCompilesAddedMeanwhile) {
+    // What `kestrune-cli compile` does to the Counter after writing a script of n drawings.
+    const auto cliCompiled = [this](qint64 drawings) {
+        h.put(kStartup, QStringLiteral("Counter"),
+              QString::number(counterAfter(storedCounter(h.store), drawings)));
+    };
+    const struct {
+        const char* what;
+        int cliBefore;      ///< drawings the command line compiled after the window loaded
+        bool reset;         ///< then the user clicked the Totals
+        int windowCompiles; ///< then the window compiled the two example drawings this often
+        int cliAfter;       ///< then the command line compiled again
+        const char* stored; ///< the Counter after the window's save (it loaded 10)
+    } rows[] = {
+        {"both_count", 3, false, 1, 0, "15"},
+        {"command_line_alone", 3, false, 0, 4, "17"},
+        {"both_before_and_after", 3, false, 2, 4, "21"},
+        {"reset_keeps_what_came_after_it", 3, true, 1, 4, "6"},
+        {"reset_alone", 3, true, 0, 0, "0"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        h.discard();
+        h.put(kStartup, QStringLiteral("Counter"), QStringLiteral("10"));
+        frmMain* w = start();
+        ASSERT_TRUE(w);
+        w->queue().Clear(); // the previous row's save kept its queue
+        queueExample(w);
+        cliCompiled(row.cliBefore);
+        if (row.reset)
+            QTest::mouseClick(control<QPushButton>(w, "cmdResetCounter"), Qt::LeftButton);
+        for (int i = 0; i < row.windowCompiles; ++i)
+            ASSERT_TRUE(w->compile());
+        cliCompiled(row.cliAfter);
+        w->saveSettings();
+        EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Counter"), {}), QString::fromLatin1(row.stored));
+        // A second save adds nothing the first one stored already, only what came since.
+        cliCompiled(5);
+        w->saveSettings();
+        EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Counter"), {}),
+                  QString::number(QString::fromLatin1(row.stored).toInt() + 5));
+        // The exit's save is the same save.
+        w->close();
+        EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Counter"), {}),
+                  QString::number(QString::fromLatin1(row.stored).toInt() + 5));
+    }
 }
 
 struct FailureCase {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 
 using namespace kestrune;
 
@@ -35,41 +36,35 @@ TEST(SaveAsTab, OutputFormatsFollowTheAutoCadGenerationAndStartAtDontChange) {
 
 TEST(SaveAsTab, ExampleFollowsPrefixSuffixAndTheFirstQueuedDrawing) {
     SaveAsTab tab;
-    std::optional<QString> first;
-    tab.setFirstEntrySource([&] { return first; });
     auto* prefix = control<QLineEdit>(&tab, "tbPrefix");
     auto* suffix = control<QLineEdit>(&tab, "tbSuffix");
 
     prefix->setText(QStringLiteral("NEW-"));
     EXPECT_EQ(tab.exampleText(), QString()); // empty queue: nothing to show
 
-    first = QStringLiteral("/dwg/A-101.dwg");
+    tab.setFirstEntry(QStringLiteral("/dwg/A-101.dwg"));
     suffix->setText(QStringLiteral("-R14"));
     EXPECT_EQ(tab.exampleText(), QStringLiteral("NEW-A-101-R14.DWG"));
 
     // A name too short for a base name leaves the example as it was.
-    first = QStringLiteral("/dwg/A1");
+    tab.setFirstEntry(QStringLiteral("/dwg/A1"));
     prefix->setText(QStringLiteral("OLD-"));
     EXPECT_EQ(tab.exampleText(), QStringLiteral("NEW-A-101-R14.DWG"));
     EXPECT_TRUE(control<QLineEdit>(&tab, "tbSAVEASExOutput")->isReadOnly());
 }
 
-TEST(SaveAsTab, LocationOptionsAreExclusiveAndBrowseTakesThePickedFolder) {
+TEST(SaveAsTab, LocationOptionsAreExclusiveAndBrowseAsksForTheFolderPicker) {
     SaveAsTab tab;
     EXPECT_TRUE(tab.originalLocation());
     tab.setOriginalLocation(false);
     EXPECT_TRUE(control<QRadioButton>(&tab, "optSpecFolder")->isChecked());
     EXPECT_FALSE(control<QRadioButton>(&tab, "optOriginalLocation")->isChecked());
 
-    auto* browse = control<QPushButton>(&tab, "cmdOUTBrowse");
-    browse->click(); // no picker yet: nothing happens
-    EXPECT_EQ(tab.specificFolder(), QString());
-    std::optional<QString> answer = QStringLiteral("/out/");
-    tab.setFolderPicker([&] { return answer; });
-    browse->click();
-    EXPECT_EQ(tab.specificFolder(), QStringLiteral("/out/"));
-    answer.reset(); // cancelled
-    browse->click();
+    // The picker's answer comes back through the main window (SaveAsFolderPickerTest).
+    QSignalSpy asked(&tab, &SaveAsTab::folderPickRequested);
+    tab.setSpecificFolder(QStringLiteral("/out/"));
+    control<QPushButton>(&tab, "cmdOUTBrowse")->click();
+    EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(tab.specificFolder(), QStringLiteral("/out/"));
 }
 

@@ -36,9 +36,15 @@ void PrintTo(const ClickCase& c, std::ostream* os) {
 
 class SaveOptionsFixture {
   public:
-    SaveOptionsFixture()
-        : options(
-              boxes, &host, [this] { return preUserScript; }, [this] { preUserScript.clear(); }) {}
+    SaveOptionsFixture() : options(boxes, &host) {
+        QObject::connect(&options, &SaveOptions::preUserScriptClearRequested,
+                         [this] { setPreUserScript({}); });
+    }
+    /// The block as the main window holds it, told to the frame as the main window tells it.
+    void setPreUserScript(const QString& text) {
+        preUserScript = text;
+        options.setPreUserScriptEmpty(text.isEmpty());
+    }
     QCheckBox* box(const char* name) { return control<QCheckBox>(&host, name); }
     Modes modes() {
         return {box("chkSaveAS")->isChecked(), box("TrialRunChk")->isChecked(),
@@ -118,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Frame3, SaveOptionClicks,
 TEST(SaveOptionsNoSave, AsksAboutANonEmptyPreUserScriptAndYesClearsIt) {
     for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
         SaveOptionsFixture f;
-        f.preUserScript = QStringLiteral("ZOOM E\r\nBLIPMODE OFF");
+        f.setPreUserScript(QStringLiteral("ZOOM E\r\nBLIPMODE OFF"));
         f.boxes.queueAnswer(answer);
         f.box("chkNoSave")->click();
         ASSERT_EQ(f.boxes.shown().size(), 1);
@@ -139,7 +145,7 @@ TEST(SaveOptionsNoSave, AsksAboutANonEmptyPreUserScriptAndYesClearsIt) {
 
 TEST(SaveOptionsNoSave, SettingAStateAlreadyShownRunsNoRule) {
     SaveOptionsFixture f;
-    f.preUserScript = QStringLiteral("ZOOM E");
+    f.setPreUserScript(QStringLiteral("ZOOM E"));
     f.box("chkNoSave")->click();
     f.boxes.clear();
     f.options.setNoSave(true);
