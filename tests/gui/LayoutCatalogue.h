@@ -16,6 +16,12 @@
 #include "script/widgets/SaveAsTab.h"
 #include "script/widgets/SaveOptions.h"
 #include "script/widgets/SettingsTab.h"
+#include "wizards/widgets/frmLOGTextWiz.h"
+#include "wizards/widgets/frmPageSetupInWiz.h"
+#include "wizards/widgets/frmPurgeWiz.h"
+#include "wizards/widgets/frmReportLimitsWiz.h"
+#include "wizards/widgets/frmRepTextWiz.h"
+#include "wizards/widgets/frmTBWiz.h"
 
 #include <QList>
 
@@ -38,6 +44,12 @@ inline QList<const WindowLayout*> allLayouts() {
         &ScriptPanel::layout(),
         &QueuePanel::layout(),
         &SelectorPanel::layout(),
+        &frmPurgeWiz::layout(),
+        &frmRepTextWiz::layout(),
+        &frmLOGTextWiz::layout(),
+        &frmReportLimitsWiz::layout(),
+        &frmPageSetupInWiz::layout(),
+        &frmTBWiz::layout(),
     };
 }
 
