@@ -7,6 +7,7 @@
 #include "app/widgets/frmOptions.h"
 #include "app/widgets/PickerWindow.h"
 #include "gui/ControlRow.h"
+#include "library/widgets/frmSCREdit.h"
 #include "library/widgets/ScriptPanel.h"
 #include "queue/widgets/frmFileErrorReport.h"
 #include "queue/widgets/QueuePanel.h"
@@ -16,6 +17,7 @@
 #include "script/widgets/SaveAsTab.h"
 #include "script/widgets/SaveOptions.h"
 #include "script/widgets/SettingsTab.h"
+#include "wizards/widgets/frmLispSelector.h"
 #include "wizards/widgets/frmLOGTextWiz.h"
 #include "wizards/widgets/frmPageSetupInWiz.h"
 #include "wizards/widgets/frmPurgeWiz.h"
@@ -50,6 +52,8 @@ inline QList<const WindowLayout*> allLayouts() {
         &frmReportLimitsWiz::layout(),
         &frmPageSetupInWiz::layout(),
         &frmTBWiz::layout(),
+        &frmLispSelector::layout(),
+        &frmSCREdit::layout(),
     };
 }
 
