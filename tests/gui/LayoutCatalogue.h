@@ -9,6 +9,7 @@
 #include "app/widgets/frmTips.h"
 #include "app/widgets/PickerWindow.h"
 #include "gui/ControlRow.h"
+#include "library/widgets/frmSCREdit.h"
 #include "library/widgets/ScriptPanel.h"
 #include "queue/widgets/frmFileErrorReport.h"
 #include "queue/widgets/QueuePanel.h"
@@ -21,6 +22,13 @@
 #include "script/widgets/SaveAsTab.h"
 #include "script/widgets/SaveOptions.h"
 #include "script/widgets/SettingsTab.h"
+#include "wizards/widgets/frmLispSelector.h"
+#include "wizards/widgets/frmLOGTextWiz.h"
+#include "wizards/widgets/frmPageSetupInWiz.h"
+#include "wizards/widgets/frmPurgeWiz.h"
+#include "wizards/widgets/frmReportLimitsWiz.h"
+#include "wizards/widgets/frmRepTextWiz.h"
+#include "wizards/widgets/frmTBWiz.h"
 
 #include <QList>
 
@@ -48,6 +56,14 @@ inline QList<const WindowLayout*> allLayouts() {
         &frmNightRun::layout(),
         &frmResetAcadSysVars::layout(),
         &frmWriteScriptToLoc::layout(),
+        &frmPurgeWiz::layout(),
+        &frmRepTextWiz::layout(),
+        &frmLOGTextWiz::layout(),
+        &frmReportLimitsWiz::layout(),
+        &frmPageSetupInWiz::layout(),
+        &frmTBWiz::layout(),
+        &frmLispSelector::layout(),
+        &frmSCREdit::layout(),
     };
 }
 

@@ -21,11 +21,10 @@ frmSCREdit::frmSCREdit(ISettingsStore& store, const Settings& settings, QWidget*
     setObjectName(QStringLiteral("frmSCREdit"));
     setWindowTitle(QStringLiteral(" Advanced Script Editor"));
     setModal(true);
-    setFixedSize(pixels(9600), pixels(7200));
+    setFixedSize(pixels(layout().twips.width()), pixels(layout().twips.height()));
 
-    FormBuilder f(this);
-    m_text = f.multiLine("txtSCREdit", QRect(120, 120, 9360, 5700));
-    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    const FormControls c = FormBuilder(this).build(layout());
+    m_text = c.at<QPlainTextEdit>("txtSCREdit");
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont font = FormBuilder::fixedFont();
@@ -33,20 +32,13 @@ frmSCREdit::frmSCREdit(ISettingsStore& store, const Settings& settings, QWidget*
     font.setBold(true);
     m_text->setFont(font);
 
-    QGroupBox* code = f.frame("Frame3", QRect(120, 5940, 1800, 1095), QStringLiteral("Click to Insert Code"));
-    FormBuilder inCode(code);
-    m_loadLisp = inCode.button("cmdLoadLisp", QRect(120, 420, 1560, 375), QStringLiteral("&Load Lisp"));
-
-    QGroupBox* tags =
-        f.frame("Frame1", QRect(2040, 5940, 4320, 1095), QStringLiteral("Click to Insert TAGS"));
-    FormBuilder inTags(tags);
-    m_tags = inTags.comboBox("Combo1", QRect(120, 420, 2280, 315));
+    m_loadLisp = c.at<QPushButton>("cmdLoadLisp");
+    auto* tags = c.at<QGroupBox>("Frame1");
+    m_tags = c.at<QComboBox>("Combo1");
     m_tags->addItems(tagPickList());
-    auto* setupVars =
-        inTags.button("cmdSETUPVARS", QRect(2520, 390, 1680, 375), QStringLiteral("&Configure Tags"));
-
-    auto* cancel = f.button("cmdSCRCancel", QRect(6600, 6360, 1335, 375), QStringLiteral("&Cancel"));
-    auto* ok = f.button("cmdSCROk", QRect(8040, 6360, 1335, 375), QStringLiteral("&Ok"));
+    auto* setupVars = c.at<QPushButton>("cmdSETUPVARS");
+    auto* cancel = c.at<QPushButton>("cmdSCRCancel");
+    auto* ok = c.at<QPushButton>("cmdSCROk");
     // "&Configure Tags" and "&Cancel" share Alt+C: Cancel keeps it (the way out), the tags
     // button answers Alt+Shift+C while the focus is in its frame.
     scopeAccessKey(setupVars, tags);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ControlRow.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -18,6 +20,9 @@ class frmSCREdit : public QDialog {
     Q_OBJECT
   public:
     frmSCREdit(ISettingsStore& store, const Settings& settings, QWidget* parent = nullptr);
+
+    /// The window's controls (frmSCREditLayout.cpp).
+    static const WindowLayout& layout();
 
     /// Every opening: the stored position and a fresh copy of the user script.
     void load(const QString& userScript);

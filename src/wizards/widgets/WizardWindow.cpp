@@ -9,14 +9,14 @@
 
 namespace kestrune {
 
-WizardWindow::WizardWindow(IMessageBoxes& boxes, const char* objectName, const QString& caption,
-                           int widthTwips, int heightTwips, QWidget* parent)
+WizardWindow::WizardWindow(IMessageBoxes& boxes, const WindowLayout& layout, const QString& caption,
+                           QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_boxes(boxes) {
-    setObjectName(QString::fromLatin1(objectName));
+    setObjectName(QString::fromLatin1(layout.name));
     setWindowTitle(caption);
     setModal(true);
-    setFixedSize(pixels(widthTwips), pixels(heightTwips));
+    setFixedSize(pixels(layout.twips.width()), pixels(layout.twips.height()));
     centre();
 }
 
@@ -25,18 +25,11 @@ void WizardWindow::centre() {
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void WizardWindow::addCreateAndCancel(FormBuilder& f, int topTwips, const QString& createCaption,
-                                      const char* createName, const char* cancelName) {
-    constexpr int kWidth = 1575;
-    constexpr int kGap = 120;
-    const int right = twipsOf(width()) - 240;
-    auto* create =
-        f.button(createName, QRect(right - 2 * kWidth - kGap, topTwips, kWidth, 375), createCaption);
-    auto* cancel =
-        f.button(cancelName, QRect(right - kWidth, topTwips, kWidth, 375), QStringLiteral("Cancel"));
-    create->setDefault(true);
+void WizardWindow::connectCreateAndCancel(const FormControls& controls, const char* createName,
+                                          const char* cancelName) {
+    auto* create = controls.at<QPushButton>(createName);
+    auto* cancel = controls.at<QPushButton>(cancelName);
     create->setAutoDefault(true);
-    cancel->setAutoDefault(false);
     connect(create, &QPushButton::clicked, this, [this] { this->create(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

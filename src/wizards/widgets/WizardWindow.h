@@ -1,12 +1,13 @@
 #pragma once
 
+#include "gui/ControlRow.h"
 #include "wizards/WizardCreate.h"
 
 #include <QDialog>
 
 namespace kestrune {
 
-class FormBuilder;
+class FormControls;
 class IMessageBoxes;
 
 /// What every wizard window shares: a fixed tool dialog centred on the screen; Create asks
@@ -16,8 +17,30 @@ class IMessageBoxes;
 class WizardWindow : public QDialog {
     Q_OBJECT
   public:
-    WizardWindow(IMessageBoxes& boxes, const char* objectName, const QString& caption, int widthTwips,
-                 int heightTwips, QWidget* parent = nullptr);
+    /// The window takes its object name and size from `layout`; the subclass builds its controls.
+    WizardWindow(IMessageBoxes& boxes, const WindowLayout& layout, const QString& caption,
+                 QWidget* parent = nullptr);
+
+    /// The create button and Cancel of a window `windowTwips` wide, right-aligned on one row
+    /// at `top`: the last two rows of every wizard's table.
+    static constexpr ControlRow createButtonRow(int windowTwips, int top, const char* caption,
+                                                const char* name = "cmdCreate") {
+        return {
+            ControlKind::Button,
+            name,
+            {windowTwips - kRightMargin - 2 * kButtonWidth - kButtonGap, top, kButtonWidth, kButtonHeight},
+            nullptr,
+            caption,
+            nullptr,
+            Default};
+    }
+    static constexpr ControlRow cancelButtonRow(int windowTwips, int top, const char* name = "cmdCancel") {
+        return {ControlKind::Button,
+                name,
+                {windowTwips - kRightMargin - kButtonWidth, top, kButtonWidth, kButtonHeight},
+                nullptr,
+                "Cancel"};
+    }
 
     /// The create button: the common frame around this window's lines.
     WizardCreateOutcome create();
@@ -34,11 +57,17 @@ class WizardWindow : public QDialog {
 
     void closeEvent(QCloseEvent* event) override;
     void centre();
-    /// The create button (default, so Enter presses it) and Cancel, right-aligned on one row.
-    void addCreateAndCancel(FormBuilder& f, int topTwips, const QString& createCaption,
-                            const char* createName = "cmdCreate", const char* cancelName = "cmdCancel");
+    /// Wires the create button (default, so Enter presses it) and Cancel of the built table.
+    void connectCreateAndCancel(const FormControls& controls, const char* createName = "cmdCreate",
+                                const char* cancelName = "cmdCancel");
 
     IMessageBoxes& m_boxes;
+
+  private:
+    static constexpr int kButtonWidth = 1575;
+    static constexpr int kButtonHeight = 375;
+    static constexpr int kButtonGap = 120;
+    static constexpr int kRightMargin = 240;
 };
 
 } // namespace kestrune

@@ -14,6 +14,9 @@ class frmLOGTextWiz : public WizardWindow {
   public:
     frmLOGTextWiz(IMessageBoxes& boxes, const AppEnvironment& env, QWidget* parent = nullptr);
 
+    /// The window's controls (frmLOGTextWizLayout.cpp).
+    static const WindowLayout& layout();
+
     LogTextFields fields() const;
 
   protected:

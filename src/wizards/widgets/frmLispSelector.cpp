@@ -15,13 +15,6 @@ namespace kestrune {
 
 namespace {
 const QString kUp = QStringLiteral("..");
-
-QListWidget* listAt(QWidget* parent, const char* name, QRect twips) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    setTwipsGeometry(list, twips.x(), twips.y(), twips.width(), twips.height());
-    return list;
-}
 } // namespace
 
 frmLispSelector::frmLispSelector(PathStyle style, QWidget* parent)
@@ -29,15 +22,14 @@ frmLispSelector::frmLispSelector(PathStyle style, QWidget* parent)
     setObjectName(QStringLiteral("frmLispSelector"));
     setWindowTitle(QStringLiteral(" Select LSP File"));
     setModal(true);
-    setFixedSize(pixels(6360), pixels(4320));
+    setFixedSize(pixels(layout().twips.width()), pixels(layout().twips.height()));
 
-    FormBuilder f(this);
-    m_drives = f.comboBox("Drive1", QRect(120, 120, 2880, 315));
-    m_dirs = listAt(this, "Dir1", QRect(120, 540, 2880, 3120));
-    m_files = listAt(this, "File1", QRect(3240, 120, 3000, 3540));
-    auto* cancel = f.button("cmdCancel", QRect(3240, 3780, 1380, 375), QStringLiteral("&Cancel"));
-    m_ok = f.button("cmdOk", QRect(4860, 3780, 1380, 375), QStringLiteral("&Ok"));
-    m_ok->setDefault(true);
+    const FormControls c = FormBuilder(this).build(layout());
+    m_drives = c.at<QComboBox>("Drive1");
+    m_dirs = c.at<QListWidget>("Dir1");
+    m_files = c.at<QListWidget>("File1");
+    auto* cancel = c.at<QPushButton>("cmdCancel");
+    m_ok = c.at<QPushButton>("cmdOk");
     m_ok->setEnabled(false);
 
     fillDrives();

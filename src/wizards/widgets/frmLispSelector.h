@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/ControlRow.h"
 #include "platform/PathStyle.h"
 
 #include <QDialog>
@@ -16,6 +17,9 @@ class frmLispSelector : public QDialog {
     Q_OBJECT
   public:
     explicit frmLispSelector(PathStyle style = hostPathStyle(), QWidget* parent = nullptr);
+
+    /// The window's controls (frmLispSelectorLayout.cpp).
+    static const WindowLayout& layout();
 
     /// Shows `dir` in the directory list and its Lisp files in the file list.
     void setDirectory(const QString& dir);

@@ -13,6 +13,9 @@ class frmPageSetupInWiz : public WizardWindow {
   public:
     explicit frmPageSetupInWiz(IMessageBoxes& boxes, QWidget* parent = nullptr);
 
+    /// The window's controls (frmPageSetupInWizLayout.cpp).
+    static const WindowLayout& layout();
+
     PageSetupFields fields() const;
 
   protected:

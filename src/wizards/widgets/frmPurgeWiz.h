@@ -15,6 +15,9 @@ class frmPurgeWiz : public WizardWindow {
   public:
     explicit frmPurgeWiz(IMessageBoxes& boxes, QWidget* parent = nullptr);
 
+    /// The window's controls (frmPurgeWizLayout.cpp).
+    static const WindowLayout& layout();
+
     /// The option buttons as they stand now.
     PurgeFields fields() const;
 

@@ -15,6 +15,9 @@ class frmRepTextWiz : public WizardWindow {
   public:
     frmRepTextWiz(IMessageBoxes& boxes, const AppEnvironment& env, QWidget* parent = nullptr);
 
+    /// The window's controls (frmRepTextWizLayout.cpp).
+    static const WindowLayout& layout();
+
     ReplaceTextFields fields() const;
 
   protected:

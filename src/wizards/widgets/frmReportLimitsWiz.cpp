@@ -7,13 +7,11 @@
 namespace kestrune {
 
 frmReportLimitsWiz::frmReportLimitsWiz(IMessageBoxes& boxes, const AppEnvironment& env, QWidget* parent)
-    : WizardWindow(boxes, "frmReportLimitsWiz", QStringLiteral(" Report Limits Wizard"), 5400, 1500, parent),
-      m_env(env) {
-    const ReportLimitsFields initial;
-    FormBuilder f(this);
-    f.label("Label1", QRect(240, 240, 1215, 285), QStringLiteral("Report in:"));
-    m_output = f.textBox("tbOutput", QRect(1560, 240, 3600, 285), initial.output);
-    addCreateAndCancel(f, 780, QStringLiteral("&Create"));
+    : WizardWindow(boxes, layout(), QStringLiteral(" Report Limits Wizard"), parent), m_env(env) {
+    const FormControls c = FormBuilder(this).build(layout());
+    m_output = c.at<QLineEdit>("tbOutput");
+    m_output->setText(ReportLimitsFields{}.output);
+    connectCreateAndCancel(c);
 }
 
 ReportLimitsFields frmReportLimitsWiz::fields() const {

@@ -14,6 +14,9 @@ class frmReportLimitsWiz : public WizardWindow {
   public:
     frmReportLimitsWiz(IMessageBoxes& boxes, const AppEnvironment& env, QWidget* parent = nullptr);
 
+    /// The window's controls (frmReportLimitsWizLayout.cpp).
+    static const WindowLayout& layout();
+
     ReportLimitsFields fields() const;
 
   protected:

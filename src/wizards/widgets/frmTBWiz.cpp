@@ -11,58 +11,39 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 
 namespace kestrune {
 
 namespace {
-constexpr int kRowsPerPage = 10;
-constexpr int kRowTop = 360;
-constexpr int kRowStep = 330;
-
 QByteArray indexed(const char* name, int i) {
     return QByteArray(name) + '_' + QByteArray::number(i);
 }
 } // namespace
 
 frmTBWiz::frmTBWiz(AppServices& services, const Settings& settings, QWidget* parent)
-    : WizardWindow(services.boxes, "frmTBWiz", QStringLiteral(" Title-Block Update Wizard"), 10200, 7020,
-                   parent),
+    : WizardWindow(services.boxes, layout(), QStringLiteral(" Title-Block Update Wizard"), parent),
       m_services(services), m_settings(settings), m_templates(services.env.dataDir()) {
-    FormBuilder f(this);
-    QGroupBox* changer = f.frame("Frame1", QRect(120, 60, 9960, 5580), QStringLiteral(" Attribute Changer"));
-    FormBuilder inChanger(changer);
-    inChanger.label("lblBlockName", QRect(240, 300, 1095, 285), QStringLiteral("Block Name:"));
-    m_blockName = inChanger.textBox("tbBlockName", QRect(1380, 300, 3000, 285));
-
-    auto* tabs = new QTabWidget(changer);
-    tabs->setObjectName(QStringLiteral("SSTab1"));
-    setTwipsGeometry(tabs, 120, 720, 9720, 4320);
-    for (int page = 0; page < TitleBlockSet::kRows / kRowsPerPage; ++page) {
-        // Made without a parent: the tab strip places and sizes its pages as it adds them.
-        auto* host = new QWidget;
-        host->setObjectName(QString::fromLatin1(indexed("SSTab1Page", page)));
-        buildRows(host, page * kRowsPerPage);
-        const int first = page * kRowsPerPage + 1;
-        tabs->addTab(host, QStringLiteral("Tags %1-%2").arg(first).arg(first + kRowsPerPage - 1));
+    const FormControls c = FormBuilder(this).build(layout());
+    m_blockName = c.at<QLineEdit>("tbBlockName");
+    for (int i = 0; i < TitleBlockSet::kRows; ++i) {
+        m_names[i] = c.at<QLineEdit>(indexed("Text1", i).constData());
+        m_values[i] = c.at<QComboBox>(indexed("Combo1", i).constData());
+        m_previews[i] = c.at<QLabel>(indexed("Label7", i).constData());
+        m_values[i]->setInsertPolicy(QComboBox::NoInsert);
+        m_values[i]->addItems(tagPickList());
+        m_values[i]->setCurrentIndex(0);
+        connect(m_values[i], &QComboBox::editTextChanged, this, &frmTBWiz::updateTagPreview);
     }
-    auto* configure =
-        inChanger.button("cmdConfigureVars", QRect(6480, 5100, 1680, 375), QStringLiteral("Configure &Tags"));
-    auto* clear = inChanger.button("cmdClear", QRect(8280, 5100, 1560, 375), QStringLiteral("C&lear"));
-
-    m_templateFrame = f.frame("Frame2", QRect(120, 5760, 5760, 1200), QStringLiteral("Template"));
-    FormBuilder inTemplate(m_templateFrame);
-    m_selector = inTemplate.comboBox("cmbTBWSelector", QRect(120, 480, 2880, 315));
-    m_selector->setEditable(true);
+    auto* configure = c.at<QPushButton>("cmdConfigureVars");
+    auto* clear = c.at<QPushButton>("cmdClear");
+    m_templateFrame = c.at<QGroupBox>("Frame2");
+    m_selector = c.at<QComboBox>("cmbTBWSelector");
     m_selector->setInsertPolicy(QComboBox::NoInsert);
-    m_delete = inTemplate.button("cmdDeleteTBW", QRect(3120, 450, 1200, 375), QStringLiteral("&Delete"));
-    m_save = inTemplate.button("cmdSaveTBW", QRect(4440, 450, 1200, 375), QStringLiteral("&Save"));
+    m_delete = c.at<QPushButton>("cmdDeleteTBW");
+    m_save = c.at<QPushButton>("cmdSaveTBW");
     m_templateFrame->installEventFilter(this);
+    connectCreateAndCancel(c, "Command1", "Command2");
 
-    addCreateAndCancel(f, 6420, QStringLiteral("&Create Script"), "Command1", "Command2");
-
-    for (QPushButton* b : {configure, clear, m_delete, m_save})
-        b->setAutoDefault(false);
     connect(configure, &QPushButton::clicked, this, &frmTBWiz::userTagsRequested);
     connect(clear, &QPushButton::clicked, this, &frmTBWiz::clearRows);
     connect(m_save, &QPushButton::clicked, this, &frmTBWiz::saveTemplate);
@@ -70,7 +51,7 @@ frmTBWiz::frmTBWiz(AppServices& services, const Settings& settings, QWidget* par
     connect(m_selector, &QComboBox::editTextChanged, this, &frmTBWiz::applyNameRule);
     connect(m_selector, &QComboBox::activated, this, &frmTBWiz::loadPicked);
 
-    // Load of the window: the pick lists are filled in buildRows; then the working file.
+    // Load of the window: the pick lists are filled above; then the working file.
     TitleBlockSet working = fields();
     if (m_templates.loadWorking(working))
         setFields(working);
@@ -81,31 +62,6 @@ frmTBWiz::frmTBWiz(AppServices& services, const Settings& settings, QWidget* par
 frmTBWiz::~frmTBWiz() {
     // The children still stand while this body runs, so the fields can be read.
     m_templates.saveWorking(fields(), m_boxes);
-}
-
-void frmTBWiz::buildRows(QWidget* page, int first) {
-    FormBuilder f(page);
-    f.label(indexed("lblAttrHead", first / kRowsPerPage).constData(), QRect(660, 90, 2340, 255),
-            QStringLiteral("Attribute Name"));
-    f.label(indexed("lblValueHead", first / kRowsPerPage).constData(), QRect(3420, 90, 2760, 255),
-            QStringLiteral("Text (or Tag)"));
-    f.label(indexed("lblExampleHead", first / kRowsPerPage).constData(), QRect(6300, 90, 3000, 255),
-            QStringLiteral("Output Example"));
-    for (int k = 0; k < kRowsPerPage; ++k) {
-        const int i = first + k;
-        const int top = kRowTop + k * kRowStep;
-        f.label(indexed("lblChange", i).constData(), QRect(30, top, 600, 285), QStringLiteral("Change"));
-        m_names[i] = f.textBox(indexed("Text1", i).constData(), QRect(660, top, 2340, 285));
-        f.label(indexed("lblTo", i).constData(), QRect(3060, top, 300, 285), QStringLiteral("to"));
-        m_values[i] = f.comboBox(indexed("Combo1", i).constData(), QRect(3420, top, 2760, 315));
-        m_values[i]->setEditable(true);
-        m_values[i]->setInsertPolicy(QComboBox::NoInsert);
-        m_values[i]->addItems(tagPickList());
-        m_values[i]->setCurrentIndex(0);
-        m_previews[i] = f.label(indexed("Label7", i).constData(), QRect(6300, top, 3000, 285), {});
-        m_previews[i]->setTextFormat(Qt::PlainText);
-        connect(m_values[i], &QComboBox::editTextChanged, this, &frmTBWiz::updateTagPreview);
-    }
 }
 
 TitleBlockSet frmTBWiz::fields() const {

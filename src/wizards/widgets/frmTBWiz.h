@@ -27,6 +27,9 @@ class frmTBWiz : public WizardWindow {
     /// Destruction (close box or program end) keeps the fields in "tbw_temp".
     ~frmTBWiz() override;
 
+    /// The window's controls (frmTBWizLayout.cpp).
+    static const WindowLayout& layout();
+
     TitleBlockSet fields() const;
     void setFields(const TitleBlockSet& set);
 
@@ -60,7 +63,6 @@ class frmTBWiz : public WizardWindow {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
-    void buildRows(QWidget* page, int first);
     void applyNameRule();
     void loadPicked(int row);
 
