@@ -101,6 +101,9 @@ class frmMain : public QMainWindow {
     void replaceUserScript(const QString& script);
     /// The UserScript as `Text1` holds it (lines separated by CR LF).
     QString userScript() const;
+    /// The script name (`Text2`), as a hand-over from the script browser or the command
+    /// capture sets it.
+    void setScriptName(const QString& name);
 
     /// The working state as the windows hold it now.
     WorkingState currentWorkingState() const;
@@ -122,6 +125,12 @@ class frmMain : public QMainWindow {
     void scriptEditorRequested();
     /// DWGPreviewShow at start-up: the drawing preview window.
     void previewWindowRequested();
+    /// "File&Lists" and "&File Lists": the file lists window.
+    void fileListsRequested();
+    /// "&Browse" of the script panel: the script browser, in the selector's directory.
+    void scriptBrowserRequested();
+    /// "Capture" of the script panel: the command capture window.
+    void commandCaptureRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
