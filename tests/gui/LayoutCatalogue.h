@@ -7,8 +7,12 @@
 #include "app/widgets/frmOptions.h"
 #include "app/widgets/PickerWindow.h"
 #include "gui/ControlRow.h"
+#include "library/widgets/frmcapture.h"
+#include "library/widgets/frmScrBrowser.h"
 #include "library/widgets/ScriptPanel.h"
 #include "queue/widgets/frmFileErrorReport.h"
+#include "queue/widgets/frmFileListRename.h"
+#include "queue/widgets/frmFileLists.h"
 #include "queue/widgets/QueuePanel.h"
 #include "queue/widgets/SelectorPanel.h"
 #include "script/widgets/frmScrComplete.h"
@@ -38,6 +42,10 @@ inline QList<const WindowLayout*> allLayouts() {
         &ScriptPanel::layout(),
         &QueuePanel::layout(),
         &SelectorPanel::layout(),
+        &frmFileLists::layout(),
+        &frmFileListRename::layout(),
+        &frmScrBrowser::layout(),
+        &frmcapture::layout(),
     };
 }
 
