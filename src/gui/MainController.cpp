@@ -7,8 +7,11 @@
 #include "app/widgets/frmOptions.h"
 #include "app/widgets/frmTips.h"
 #include "app/widgets/PickerWindow.h"
+#include "library/widgets/frmcapture.h"
+#include "library/widgets/frmScrBrowser.h"
 #include "library/widgets/frmSCREdit.h"
 #include "script/ScriptToLocation.h"
+#include "queue/widgets/frmFileLists.h"
 #include "script/Starters.h"
 #include "script/widgets/frmNightRun.h"
 #include "script/widgets/frmResetAcadSysVars.h"
@@ -25,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTimer>
 
 namespace kestrune {
 
@@ -50,6 +54,7 @@ bool MainController::start() {
     m_writeToLoc = nullptr;
     m_editor = nullptr;
     m_lispSelector = nullptr;
+    m_fileLists = nullptr;
     m_main.reset();
     m_main = std::make_unique<frmMain>(m_services);
     // Connected before loading: loading itself may ask for the preview window.
@@ -93,6 +98,9 @@ void MainController::connectMainWindow() {
             m_main->setSaveAsFolder(*chosen);
     });
     connect(w, &frmMain::scriptEditorRequested, this, &MainController::openScriptEditor);
+    connect(w, &frmMain::fileListsRequested, this, [this] { fileLists()->openModal(); });
+    connect(w, &frmMain::scriptBrowserRequested, this, [this] { openScriptBrowser(true); });
+    connect(w, &frmMain::commandCaptureRequested, this, &MainController::openCommandCapture);
 }
 
 void MainController::runMenuCommand(MenuCommand command) {
@@ -160,6 +168,12 @@ void MainController::runMenuCommand(MenuCommand command) {
         break;
     case MenuCommand::TBWiz:
         titleBlockWizard()->exec();
+        break;
+    case MenuCommand::ScriptBrowser:
+        openScriptBrowser(false);
+        break;
+    case MenuCommand::CommandCapture:
+        openCommandCapture();
         break;
     default:
         // The windows of the other items join the owner as they are built.
@@ -380,6 +394,58 @@ void MainController::viewBatchScript(const QString& path) {
             options()->focusField(frmOptions::Field::TextEditor);
         },
         m_services.env.style);
+}
+
+frmFileLists* MainController::fileLists() {
+    if (!m_fileLists) {
+        frmMain* w = m_main.get();
+        m_fileLists = new frmFileLists(m_services, w->settings(), w->queue(), w);
+        // The queue's controls follow the loaded list, an empty one included.
+        connect(m_fileLists, &frmFileLists::listLoaded, w, &frmMain::refreshQueueControls);
+        connect(m_fileLists, &frmFileLists::textEditorSetupRequested, this, [this] {
+            frmOptions* o = options();
+            QTimer::singleShot(0, o, [o] { o->focusField(frmOptions::Field::TextEditor); });
+            o->openModal();
+        });
+    }
+    return m_fileLists;
+}
+
+frmScrBrowser* MainController::scriptBrowser() {
+    if (!m_scrBrowser) {
+        frmMain* w = m_main.get();
+        m_scrBrowser = new frmScrBrowser(m_services, w);
+        m_scrBrowser->setUserScriptEmptyQuery([w] { return w->userScript().isEmpty(); });
+        connect(m_scrBrowser, &frmScrBrowser::scriptHandedOver, w,
+                [w](const QString& script, const QString& name) {
+                    w->replaceUserScript(script);
+                    w->setScriptName(name);
+                });
+    }
+    return m_scrBrowser;
+}
+
+void MainController::openScriptBrowser(bool followSelector) {
+    frmScrBrowser* browser = scriptBrowser();
+    if (followSelector)
+        browser->setDirectory(m_main->selectorFolder());
+    browser->openModal();
+}
+
+frmcapture* MainController::commandCapture() {
+    if (!m_capture) {
+        frmMain* w = m_main.get();
+        m_capture = new frmcapture(m_services, w);
+        connect(m_capture, &frmcapture::scriptCaptured, w, [w](const QString& script) {
+            w->replaceUserScript(script);
+            w->setScriptName(QString());
+        });
+    }
+    return m_capture;
+}
+
+void MainController::openCommandCapture() {
+    commandCapture()->openModal();
 }
 
 } // namespace kestrune

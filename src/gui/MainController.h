@@ -28,6 +28,9 @@ class frmScrComplete;
 class frmTBWiz;
 class frmSCREdit;
 class frmVARSetup;
+class frmFileLists;
+class frmScrBrowser;
+class frmcapture;
 
 /// The owner of the windows. It creates the main window, runs start-up and exit in order,
 /// creates every secondary window on first use and keeps it for the run, and joins the
@@ -72,6 +75,16 @@ class MainController : public QObject {
     /// Owned by the editor, whose text it extends.
     frmLispSelector* lispSelector();
 
+    /// "File&Lists": made once, then only hidden.
+    frmFileLists* fileLists();
+    /// The script browser and the command capture; discarded by their close boxes, so they
+    /// are made afresh at the next opening (null until then).
+    frmScrBrowser* scriptBrowser();
+    frmcapture* commandCapture();
+    /// "Script &Browser" (where the browser was) and "&Browse" (the selector's directory).
+    void openScriptBrowser(bool followSelector);
+    void openCommandCapture();
+
     /// The advanced script editor over a fresh copy of the user script, modal; the main
     /// window comes back to the front when it closes.
     void openScriptEditor();
@@ -114,6 +127,9 @@ class MainController : public QObject {
     QPointer<frmTBWiz> m_tbWiz;
     frmSCREdit* m_editor = nullptr;
     frmLispSelector* m_lispSelector = nullptr;
+    frmFileLists* m_fileLists = nullptr;
+    QPointer<frmScrBrowser> m_scrBrowser;
+    QPointer<frmcapture> m_capture;
 };
 
 } // namespace kestrune

@@ -21,6 +21,11 @@ QString badNameText() {
     return QStringLiteral("File names cannot contain the following characters...\r\n\r\n") + line;
 }
 
+QString renameFailedText(const QString& oldName, const QString& newName, const QString& reason) {
+    return QStringLiteral("The file list \"%1\" could not be renamed to \"%2\".\r\n\r\n%3")
+        .arg(oldName, newName, reason);
+}
+
 } // namespace filelisttexts
 
 namespace {
@@ -107,17 +112,18 @@ FileListRename renameFileList(const AppEnvironment& env, const QString& oldName,
         boxes.ok(filelisttexts::kExistsTitle, filelisttexts::kExistsText, MsgIcon::Warning);
         return FileListRename::StayOpen;
     }
-    auto failure = [&](int number, const QString& description) {
-        boxes.ok(QString(), QStringLiteral("Error %1 (%2) in procedure cmdOk_Click of Form frmFileListRename")
-                                .arg(number)
-                                .arg(description));
+    // Said in words: which file could not get which name, and why, rather than a code number.
+    auto failure = [&](const QString& reason) {
+        boxes.ok(QString(),
+                 filelisttexts::renameFailedText(oldName, newPath.mid(env.dataDir().size()), reason));
         return FileListRename::StayOpen;
     };
     if (!QFileInfo::exists(oldPath))
-        return failure(53, QStringLiteral("File not found"));
+        return failure(filelisttexts::kRenameSourceGone);
     // QFile::rename never replaces an existing file, so a name taken meanwhile is safe too.
-    if (!QFile::rename(oldPath, newPath))
-        return failure(75, QStringLiteral("Path/File access error"));
+    QFile file(oldPath);
+    if (!file.rename(newPath))
+        return failure(file.errorString());
     return FileListRename::Renamed;
 }
 

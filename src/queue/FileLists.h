@@ -50,9 +50,9 @@ enum class FileListRename {
 
 /// `cmdOk` of the rename window. When the new name ends in neither ".LST" nor ".TXT", the
 /// "Ooops..." question offers to add ".LST" (Yes) or keeps the name as typed (No). An
-/// existing target gives the "Ooops" box; any other failure the "Error ... in procedure
-/// cmdOk_Click of Form frmFileListRename" box. A name holding a path separator is refused
-/// with the same box as saving.
+/// existing target gives the "Ooops" box; any other failure a box in the application's title
+/// naming both files and the system's reason (renameFailedText). A name holding a path
+/// separator is refused with the same box as saving.
 FileListRename renameFileList(const AppEnvironment& env, const QString& oldName, const QString& newName,
                               IMessageBoxes& boxes);
 
@@ -71,6 +71,10 @@ inline const QString kExtensionText = QStringLiteral(
 inline const QString kExistsTitle = QStringLiteral("Ooops");
 inline const QString kExistsText =
     QStringLiteral("A file by that name already exists.\r\n\r\nPlease delete or rename it.");
+/// The rename failed: which list could not get which name, then the reason on its own line.
+QString renameFailedText(const QString& oldName, const QString& newName, const QString& reason);
+/// The reason when the list to rename has gone since the view was read.
+inline const QString kRenameSourceGone = QStringLiteral("The file no longer exists.");
 } // namespace filelisttexts
 
 } // namespace kestrune

@@ -10,8 +10,12 @@
 #include "app/widgets/PickerWindow.h"
 #include "gui/ControlRow.h"
 #include "library/widgets/frmSCREdit.h"
+#include "library/widgets/frmcapture.h"
+#include "library/widgets/frmScrBrowser.h"
 #include "library/widgets/ScriptPanel.h"
 #include "queue/widgets/frmFileErrorReport.h"
+#include "queue/widgets/frmFileListRename.h"
+#include "queue/widgets/frmFileLists.h"
 #include "queue/widgets/QueuePanel.h"
 #include "queue/widgets/SelectorPanel.h"
 #include "script/widgets/frmNightRun.h"
@@ -64,6 +68,10 @@ inline QList<const WindowLayout*> allLayouts() {
         &frmTBWiz::layout(),
         &frmLispSelector::layout(),
         &frmSCREdit::layout(),
+        &frmFileLists::layout(),
+        &frmFileListRename::layout(),
+        &frmScrBrowser::layout(),
+        &frmcapture::layout(),
     };
 }
 

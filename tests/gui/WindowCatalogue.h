@@ -11,9 +11,13 @@
 #include "app/widgets/frmTips.h"
 #include "app/widgets/MainWindowHarness.h"
 #include "app/widgets/PickerWindow.h"
+#include "library/widgets/frmcapture.h"
+#include "library/widgets/frmScrBrowser.h"
 #include "library/widgets/frmSCREdit.h"
 #include "queue/DrawingQueue.h"
 #include "queue/widgets/frmFileErrorReport.h"
+#include "queue/widgets/frmFileListRename.h"
+#include "queue/widgets/frmFileLists.h"
 #include "script/widgets/frmNightRun.h"
 #include "script/widgets/frmResetAcadSysVars.h"
 #include "script/widgets/frmScrComplete.h"
@@ -99,6 +103,14 @@ class WindowCatalogue {
             {"frmSCREdit",
              [](WindowCatalogue& c) { return c.keep(new frmSCREdit(c.main.store, c.settings)); }},
             {"frmLispSelector", [](WindowCatalogue& c) { return c.keep(new frmLispSelector()); }},
+            {"frmFileLists",
+             [](WindowCatalogue& c) {
+                 return c.keep(new frmFileLists(c.main.services, c.settings, c.queue));
+             }},
+            {"frmFileListRename",
+             [](WindowCatalogue& c) { return c.keep(new frmFileListRename(c.main.services)); }},
+            {"frmScrBrowser", [](WindowCatalogue& c) { return c.keep(new frmScrBrowser(c.main.services)); }},
+            {"frmcapture", [](WindowCatalogue& c) { return c.keep(new frmcapture(c.main.services)); }},
         };
         return all;
     }

@@ -182,8 +182,27 @@ TEST_F(FileListsTest, RenameFailuresKeepTheWindowOpen) {
     EXPECT_EQ(renameFileList(env, QStringLiteral("GONE.LST"), QStringLiteral("NEW.LST"), boxes),
               FileListRename::StayOpen);
     ASSERT_EQ(boxes.shown().size(), 1);
+    // The box says which file and why, in the application's title with its OK button.
+    EXPECT_EQ(boxes.shown().first().title, QString());
+    EXPECT_EQ(boxes.shown().first().buttons, MsgButtons::Ok);
     EXPECT_EQ(boxes.shown().first().text,
-              QStringLiteral("Error 53 (File not found) in procedure cmdOk_Click of Form frmFileListRename"));
+              QStringLiteral("The file list \"GONE.LST\" could not be renamed to \"NEW.LST\".\r\n\r\n"
+                             "The file no longer exists."));
+    boxes.clear();
+    // A failure of the system names the system's reason (here a name longer than a file name
+    // may be); the name shown is the one the rename tried, with the extension it was given.
+    writeBytes(dir.dataFile(QStringLiteral("JOB1.LST")), "a\r\n");
+    const QString tooLong(300, u'n');
+    boxes.queueAnswer(MsgAnswer::Yes);
+    EXPECT_EQ(renameFileList(env, QStringLiteral("JOB1.LST"), tooLong, boxes), FileListRename::StayOpen);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    const QString text = boxes.shown().at(1).text;
+    const QString head =
+        QStringLiteral("The file list \"JOB1.LST\" could not be renamed to \"") + tooLong + ".LST\".\r\n\r\n";
+    EXPECT_TRUE(text.startsWith(head)) << text.toStdString();
+    EXPECT_GT(text.size(), head.size()) << "the reason follows";
+    EXPECT_FALSE(text.contains(QStringLiteral("procedure")));
+    EXPECT_EQ(readBytes(dir.dataFile(QStringLiteral("JOB1.LST"))), QByteArray("a\r\n"));
     boxes.clear();
     writeBytes(dir.dataFile(QStringLiteral("JOB1.LST")), "a\r\n");
     EXPECT_EQ(renameFileList(env, QStringLiteral("JOB1.LST"), QStringLiteral("../../x.LST"), boxes),

@@ -194,6 +194,9 @@ void frmMain::connectPanels(QWidget* scriptPage) {
     connect(m_scriptPanel, &ScriptPanel::selectorDirectoryRequested, this,
             [this](const QString& dir) { m_selector->setCurrentDirectory(dir); });
     connect(m_scriptPanel, &ScriptPanel::editorRequested, this, &frmMain::scriptEditorRequested);
+    connect(m_queuePanel, &QueuePanel::fileListsRequested, this, &frmMain::fileListsRequested);
+    connect(m_scriptPanel, &ScriptPanel::browseRequested, this, &frmMain::scriptBrowserRequested);
+    connect(m_scriptPanel, &ScriptPanel::captureRequested, this, &frmMain::commandCaptureRequested);
 }
 
 void frmMain::buildMiddleColumn(QWidget* client) {
@@ -317,6 +320,10 @@ void frmMain::applyMenuStates(bool lt) {
 
 QString frmMain::userScript() const {
     return m_scriptPanel->scriptText();
+}
+
+void frmMain::setScriptName(const QString& name) {
+    m_scriptPanel->setScriptName(name);
 }
 
 void frmMain::replaceUserScript(const QString& script) {

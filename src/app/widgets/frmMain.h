@@ -101,6 +101,9 @@ class frmMain : public QMainWindow {
     void replaceUserScript(const QString& script);
     /// The UserScript as `Text1` holds it (lines separated by CR LF).
     QString userScript() const;
+    /// The script name (`Text2`), as a hand-over from the script browser or the command
+    /// capture sets it.
+    void setScriptName(const QString& name);
 
     /// The working state as the windows hold it now.
     WorkingState currentWorkingState() const;
@@ -127,6 +130,12 @@ class frmMain : public QMainWindow {
     /// The SAVEAS tab's "Browse": the folder picker; a folder chosen comes back through
     /// setSaveAsFolder.
     void saveAsFolderPickRequested();
+    /// "File&Lists" and "&File Lists": the file lists window.
+    void fileListsRequested();
+    /// "&Browse" of the script panel: the script browser, in the selector's directory.
+    void scriptBrowserRequested();
+    /// "Capture" of the script panel: the command capture window.
+    void commandCaptureRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -95,8 +95,8 @@ class ScriptPanel : public QObject {
     void compileButtonsEnabled(bool enabled);
     /// A load found the list directory gone: the selector should move to this directory.
     void selectorDirectoryRequested(const QString& dir);
-    /// "&Editor" (and a double-click on a list entry), "&Browse", "Capture": their windows
-    /// come later.
+    /// "&Editor" (and a double-click on a list entry), "&Browse", "Capture": the advanced
+    /// editor, the script browser and the command capture.
     void editorRequested();
     void browseRequested();
     void captureRequested();

@@ -111,7 +111,7 @@ class QueuePanel : public QObject {
     /// the focused entry.
     void queueClicked();
     void previewRequested(const QString& path);
-    /// "File&Lists" and the "&File Lists" menu item: the file lists window comes later.
+    /// "File&Lists" and the "&File Lists" menu item: the file lists window.
     void fileListsRequested();
 
   protected:
