@@ -6,9 +6,13 @@
 #include "app/widgets/frmMain.h"
 #include "app/widgets/frmOptions.h"
 #include "app/widgets/PickerWindow.h"
+#include "dwg/widgets/frmDWGPreview.h"
+#include "dwg/widgets/frmDWGRevScan.h"
 #include "gui/ControlRow.h"
 #include "library/widgets/ScriptPanel.h"
 #include "queue/widgets/frmFileErrorReport.h"
+#include "queue/widgets/frmQueueQuickPick.h"
+#include "queue/widgets/frmQuickPick.h"
 #include "queue/widgets/QueuePanel.h"
 #include "queue/widgets/SelectorPanel.h"
 #include "script/widgets/frmScrComplete.h"
@@ -38,6 +42,10 @@ inline QList<const WindowLayout*> allLayouts() {
         &ScriptPanel::layout(),
         &QueuePanel::layout(),
         &SelectorPanel::layout(),
+        &frmDWGPreview::layout(),
+        &frmDWGRevScan::layout(),
+        &frmQuickPick::layout(),
+        &frmQueueQuickPick::layout(),
     };
 }
 

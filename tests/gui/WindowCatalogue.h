@@ -11,9 +11,13 @@
 #include "app/widgets/frmTips.h"
 #include "app/widgets/MainWindowHarness.h"
 #include "app/widgets/PickerWindow.h"
+#include "dwg/widgets/frmDWGPreview.h"
+#include "dwg/widgets/frmDWGRevScan.h"
 #include "library/widgets/frmSCREdit.h"
 #include "queue/DrawingQueue.h"
 #include "queue/widgets/frmFileErrorReport.h"
+#include "queue/widgets/frmQueueQuickPick.h"
+#include "queue/widgets/frmQuickPick.h"
 #include "script/widgets/frmNightRun.h"
 #include "script/widgets/frmResetAcadSysVars.h"
 #include "script/widgets/frmScrComplete.h"
@@ -42,6 +46,10 @@ class WindowCatalogue {
     struct Entry {
         const char* name;
         std::function<QWidget*(WindowCatalogue&)> make;
+        /// A window whose controls carry no access key by design (a picture, plain lists).
+        bool noAccessKeys = false;
+        /// A window without one caption on its controls.
+        bool noCaptions = false;
     };
 
     static const QList<Entry>& entries() {
@@ -99,6 +107,23 @@ class WindowCatalogue {
             {"frmSCREdit",
              [](WindowCatalogue& c) { return c.keep(new frmSCREdit(c.main.store, c.settings)); }},
             {"frmLispSelector", [](WindowCatalogue& c) { return c.keep(new frmLispSelector()); }},
+            {"frmDWGPreview", [](WindowCatalogue& c) { return c.keep(new frmDWGPreview(c.main.store)); },
+             true, true},
+            {"frmDWGRevScan",
+             [](WindowCatalogue& c) {
+                 return c.keep(new frmDWGRevScan(c.main.services, c.queue, c.main.drawingsDir()));
+             }},
+            {"frmQuickPick",
+             [](WindowCatalogue& c) {
+                 return c.keep(
+                     new frmQuickPick(c.main.services, c.main.drawingsDir(), QStringLiteral("*.dwg")));
+             },
+             true},
+            {"frmQueueQuickPick",
+             [](WindowCatalogue& c) {
+                 return c.keep(new frmQueueQuickPick(c.main.services, {QStringLiteral("/p/a.dwg")}));
+             },
+             true, true},
         };
         return all;
     }

@@ -141,6 +141,8 @@ void frmMain::buildClient() {
 
     connect(m_compile, &QPushButton::clicked, this, [this] { compile(); });
     connect(m_createAndRun, &QPushButton::clicked, this, &frmMain::createAndRunRequested);
+    connect(bottom.at<QPushButton>("cmdQueueQuickPick"), &QPushButton::clicked, this,
+            &frmMain::queueQuickPickRequested);
     connect(m_tabs, &QTabWidget::currentChanged, this, &frmMain::onTabChanged);
     connectPanels(scriptPage);
 }
@@ -182,6 +184,9 @@ void frmMain::connectPanels(QWidget* scriptPage) {
     connect(m_scriptPanel, &ScriptPanel::selectorDirectoryRequested, this,
             [this](const QString& dir) { m_selector->setCurrentDirectory(dir); });
     connect(m_scriptPanel, &ScriptPanel::editorRequested, this, &frmMain::scriptEditorRequested);
+    connect(m_selector, &SelectorPanel::previewRequested, this, &frmMain::previewRequested);
+    connect(m_queuePanel, &QueuePanel::previewRequested, this, &frmMain::previewRequested);
+    connect(m_selector, &SelectorPanel::quickPickRequested, this, &frmMain::quickPickRequested);
 }
 
 void frmMain::buildMiddleColumn(QWidget* client) {
@@ -192,6 +197,8 @@ void frmMain::buildMiddleColumn(QWidget* client) {
         [this] { m_settingsTab->setBlockText(SettingsTab::Block::PreUserScript, {}); }, this);
     const FormControls middle = f.build(layoutRow(MainRow::MiddleColumn));
     m_totals = middle.at<QPushButton>("cmdResetCounter");
+    connect(middle.at<QPushButton>("cmdDWGPreviewShow"), &QPushButton::clicked, this,
+            &frmMain::previewToggleRequested);
     connect(m_totals, &QPushButton::clicked, this, [this] { setTotalsCaption(QStringLiteral("0")); });
 }
 
@@ -349,6 +356,14 @@ void frmMain::setScriptLocale(const QLocale& locale) {
 
 QString frmMain::selectorFolder() const {
     return m_selector->fileViewDirectory();
+}
+
+QString frmMain::selectorPattern() const {
+    return m_selector->pattern();
+}
+
+void frmMain::refreshSelectorFileView() {
+    m_selector->refreshFileView();
 }
 
 void frmMain::setSaveAsFolderPicker(std::function<std::optional<QString>()> picker) {

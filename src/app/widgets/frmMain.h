@@ -65,6 +65,10 @@ class frmMain : public QMainWindow {
     void setScrOutputPath(const QString& path) { m_scrOutputPath = path; }
     /// The folder of the drawing file selector's file view.
     QString selectorFolder() const;
+    /// The pattern of the selector's file view.
+    QString selectorPattern() const;
+    /// The selector's file view re-reads its folder (a quick pick window closed).
+    void refreshSelectorFileView();
     /// What the SAVEAS tab's "Browse" runs: the folder chosen, nothing when cancelled.
     void setSaveAsFolderPicker(std::function<std::optional<QString>()> picker);
     /// `FillOutputFormats` for the current R14 setting.
@@ -122,6 +126,14 @@ class frmMain : public QMainWindow {
     void scriptEditorRequested();
     /// DWGPreviewShow at start-up: the drawing preview window.
     void previewWindowRequested();
+    /// "&Preview": the preview window shows or hides.
+    void previewToggleRequested();
+    /// A drawing clicked in the selector's file view or given the queue's focus: the preview
+    /// window may show it (`PreviewDrawing`).
+    void previewRequested(const QString& path);
+    /// The selector's "&QuickPick" and "Quic&kPick" below the queue: the quick pick windows.
+    void quickPickRequested();
+    void queueQuickPickRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
