@@ -29,6 +29,20 @@ frmDWGPreview::frmDWGPreview(ISettingsStore& store, QWidget* parent)
     const FormControls c = FormBuilder(this).build(layout());
     m_thumbnail = new DwgThumbnail(c.at<QLabel>("DwgThumbnail1"));
     resize(pixels(layout().twips.width()), pixels(layout().twips.height()));
+    if (parent)
+        parent->installEventFilter(this);
+}
+
+bool frmDWGPreview::eventFilter(QObject* watched, QEvent* event) {
+    // The program ends with its main window: the preview then goes without storing its place,
+    // which only the user's close and "&Preview" do.
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Close)
+            m_ownerClosing = true;
+        else if (event->type() == QEvent::Show)
+            m_ownerClosing = false;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmDWGPreview::toggle() {
@@ -61,7 +75,10 @@ void frmDWGPreview::previewDrawing(const QString& path) {
 }
 
 void frmDWGPreview::closeEvent(QCloseEvent* event) {
-    closeAndStore();
+    if (m_ownerClosing)
+        hide();
+    else
+        closeAndStore();
     event->accept();
 }
 

@@ -39,6 +39,7 @@ class frmDWGPreview : public QDialog {
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Escape would hide the window without storing its place.
     void reject() override { closeAndStore(); }
 
@@ -49,6 +50,7 @@ class frmDWGPreview : public QDialog {
     DwgThumbnail* m_thumbnail = nullptr;
     WindowPlace m_place{OtherKey::DWGPreviewLeft, OtherKey::DWGPreviewTop};
     bool m_resizing = false;
+    bool m_ownerClosing = false;
 };
 
 } // namespace kestrune
