@@ -12,6 +12,11 @@
 #include "library/widgets/frmSCREdit.h"
 #include "script/ScriptToLocation.h"
 #include "queue/widgets/frmFileLists.h"
+#include "dwg/widgets/frmDWGPreview.h"
+#include "dwg/widgets/frmDWGRevScan.h"
+#include "library/widgets/frmSCREdit.h"
+#include "queue/widgets/frmQueueQuickPick.h"
+#include "queue/widgets/frmQuickPick.h"
 #include "script/Starters.h"
 #include "script/widgets/frmNightRun.h"
 #include "script/widgets/frmResetAcadSysVars.h"
@@ -55,6 +60,7 @@ bool MainController::start() {
     m_editor = nullptr;
     m_lispSelector = nullptr;
     m_fileLists = nullptr;
+    m_preview = nullptr;
     m_main.reset();
     m_main = std::make_unique<frmMain>(m_services);
     // Connected before loading: loading itself may ask for the preview window.
@@ -101,6 +107,15 @@ void MainController::connectMainWindow() {
     connect(w, &frmMain::fileListsRequested, this, [this] { fileLists()->openModal(); });
     connect(w, &frmMain::scriptBrowserRequested, this, [this] { openScriptBrowser(true); });
     connect(w, &frmMain::commandCaptureRequested, this, &MainController::openCommandCapture);
+    connect(w, &frmMain::previewWindowRequested, this, [this] { preview()->showAtStoredPlace(); });
+    connect(w, &frmMain::previewToggleRequested, this, [this] { preview()->toggle(); });
+    connect(w, &frmMain::previewRequested, this, [this](const QString& path) {
+        // A window never made is not showing, and PreviewDrawing leaves a hidden window alone.
+        if (m_preview)
+            m_preview->previewDrawing(path);
+    });
+    connect(w, &frmMain::quickPickRequested, this, &MainController::openQuickPick);
+    connect(w, &frmMain::queueQuickPickRequested, this, &MainController::openQueueQuickPick);
 }
 
 void MainController::runMenuCommand(MenuCommand command) {
@@ -151,6 +166,9 @@ void MainController::runMenuCommand(MenuCommand command) {
         about.exec();
         break;
     }
+    case MenuCommand::DWGRevScan:
+        versionScan()->exec();
+        break;
     case MenuCommand::PurgeWiz:
         purgeWizard()->exec();
         break;
@@ -195,6 +213,10 @@ frmOptions* MainController::options() {
     connect(m_options, &frmOptions::endWithoutSavingRequested, this,
             &MainController::endWithoutSavingRequested);
     connect(m_options, &frmOptions::mainWindowGeometryResetRequested, w, [w] { MoveToResetGeometry(w); });
+    connect(m_options, &frmOptions::previewHideRequested, this, [this] {
+        if (m_preview)
+            m_preview->hide();
+    });
     return m_options;
 }
 
@@ -446,6 +468,72 @@ frmcapture* MainController::commandCapture() {
 
 void MainController::openCommandCapture() {
     commandCapture()->openModal();
+frmDWGPreview* MainController::preview() {
+    if (!m_preview) {
+        m_preview = new frmDWGPreview(m_services.store, m_main.get());
+    }
+    return m_preview;
+}
+
+frmDWGRevScan* MainController::versionScan() {
+    if (!m_versionScan)
+        m_versionScan =
+            new frmDWGRevScan(m_services, m_main->queue(), m_main->selectorFolder(), m_main.get());
+    return m_versionScan;
+}
+
+frmQuickPick* MainController::quickPick() const {
+    return m_quickPick;
+}
+
+frmQueueQuickPick* MainController::queueQuickPick() const {
+    return m_queueQuickPick;
+}
+
+void MainController::openQuickPick() {
+    if (m_quickPick) {
+        m_quickPick->raise();
+        return;
+    }
+    frmMain* w = m_main.get();
+    m_quickPick = new frmQuickPick(m_services, w->selectorFolder(), w->selectorPattern(), w);
+    connect(m_quickPick, &frmQuickPick::previewRequested, this, [this](const QString& path) {
+        if (m_preview)
+            m_preview->previewDrawing(path);
+    });
+    connect(m_quickPick, &frmQuickPick::closed, this, [this] {
+        // Deleted later; the next opening makes a new one now.
+        m_quickPick = nullptr;
+        quickPickClosed();
+    });
+    m_quickPick->openAtStoredPlace();
+    w->hide();
+}
+
+void MainController::openQueueQuickPick() {
+    if (m_queueQuickPick) {
+        m_queueQuickPick->raise();
+        return;
+    }
+    frmMain* w = m_main.get();
+    m_queueQuickPick = new frmQueueQuickPick(m_services, w->queue().Entries(), w);
+    connect(m_queueQuickPick, &frmQueueQuickPick::previewRequested, this, [this](const QString& path) {
+        if (m_preview)
+            m_preview->previewDrawing(path);
+    });
+    connect(m_queueQuickPick, &frmQueueQuickPick::closed, this, [this] {
+        m_queueQuickPick = nullptr;
+        quickPickClosed();
+    });
+    m_queueQuickPick->openAtStoredPlace();
+    w->hide();
+}
+
+void MainController::quickPickClosed() {
+    if (!m_main)
+        return;
+    m_main->refreshSelectorFileView();
+    m_main->show();
 }
 
 } // namespace kestrune

@@ -31,6 +31,10 @@ class frmVARSetup;
 class frmFileLists;
 class frmScrBrowser;
 class frmcapture;
+class frmDWGPreview;
+class frmDWGRevScan;
+class frmQuickPick;
+class frmQueueQuickPick;
 
 /// The owner of the windows. It creates the main window, runs start-up and exit in order,
 /// creates every secondary window on first use and keeps it for the run, and joins the
@@ -61,6 +65,18 @@ class MainController : public QObject {
     /// `frmOUTDirSelect`, behind the SAVEAS tab's "Browse".
     PickerWindow* saveAsFolderPicker();
     frmWriteScriptToLoc* writeScriptToLocation();
+
+    /// The drawing preview window, kept for the run.
+    frmDWGPreview* preview();
+    /// "&Scan for DWG files by Versions": discarded when closed, made afresh at the next opening.
+    frmDWGRevScan* versionScan();
+    /// The quick pick windows: opened by openQuickPick()/openQueueQuickPick(), discarded when
+    /// closed (null then).
+    frmQuickPick* quickPick() const;
+    frmQueueQuickPick* queueQuickPick() const;
+    /// Shows a quick pick window at its stored place and hides the main window until it closes.
+    void openQuickPick();
+    void openQueueQuickPick();
 
     /// "&Show Tip of the Day", and start-up when TipsShow is 1 (the program connects it).
     void showTipOfTheDay();
@@ -108,6 +124,8 @@ class MainController : public QObject {
     void showCompletionWindow(const QString& path, const QString& note);
     /// A new wizard joins the main window: its script replaces the user script.
     void handBackTo(WizardWindow* wizard);
+    /// A quick pick window has gone: the selector re-reads its folder, the main window shows.
+    void quickPickClosed();
 
     AppServices& m_services;
     std::unique_ptr<frmMain> m_main;
@@ -130,6 +148,10 @@ class MainController : public QObject {
     frmFileLists* m_fileLists = nullptr;
     QPointer<frmScrBrowser> m_scrBrowser;
     QPointer<frmcapture> m_capture;
+    frmDWGPreview* m_preview = nullptr;
+    QPointer<frmDWGRevScan> m_versionScan;
+    QPointer<frmQuickPick> m_quickPick;
+    QPointer<frmQueueQuickPick> m_queueQuickPick;
 };
 
 } // namespace kestrune

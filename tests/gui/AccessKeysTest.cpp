@@ -59,7 +59,7 @@ TEST(AccessKeys, NoTwoControlsOfAnyWindowAnswerTheSameKeyAtTheSamePlace) {
         QWidget* window = entry.make(catalogue);
         ASSERT_TRUE(window) << entry.name;
         const QList<AccessKey> keys = accessKeysOf(window);
-        ASSERT_FALSE(keys.isEmpty()) << entry.name;
+        ASSERT_EQ(keys.isEmpty(), entry.noAccessKeys) << entry.name;
         for (qsizetype i = 0; i < keys.size(); ++i) {
             for (qsizetype j = i + 1; j < keys.size(); ++j) {
                 const AccessKey& a = keys[i];
@@ -164,6 +164,12 @@ TEST_F(MainWindowKeys, AButtonWithAMenusLetterAnswersAltShiftInsideItsFrame) {
         QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier | Qt::ShiftModifier);
         EXPECT_EQ(clicked.size(), 1) << c.button;
         EXPECT_FALSE(menu(c.menu)->isVisible()) << c.menu;
+        // "&QuickPick" opens its window and hides this one until it closes.
+        if (QWidget* quickPick = h.controller->quickPick()) {
+            quickPick->close();
+            QApplication::setActiveWindow(w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        }
     }
 }
 

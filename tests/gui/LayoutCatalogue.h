@@ -8,6 +8,8 @@
 #include "app/widgets/frmOptions.h"
 #include "app/widgets/frmTips.h"
 #include "app/widgets/PickerWindow.h"
+#include "dwg/widgets/frmDWGPreview.h"
+#include "dwg/widgets/frmDWGRevScan.h"
 #include "gui/ControlRow.h"
 #include "library/widgets/frmSCREdit.h"
 #include "library/widgets/frmcapture.h"
@@ -16,6 +18,8 @@
 #include "queue/widgets/frmFileErrorReport.h"
 #include "queue/widgets/frmFileListRename.h"
 #include "queue/widgets/frmFileLists.h"
+#include "queue/widgets/frmQueueQuickPick.h"
+#include "queue/widgets/frmQuickPick.h"
 #include "queue/widgets/QueuePanel.h"
 #include "queue/widgets/SelectorPanel.h"
 #include "script/widgets/frmNightRun.h"
@@ -72,6 +76,10 @@ inline QList<const WindowLayout*> allLayouts() {
         &frmFileListRename::layout(),
         &frmScrBrowser::layout(),
         &frmcapture::layout(),
+        &frmDWGPreview::layout(),
+        &frmDWGRevScan::layout(),
+        &frmQuickPick::layout(),
+        &frmQueueQuickPick::layout(),
     };
 }
 

@@ -7,6 +7,7 @@
 #include "gui/LayoutCatalogue.h"
 #include "gui/WindowFonts.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <QAbstractButton>
@@ -124,7 +125,11 @@ TEST_F(LayoutTables, EveryOneLineCaptionFitsInTheMappedFaces) {
             EXPECT_LE(needed, captionRoom(w))
                 << where(*layout, row) << " \"" << caption.toStdString() << "\"";
         }
-        EXPECT_GT(checked, 0) << layout->name;
+        // A table without one caption (a picture, plain lists) has nothing to check.
+        const bool anyCaption =
+            std::any_of(layout->controls.begin(), layout->controls.end(),
+                        [](const ControlRow& row) { return row.caption && *row.caption; });
+        EXPECT_EQ(checked > 0, anyCaption) << layout->name;
     }
 }
 

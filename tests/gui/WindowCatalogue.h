@@ -18,6 +18,13 @@
 #include "queue/widgets/frmFileErrorReport.h"
 #include "queue/widgets/frmFileListRename.h"
 #include "queue/widgets/frmFileLists.h"
+#include "dwg/widgets/frmDWGPreview.h"
+#include "dwg/widgets/frmDWGRevScan.h"
+#include "library/widgets/frmSCREdit.h"
+#include "queue/DrawingQueue.h"
+#include "queue/widgets/frmFileErrorReport.h"
+#include "queue/widgets/frmQueueQuickPick.h"
+#include "queue/widgets/frmQuickPick.h"
 #include "script/widgets/frmNightRun.h"
 #include "script/widgets/frmResetAcadSysVars.h"
 #include "script/widgets/frmScrComplete.h"
@@ -46,6 +53,10 @@ class WindowCatalogue {
     struct Entry {
         const char* name;
         std::function<QWidget*(WindowCatalogue&)> make;
+        /// A window whose controls carry no access key by design (a picture, plain lists).
+        bool noAccessKeys = false;
+        /// A window without one caption on its controls.
+        bool noCaptions = false;
     };
 
     static const QList<Entry>& entries() {
@@ -111,6 +122,23 @@ class WindowCatalogue {
              [](WindowCatalogue& c) { return c.keep(new frmFileListRename(c.main.services)); }},
             {"frmScrBrowser", [](WindowCatalogue& c) { return c.keep(new frmScrBrowser(c.main.services)); }},
             {"frmcapture", [](WindowCatalogue& c) { return c.keep(new frmcapture(c.main.services)); }},
+            {"frmDWGPreview", [](WindowCatalogue& c) { return c.keep(new frmDWGPreview(c.main.store)); },
+             true, true},
+            {"frmDWGRevScan",
+             [](WindowCatalogue& c) {
+                 return c.keep(new frmDWGRevScan(c.main.services, c.queue, c.main.drawingsDir()));
+             }},
+            {"frmQuickPick",
+             [](WindowCatalogue& c) {
+                 return c.keep(
+                     new frmQuickPick(c.main.services, c.main.drawingsDir(), QStringLiteral("*.dwg")));
+             },
+             true},
+            {"frmQueueQuickPick",
+             [](WindowCatalogue& c) {
+                 return c.keep(new frmQueueQuickPick(c.main.services, {QStringLiteral("/p/a.dwg")}));
+             },
+             true, true},
         };
         return all;
     }

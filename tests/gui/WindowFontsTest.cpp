@@ -98,7 +98,7 @@ TEST_F(WindowFonts, EveryOneLineCaptionFitsItsControl) {
             EXPECT_LE(needed, captionRoom(w)) << entry.name << "/" << w->objectName().toStdString() << " \""
                                               << caption.toStdString() << "\"";
         }
-        EXPECT_GT(checked, 0) << entry.name;
+        EXPECT_EQ(checked > 0, !entry.noCaptions) << entry.name;
     }
 }
 

@@ -142,6 +142,8 @@ void frmMain::buildClient() {
 
     connect(m_compile, &QPushButton::clicked, this, [this] { compile(); });
     connect(m_createAndRun, &QPushButton::clicked, this, &frmMain::createAndRunRequested);
+    connect(bottom.at<QPushButton>("cmdQueueQuickPick"), &QPushButton::clicked, this,
+            &frmMain::queueQuickPickRequested);
     connect(m_tabs, &QTabWidget::currentChanged, this, &frmMain::onTabChanged);
     connectPanels(scriptPage);
 }
@@ -197,6 +199,9 @@ void frmMain::connectPanels(QWidget* scriptPage) {
     connect(m_queuePanel, &QueuePanel::fileListsRequested, this, &frmMain::fileListsRequested);
     connect(m_scriptPanel, &ScriptPanel::browseRequested, this, &frmMain::scriptBrowserRequested);
     connect(m_scriptPanel, &ScriptPanel::captureRequested, this, &frmMain::commandCaptureRequested);
+    connect(m_selector, &SelectorPanel::previewRequested, this, &frmMain::previewRequested);
+    connect(m_queuePanel, &QueuePanel::previewRequested, this, &frmMain::previewRequested);
+    connect(m_selector, &SelectorPanel::quickPickRequested, this, &frmMain::quickPickRequested);
 }
 
 void frmMain::buildMiddleColumn(QWidget* client) {
@@ -204,6 +209,8 @@ void frmMain::buildMiddleColumn(QWidget* client) {
     m_saveOptions = new SaveOptions(m_services.boxes, client, this);
     const FormControls middle = f.build(layoutRow(MainRow::MiddleColumn));
     m_totals = middle.at<QPushButton>("cmdResetCounter");
+    connect(middle.at<QPushButton>("cmdDWGPreviewShow"), &QPushButton::clicked, this,
+            &frmMain::previewToggleRequested);
     connect(m_totals, &QPushButton::clicked, this, [this] {
         setTotalsCaption(QStringLiteral("0"));
         // Counted from here on: compiles of kestrune-cli after this click stay in the Totals.
@@ -381,6 +388,14 @@ void frmMain::setScriptLocale(const QLocale& locale) {
 
 QString frmMain::selectorFolder() const {
     return m_selector->fileViewDirectory();
+}
+
+QString frmMain::selectorPattern() const {
+    return m_selector->pattern();
+}
+
+void frmMain::refreshSelectorFileView() {
+    m_selector->refreshFileView();
 }
 
 void frmMain::setSaveAsFolder(const QString& folder) {

@@ -67,6 +67,10 @@ class frmMain : public QMainWindow {
     QString selectorFolder() const;
     /// The folder chosen after saveAsFolderPickRequested: the SAVEAS tab's specific folder.
     void setSaveAsFolder(const QString& folder);
+    /// The pattern of the selector's file view.
+    QString selectorPattern() const;
+    /// The selector's file view re-reads its folder (a quick pick window closed).
+    void refreshSelectorFileView();
     /// `FillOutputFormats` for the current R14 setting.
     void fillOutputFormats();
     /// The date and time forms of the script header and the date tags (the system's by default).
@@ -136,6 +140,14 @@ class frmMain : public QMainWindow {
     void scriptBrowserRequested();
     /// "Capture" of the script panel: the command capture window.
     void commandCaptureRequested();
+    /// "&Preview": the preview window shows or hides.
+    void previewToggleRequested();
+    /// A drawing clicked in the selector's file view or given the queue's focus: the preview
+    /// window may show it (`PreviewDrawing`).
+    void previewRequested(const QString& path);
+    /// The selector's "&QuickPick" and "Quic&kPick" below the queue: the quick pick windows.
+    void quickPickRequested();
+    void queueQuickPickRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -24,6 +24,7 @@
 #include <QDesktopServices>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
@@ -101,6 +102,12 @@ void QueuePanel::buildControls(QWidget* host) {
     connect(m_removeAll, &QPushButton::clicked, this, &QueuePanel::clearAll);
     connect(m_fileList, &QPushButton::clicked, this, &QueuePanel::fileListsRequested);
     connect(m_list, &QListView::clicked, this, &QueuePanel::onListClicked);
+    // Arrow keys move the focus as a click does: the preview follows (a click previews on its own).
+    connect(m_model.selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && QGuiApplication::mouseButtons() == Qt::NoButton)
+                    emit previewRequested(m_model.Entry(current.row()));
+            });
     connect(m_list, &QListView::doubleClicked, this, &QueuePanel::openFocusedEntry);
     // Any change of the selection, by either mouse button, a key or a click on empty space,
     // puts the selection-dependent controls in step, not only a left click on an entry.

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/WindowPosition.h"
+
+#include <QPoint>
+
+class QWidget;
+
+namespace kestrune {
+
+class ISettingsStore;
+
+/// A window's remembered place: moved to the stored twips when it opens, the place it has
+/// when it goes away written back. A window the user did not move writes back exactly what
+/// was read.
+class WindowPlace {
+  public:
+    WindowPlace(OtherKey left, OtherKey top) : m_position(left, top) {}
+
+    /// Reads the stored place and moves the window there.
+    void restore(QWidget* window, const ISettingsStore& store);
+    /// Writes the window's place (its frame's top left corner) to the store.
+    void save(const QWidget* window, ISettingsStore& store) const;
+    /// The twips save() would write now.
+    QPoint twipsNow(const QWidget* window) const;
+
+  private:
+    WindowPosition m_position;
+    QPoint m_placedTwips;
+    QPoint m_placedPixels{-1000000, -1000000};
+};
+
+} // namespace kestrune
