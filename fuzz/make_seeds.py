@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the small hand-made drawings of the fuzz seed corpus (corpus/). The sample
+"""Writes the small hand-made drawings of the fuzz seed corpus (corpus/dwg_reader_fuzz/). The sample
 drawings of ../shared/dwg-samples are given to the fuzzer as a second seed folder at run time
 and are not copied here."""
 import os
@@ -52,7 +52,7 @@ seeds = {
     "header_only.dwg": drawing(b"AC1032", [(1, header)]),
     "release12.dwg": b"AC1009" + b"\0" * 64,
 }
-folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "dwg_reader_fuzz")
 os.makedirs(folder, exist_ok=True)
 for name, content in seeds.items():
     with open(os.path.join(folder, name), "wb") as f:

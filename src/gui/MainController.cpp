@@ -1,6 +1,7 @@
 #include "gui/MainController.h"
 
 #include "app/ProductLinks.h"
+#include "app/ProgramFolderCheck.h"
 #include "app/Version.h"
 #include "app/widgets/frmAbout.h"
 #include "app/widgets/frmMain.h"
@@ -71,6 +72,13 @@ bool MainController::start() {
     }
     m_main->setWindowTitle(MainWindowCaption());
     m_main->show();
+    // Said once a run, at once rather than by the first save that fails.
+    if (!m_toldFolderUnwritable) {
+        if (const QString folder = unwritableProgramFolder(m_services.env); !folder.isEmpty()) {
+            m_toldFolderUnwritable = true;
+            m_services.boxes.ok(kAppTitle, programFolderNotWritableText(folder), MsgIcon::Warning);
+        }
+    }
     if (m_main->settings().flag(Key::TipsShow))
         emit tipOfTheDayRequested();
     recordApplicationPath(m_services.store, m_services.env);

@@ -47,7 +47,8 @@ class MainController : public QObject {
 
     /// The start-up sequence: the main window is created and loads the settings; unless the
     /// program runs from a root directory it gets its caption, is shown, the tip of the day
-    /// follows when asked for, and the program directory is recorded. False when the program
+    /// follows when asked for, and the program directory is recorded. A program folder that
+    /// cannot be written is told once a run, naming it. False when the program
     /// must end without a window (the window is gone then).
     bool start();
 
@@ -143,6 +144,7 @@ class MainController : public QObject {
     QPointer<frmReportLimitsWiz> m_limitsWiz;
     QPointer<frmPageSetupInWiz> m_pageSetupWiz;
     QPointer<frmTBWiz> m_tbWiz;
+    bool m_toldFolderUnwritable = false;
     frmSCREdit* m_editor = nullptr;
     frmLispSelector* m_lispSelector = nullptr;
     frmFileLists* m_fileLists = nullptr;

@@ -379,6 +379,10 @@ QString TagFailure::describe() const {
         return QStringLiteral("The $COUNTER$ tag cannot be filled: the counter value %1 is outside "
                               "-32768 to 32767.")
             .arg(detail);
+    case TagFailureKind::ValueHoldsLineBreak:
+        return QStringLiteral("The %1 tag cannot be filled: its value holds a line break, which a batch "
+                              "script line cannot carry.")
+            .arg(detail);
     }
     return {};
 }
@@ -419,7 +423,7 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
         return n;
     };
 
-    auto valueOf = [&](int step) -> std::optional<QString> {
+    auto rawValueOf = [&](int step) -> std::optional<QString> {
         const QLocale& locale = context.Locale;
         switch (step) {
         case MonthDayYear:
@@ -478,6 +482,14 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
         default:
             return context.TAG[std::size_t(step - Tag1)];
         }
+    };
+    // A value is written into the middle of a script line: a CR or LF in it (a tag or a
+    // program folder edited by hand, a folder name on Linux) would start a command of its own.
+    auto valueOf = [&](int step) -> std::optional<QString> {
+        auto value = rawValueOf(step);
+        if (value && (value->contains(u'\r') || value->contains(u'\n')))
+            return fail(TagFailureKind::ValueHoldsLineBreak, names()[std::size_t(step)]);
+        return value;
     };
 
     const ScriptShape& shape = shapeIn(userScript);

@@ -46,6 +46,7 @@ enum class TagFailureKind {
     PathTooShortForSheet,    ///< $SHEET$ met, the path is shorter than SheetChars + 4 characters
     FileNameTooShort,        ///< $FILENAME$ or $FIRSTFILECHARS$ met, file name under four characters
     CounterOutOfRange,       ///< $COUNTER$ met, the counter left -32768..32767
+    ValueHoldsLineBreak,     ///< a tag met has a value holding a CR or LF; detail is the tag
 };
 
 struct TagFailure {

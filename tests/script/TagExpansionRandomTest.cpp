@@ -105,6 +105,8 @@ Reference referenceExpand(QString text, const QString& path, qint64 counter, con
         } else {
             value = c.TAG[std::size_t(step - 14)];
         }
+        if (value.contains(u'\r') || value.contains(u'\n'))
+            return {TagFailureKind::ValueHoldsLineBreak, {}};
         text.replace(tag, value, Qt::CaseInsensitive);
     }
     return {std::nullopt, text};

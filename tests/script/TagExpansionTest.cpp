@@ -265,8 +265,44 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"CounterAbove16Bits", QStringLiteral("$counter$"), [](TagContext&) {},
                                   kPath, 32768, TagFailureKind::CounterOutOfRange},
                       FailureCase{"CounterBelow16Bits", QStringLiteral("$COUNTER$"), [](TagContext&) {},
-                                  kPath, -32769, TagFailureKind::CounterOutOfRange}),
+                                  kPath, -32769, TagFailureKind::CounterOutOfRange},
+                      // A value goes into the middle of a script line; a line break in it
+                      // would make the rest of it a command of its own.
+                      FailureCase{"TagValueWithCrLf", QStringLiteral("_TEXT $TAG2$"),
+                                  [](TagContext& c) { c.TAG[1] = QStringLiteral("A\r\n_ERASE ALL"); }, kPath,
+                                  1, TagFailureKind::ValueHoldsLineBreak},
+                      FailureCase{"TagValueWithLoneLf", QStringLiteral("$tag40$"),
+                                  [](TagContext& c) { c.TAG[39] = QStringLiteral("A\nB"); }, kPath, 1,
+                                  TagFailureKind::ValueHoldsLineBreak},
+                      FailureCase{"TagValueWithLoneCr", QStringLiteral("$TAG3$"),
+                                  [](TagContext& c) { c.TAG[2] = QStringLiteral("\r"); }, kPath, 1,
+                                  TagFailureKind::ValueHoldsLineBreak},
+                      FailureCase{
+                          "ProgramFolderWithLf", QStringLiteral("(load \"$KES_PATH$x.lsp\")"),
+                          [](TagContext& c) { c.ProgramFolder = QStringLiteral("/opt/kes\n(command)"); },
+                          kPath, 1, TagFailureKind::ValueHoldsLineBreak},
+                      FailureCase{"UserNameWithCr", QStringLiteral("$USER$"),
+                                  [](TagContext& c) { c.UserName = QStringLiteral("me\r"); }, kPath, 1,
+                                  TagFailureKind::ValueHoldsLineBreak},
+                      FailureCase{"BreakReachedThroughAnEarlierValue", QStringLiteral("$TAG3$ $DATE$"),
+                                  [](TagContext& c) {
+                                      c.TAG[2] = QStringLiteral("$TAG7$");
+                                      c.TAG[6] = QStringLiteral("x\ny");
+                                  },
+                                  kPath, 1, TagFailureKind::ValueHoldsLineBreak}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(TagFailure, LineBreakNamesTheTagAndOnlyFailsWhereUsed) {
+    FixedClock clock(exampleTime());
+    TagContext c = windowsContext(clock);
+    c.TAG[6] = QStringLiteral("x\r\ny");
+    const TagExpansion r = ExpandTags(QStringLiteral("$TAG2$ $Tag7$"), kPath, 1, c);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.failure->detail, QStringLiteral("$TAG7$"));
+    EXPECT_EQ(r.failure->describe(), QStringLiteral("The $TAG7$ tag cannot be filled: its value holds a line "
+                                                    "break, which a batch script line cannot carry."));
+    EXPECT_TRUE(ExpandTags(QStringLiteral("$TAG2$ $TAG70$"), kPath, 1, c).ok());
+}
 
 TEST(TagFailure, PathExactlyLongEnoughForTheSheet) {
     FixedClock clock(exampleTime());
