@@ -476,6 +476,8 @@ frmcapture* MainController::commandCapture() {
 
 void MainController::openCommandCapture() {
     commandCapture()->openModal();
+}
+
 frmDWGPreview* MainController::preview() {
     if (!m_preview) {
         m_preview = new frmDWGPreview(m_services.store, m_main.get());
