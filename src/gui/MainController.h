@@ -28,6 +28,7 @@ class frmScrComplete;
 class frmTBWiz;
 class frmSCREdit;
 class frmVARSetup;
+class frmRunMonitor;
 
 /// The owner of the windows. It creates the main window, runs start-up and exit in order,
 /// creates every secondary window on first use and keeps it for the run, and joins the
@@ -78,6 +79,11 @@ class MainController : public QObject {
 
     /// "Create && &RUN Batch Script".
     CreateAndRunOutcome createAndRun();
+    /// The run monitor, not modal; "&Queue Failed" replaces the queue.
+    frmRunMonitor* runMonitor();
+    /// "&Run in Console...": the console run of the queue and user script as the windows hold
+    /// them, shown in the run monitor. False when none was started (the reason was shown).
+    bool runInConsole();
     /// "&View Previous Batch Script" (SCROutputPath) and the editor after a compile (the
     /// path that compile wrote, which differs when the script went to another location).
     void viewBatchScript(const QString& path = {});
@@ -114,6 +120,7 @@ class MainController : public QObject {
     QPointer<frmTBWiz> m_tbWiz;
     frmSCREdit* m_editor = nullptr;
     frmLispSelector* m_lispSelector = nullptr;
+    frmRunMonitor* m_runMonitor = nullptr;
 };
 
 } // namespace kestrune

@@ -11,6 +11,7 @@
 #include "queue/widgets/frmFileErrorReport.h"
 #include "queue/widgets/QueuePanel.h"
 #include "queue/widgets/SelectorPanel.h"
+#include "script/widgets/frmRunMonitor.h"
 #include "script/widgets/frmScrComplete.h"
 #include "script/widgets/frmVARSetup.h"
 #include "script/widgets/SaveAsTab.h"
@@ -38,6 +39,7 @@ inline QList<const WindowLayout*> allLayouts() {
         &ScriptPanel::layout(),
         &QueuePanel::layout(),
         &SelectorPanel::layout(),
+        &frmRunMonitor::layout(),
     };
 }
 
