@@ -107,8 +107,8 @@ bool SwitchesTextAccepted(const QString& text) {
 
 void ResetEntireRegistry(ISettingsStore& store) {
     QStringList sections;
-    for (Section section :
-         {Section::Compatible, Section::Paths, Section::Programs, Section::Startup, Section::UserTags})
+    for (Section section : {Section::Compatible, Section::Paths, Section::Programs, Section::Startup,
+                            Section::UserTags, Section::Console})
         sections << sectionName(section);
     store.deleteSections(sections);
 }

@@ -56,7 +56,7 @@ BlockTexts Release14Blocks();
 /// The switches box may be empty or start with "/".
 bool SwitchesTextAccepted(const QString& text);
 
-/// "Reset Entire Kestrune Registry": deletes the five sections (a missing one is skipped).
+/// "Reset Entire Kestrune Registry": deletes every section (a missing one is skipped).
 void ResetEntireRegistry(ISettingsStore& store);
 void ResetQuickPickPositions(ISettingsStore& store);
 void ResetScriptEditorPosition(ISettingsStore& store);

@@ -97,6 +97,10 @@ constexpr SettingDef kDefs[] = {
     {u"TAG38", Section::UserTags, SettingType::Text, u""},
     {u"TAG39", Section::UserTags, SettingType::Text, u""},
     {u"TAG40", Section::UserTags, SettingType::Text, u""},
+    {u"ConsoleEXE", Section::Console, SettingType::Text, u""},
+    {u"ConsoleArgs", Section::Console, SettingType::Text, u"/i \"{drawing}\" /s \"{script}\""},
+    {u"ConsoleTimeout", Section::Console, SettingType::Int, u"300"},
+    {u"ConsoleJobs", Section::Console, SettingType::Int, u"2"},
 };
 static_assert(std::size(kDefs) == kKeyCount);
 
@@ -139,6 +143,8 @@ QString sectionName(Section section) {
         return QStringLiteral("Compatible");
     case Section::UserTags:
         return QStringLiteral("UserTags");
+    case Section::Console:
+        return QStringLiteral("Console");
     }
     return {};
 }

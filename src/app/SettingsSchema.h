@@ -6,7 +6,7 @@
 
 namespace kestrune {
 
-enum class Section { Startup, Paths, Programs, Compatible, UserTags };
+enum class Section { Startup, Paths, Programs, Compatible, UserTags, Console };
 
 /// How a value is held in the store and in memory. Int, Flag, Option and Twips are 16-bit
 /// signed integers; Bool is "True"/"False"; Text is kept exactly.
@@ -102,6 +102,10 @@ enum class Key : int {
     TAG38,
     TAG39,
     TAG40,
+    ConsoleEXE,
+    ConsoleArgs,
+    ConsoleTimeout,
+    ConsoleJobs,
     Count
 };
 constexpr int kKeyCount = int(Key::Count);
@@ -156,9 +160,9 @@ constexpr Key tagKey(int number) {
     return Key(int(Key::TAG1) + number - 1);
 }
 
-/// The sections of the store, in order; deleting these five resets the program.
-constexpr std::array<Section, 5> kAllSections = {Section::Startup, Section::Paths, Section::Programs,
-                                                 Section::Compatible, Section::UserTags};
+/// The sections of the store, in order; deleting these resets the program.
+constexpr std::array<Section, 6> kAllSections = {Section::Startup,    Section::Paths,    Section::Programs,
+                                                 Section::Compatible, Section::UserTags, Section::Console};
 
 /// The order in which an ordinary save writes its keys.
 constexpr std::array<Key, 25> kSaveOrder = {Key::Left,

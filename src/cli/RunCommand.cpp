@@ -3,6 +3,7 @@
 #include "CliCompile.h"
 #include "CliContext.h"
 #include "CommandArguments.h"
+#include "ConsoleRunCommand.h"
 #include "platform/QtProgramStarter.h"
 #include "platform/StoreLock.h"
 #include "script/CreateAndRun.h"
@@ -18,16 +19,37 @@ const char* const kRunUsage =
     "(Paths AutoCADEXE) must be an executable file, and it is started directly (never through a\n"
     "shell) with the stored switches, then /b and the script. For schedulers such as cron or a\n"
     "systemd timer; the program returns once AutoCAD has been started.\n\n"
-    "Exit status: 0 AutoCAD started, 1 not started (the reason on standard error), 2 usage error.\n";
+    "Exit status: 0 AutoCAD started, 1 not started (the reason on standard error), 2 usage error.\n"
+    "\n"
+    "Usage: kestrune-cli run --console [--jobs N] [--timeout S] [--print-commands]\n"
+    "Runs the console CAD program of the settings (Console ConsoleEXE) once per queued drawing,\n"
+    "with the argument template ConsoleArgs ({drawing} and {script} replaced), N drawings at\n"
+    "once (default ConsoleJobs), each ended after S seconds (default ConsoleTimeout; 0: never).\n"
+    "Each drawing's script and log and report.csv go to a new folder DATA/runs/<date-time>.\n"
+    "Prints one line per finished drawing and a summary; Ctrl+C cancels the run.\n"
+    "  --print-commands  write the scripts, then print one command line per drawing, quoted for\n"
+    "                    a POSIX shell, instead of running them (for GNU parallel, Slurm, ...)\n"
+    "Exit status: 0 every drawing done (or commands printed), 1 none done or not started,\n"
+    "2 usage error, 3 some drawings failed, timed out or were cancelled.\n";
 
 } // namespace
 
 int runRun(CliContext& ctx, const QStringList& args) {
     CommandArguments line(ctx, QStringLiteral("run"), kRunUsage);
+    line.option(QStringLiteral("console"))
+        .option(QStringLiteral("jobs"), QStringLiteral("N"))
+        .option(QStringLiteral("timeout"), QStringLiteral("S"))
+        .option(QStringLiteral("print-commands"));
     if (const auto status = line.parse(args))
         return *status;
     if (!line.arguments().isEmpty())
         return line.usageError(QStringLiteral("unexpected argument '%1'").arg(line.arguments().first()));
+    if (line.isSet(QStringLiteral("console")))
+        return runConsoleRun(ctx, line);
+    for (const char* consoleOnly : {"jobs", "timeout", "print-commands"})
+        if (line.isSet(QString::fromLatin1(consoleOnly)))
+            return line.usageError(
+                QStringLiteral("--%1 goes with --console").arg(QString::fromLatin1(consoleOnly)));
 
     // Held from reading the Totals to storing them, as for `compile`.
     const StoreLock lock(ctx.store.lockFilePath());

@@ -58,7 +58,7 @@ int runSettings(CliContext& ctx, const QStringList& arguments) {
         QStringList sections;
         for (const Section section : kAllSections)
             sections << sectionName(section);
-        // All five in one change: the store never holds half a reset.
+        // All of them in one change: the store never holds half a reset.
         if (!ctx.store.deleteSections(sections)) {
             ctx.err << "kestrune-cli settings: could not reset: " << ctx.store.lastError() << "\n";
             return kFailed;

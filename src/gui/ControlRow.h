@@ -22,6 +22,7 @@ enum class ControlKind {
     TabStrip,  ///< QTabWidget
     TabPage,   ///< a page of the named tab strip; the caption is the tab's text
     Line,      ///< a vertical rule (QFrame)
+    Progress,  ///< QProgressBar
 };
 
 /// How a control differs from its kind's plain look.

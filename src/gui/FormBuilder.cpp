@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -181,6 +182,9 @@ QWidget* FormBuilder::makeControl(const ControlRow& row, QWidget* parent) {
         w = line;
         break;
     }
+    case ControlKind::Progress:
+        w = b.make<QProgressBar>(row.name, row.twips, tip);
+        break;
     }
     if (row.flags & FixedFace)
         w->setFont(fixedFont());

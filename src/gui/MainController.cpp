@@ -8,19 +8,21 @@
 #include "app/widgets/frmOptions.h"
 #include "app/widgets/frmTips.h"
 #include "app/widgets/PickerWindow.h"
+#include "dwg/widgets/frmDWGPreview.h"
+#include "dwg/widgets/frmDWGRevScan.h"
 #include "library/widgets/frmcapture.h"
 #include "library/widgets/frmScrBrowser.h"
 #include "library/widgets/frmSCREdit.h"
-#include "script/ScriptToLocation.h"
 #include "queue/widgets/frmFileLists.h"
-#include "dwg/widgets/frmDWGPreview.h"
-#include "dwg/widgets/frmDWGRevScan.h"
-#include "library/widgets/frmSCREdit.h"
 #include "queue/widgets/frmQueueQuickPick.h"
 #include "queue/widgets/frmQuickPick.h"
+#include "script/ConsolePlan.h"
+#include "script/ConsoleRun.h"
+#include "script/ScriptToLocation.h"
 #include "script/Starters.h"
 #include "script/widgets/frmNightRun.h"
 #include "script/widgets/frmResetAcadSysVars.h"
+#include "script/widgets/frmRunMonitor.h"
 #include "script/widgets/frmScrComplete.h"
 #include "script/widgets/frmVARSetup.h"
 #include "script/widgets/frmWriteScriptToLoc.h"
@@ -152,6 +154,9 @@ void MainController::runMenuCommand(MenuCommand command) {
         break;
     case MenuCommand::ResetAcadVars:
         resetSystemVariables()->exec();
+        break;
+    case MenuCommand::RunInConsole:
+        runInConsole();
         break;
     case MenuCommand::HelpReadme:
         OpenWithShell(m_services.starter, ProductLinks::readmePath(m_services.env));
@@ -294,6 +299,42 @@ frmWriteScriptToLoc* MainController::writeScriptToLocation() {
                 });
     }
     return m_writeToLoc;
+}
+
+frmRunMonitor* MainController::runMonitor() {
+    if (!m_runMonitor) {
+        frmMain* w = m_main.get();
+        m_runMonitor = new frmRunMonitor(m_services, w);
+        connect(m_runMonitor, &frmRunMonitor::queueFailedRequested, this, [w](const QStringList& drawings) {
+            w->queue().SetEntries(drawings);
+            w->refreshQueueControls();
+        });
+    }
+    return m_runMonitor;
+}
+
+bool MainController::runInConsole() {
+    const QString alert = QStringLiteral("Kestrune Alert");
+    if (m_runMonitor && m_runMonitor->run() && m_runMonitor->run()->isRunning()) {
+        m_services.boxes.ok(alert,
+                            QStringLiteral("A console run is still going. Cancel it or wait for its end."));
+        m_runMonitor->show();
+        m_runMonitor->raise();
+        return false;
+    }
+    Settings current = m_main->settings();
+    m_main->collect(current, false);
+    const ConsolePlanResult planned = planConsoleRun(current, m_main->queue().Entries(), m_main->userScript(),
+                                                     m_services.env, m_services.user, m_services.clock);
+    if (!planned.plan) {
+        m_services.boxes.ok(alert, planned.error);
+        return false;
+    }
+    runMonitor()->startRun(*planned.plan);
+    m_runMonitor->show();
+    m_runMonitor->raise();
+    m_runMonitor->activateWindow();
+    return true;
 }
 
 PickerWindow* MainController::saveAsFolderPicker() {

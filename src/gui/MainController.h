@@ -35,6 +35,7 @@ class frmDWGPreview;
 class frmDWGRevScan;
 class frmQuickPick;
 class frmQueueQuickPick;
+class frmRunMonitor;
 
 /// The owner of the windows. It creates the main window, runs start-up and exit in order,
 /// creates every secondary window on first use and keeps it for the run, and joins the
@@ -108,6 +109,11 @@ class MainController : public QObject {
 
     /// "Create && &RUN Batch Script".
     CreateAndRunOutcome createAndRun();
+    /// The run monitor, not modal; "&Queue Failed" replaces the queue.
+    frmRunMonitor* runMonitor();
+    /// "&Run in Console...": the console run of the queue and user script as the windows hold
+    /// them, shown in the run monitor. False when none was started (the reason was shown).
+    bool runInConsole();
     /// "&View Previous Batch Script" (SCROutputPath) and the editor after a compile (the
     /// path that compile wrote, which differs when the script went to another location).
     void viewBatchScript(const QString& path = {});
@@ -154,6 +160,7 @@ class MainController : public QObject {
     QPointer<frmDWGRevScan> m_versionScan;
     QPointer<frmQuickPick> m_quickPick;
     QPointer<frmQueueQuickPick> m_queueQuickPick;
+    frmRunMonitor* m_runMonitor = nullptr;
 };
 
 } // namespace kestrune

@@ -150,11 +150,11 @@ TEST(Resets, DeleteAndWriteTheirKeysInOrder) {
     ResetQuickPickPositions(store);
     ResetScriptEditorPosition(store);
     ResetPreviewPosition(store);
-    EXPECT_EQ(store.log,
-              (QStringList{"delete Compatible", "delete Paths", "delete Programs", "delete Startup",
-                           "delete UserTags", "Startup/QPLeft=0", "Startup/QPTop=0", "Startup/QPQueueLeft=0",
-                           "Startup/QPQueueTop=0", "Startup/SCREditLeft=0", "Startup/SCREditTop=0",
-                           "Startup/DWGPreviewLeft=1000", "Startup/DWGPreviewTop=1000"}));
+    EXPECT_EQ(store.log, (QStringList{"delete Compatible", "delete Paths", "delete Programs",
+                                      "delete Startup", "delete UserTags", "delete Console",
+                                      "Startup/QPLeft=0", "Startup/QPTop=0", "Startup/QPQueueLeft=0",
+                                      "Startup/QPQueueTop=0", "Startup/SCREditLeft=0", "Startup/SCREditTop=0",
+                                      "Startup/DWGPreviewLeft=1000", "Startup/DWGPreviewTop=1000"}));
     EXPECT_FALSE(store.contains("UserTags", "TAG1"));
     // The first write, then one change for each reset, however many keys it touches.
     EXPECT_EQ(store.inner.changeCount(), 5);

@@ -24,6 +24,7 @@
 #include "queue/widgets/SelectorPanel.h"
 #include "script/widgets/frmNightRun.h"
 #include "script/widgets/frmResetAcadSysVars.h"
+#include "script/widgets/frmRunMonitor.h"
 #include "script/widgets/frmScrComplete.h"
 #include "script/widgets/frmVARSetup.h"
 #include "script/widgets/frmWriteScriptToLoc.h"
@@ -80,6 +81,7 @@ inline QList<const WindowLayout*> allLayouts() {
         &frmDWGRevScan::layout(),
         &frmQuickPick::layout(),
         &frmQueueQuickPick::layout(),
+        &frmRunMonitor::layout(),
     };
 }
 

@@ -27,6 +27,7 @@
 #include "queue/widgets/frmQuickPick.h"
 #include "script/widgets/frmNightRun.h"
 #include "script/widgets/frmResetAcadSysVars.h"
+#include "script/widgets/frmRunMonitor.h"
 #include "script/widgets/frmScrComplete.h"
 #include "script/widgets/frmVARSetup.h"
 #include "script/widgets/frmWriteScriptToLoc.h"
@@ -82,6 +83,7 @@ class WindowCatalogue {
              [](WindowCatalogue& c) { return c.keep(new frmResetAcadSysVars(c.main.services, c.settings)); }},
             {"frmWriteScriptToLoc",
              [](WindowCatalogue& c) { return c.keep(new frmWriteScriptToLoc(c.main.services)); }},
+            {"frmRunMonitor", [](WindowCatalogue& c) { return c.keep(new frmRunMonitor(c.main.services)); }},
             {"frmAutoCADEXEBrowse",
              [](WindowCatalogue& c) {
                  return c.keep(new PickerWindow(PickerWindow::Kind::AutoCADExe, c.main.services));

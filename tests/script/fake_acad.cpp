@@ -5,10 +5,25 @@
 //   cwd.txt     the folder it was started in;
 //   script.scr  a byte copy of the file named after "/b" (absent when there is none);
 //   done        written last, so a waiting test knows the other files are complete.
+//
+// Started with "/i DRAWING" it plays a console CAD program instead, and the drawing's file
+// name says how:
+//   ...fail...     prints "cannot open DRAWING" to standard error and ends with status 3;
+//   ...hang...     starts a helper process and both wait for ever (until they are ended);
+//   ...sleepN...   waits N milliseconds, then succeeds;
+//   anything else  succeeds at once, printing "processed DRAWING" to standard output.
+// With KESTRUNE_FAKE_ACAD_RECORD set it appends, in that folder, the drawing to starts.txt
+// and its own process id (and its helper's) to pids.txt, one line each, and writes its
+// arguments, each followed by a line feed, to <file name of the drawing>.args.
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -17,9 +32,66 @@ void writeText(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
 }
+void appendLine(const fs::path& path, const std::string& line) {
+    // One write per line, so that programs running at once do not mix their lines.
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (file == nullptr)
+        return;
+    const std::string text = line + "\n";
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
+int console(int argc, char* argv[]) {
+    std::string drawing;
+    std::string args;
+    for (int i = 1; i < argc; ++i) {
+        args += argv[i];
+        args += '\n';
+        if (std::string(argv[i]) == "/i" && i + 1 < argc)
+            drawing = argv[i + 1];
+    }
+    const std::string name = fs::path(drawing).filename().string();
+    const bool hang = name.find("hang") != std::string::npos;
+    pid_t helper = 0;
+    if (hang) {
+        helper = ::fork();
+        if (helper == 0) {
+            for (;;)
+                ::pause();
+        }
+    }
+    if (const char* record = std::getenv("KESTRUNE_FAKE_ACAD_RECORD"); record != nullptr && *record != '\0') {
+        const fs::path dir(record);
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        writeText(dir / (name + ".args"), args);
+        appendLine(dir / "pids.txt", std::to_string(::getpid()));
+        if (helper > 0)
+            appendLine(dir / "pids.txt", std::to_string(helper));
+        appendLine(dir / "starts.txt", drawing);
+    }
+    if (hang) {
+        std::cout << "waiting for ever on " << drawing << std::endl;
+        for (;;)
+            ::pause();
+    }
+    if (name.find("fail") != std::string::npos) {
+        std::cerr << "cannot open " << drawing << std::endl;
+        return 3;
+    }
+    if (const auto at = name.find("sleep"); at != std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(name.c_str() + at + 5)));
+    std::cout << "processed " << drawing << std::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "/i")
+            return console(argc, argv);
     const char* record = std::getenv("KESTRUNE_FAKE_ACAD_RECORD");
     if (record == nullptr || *record == '\0')
         return 2;

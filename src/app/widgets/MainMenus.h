@@ -39,6 +39,7 @@ enum class MenuCommand {
     OnlineForum,
     ShowTips,
     About,
+    RunInConsole,
 };
 
 /// One row of the menu table: the top-level menu it sits in, its object name, its caption

@@ -1,6 +1,7 @@
 #include "app/widgets/frmOptions.h"
 
 #include "app/AppServices.h"
+#include "app/ConsoleOptions.h"
 #include "app/Settings.h"
 #include "app/widgets/PickerWindow.h"
 #include "gui/FormBuilder.h"
@@ -62,6 +63,10 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, QWidget* paren
     m_warnSpaceInBlank = c.at<QCheckBox>("chkWarnSpaceInBlank");
     m_warnLineEndsWithSpace = c.at<QCheckBox>("chkWarnLineEndsWithSpace");
     m_favourites = c.at<QCheckBox>("chkFavourites");
+    m_consoleExe = c.at<QLineEdit>("tbConsoleEXE");
+    m_consoleArgs = c.at<QLineEdit>("tbConsoleArgs");
+    m_consoleTimeout = c.at<QLineEdit>("tbConsoleTimeout");
+    m_consoleJobs = c.at<QLineEdit>("tbConsoleJobs");
     auto* resetRegistry = c.at<QPushButton>("cmdResetRegistry");
     auto* resetQP = c.at<QPushButton>("cmdResetQPPos");
     auto* resetEditor = c.at<QPushButton>("cmdResetSCREditPos");
@@ -122,6 +127,11 @@ void frmOptions::fill() {
     m_warnLineEndsWithSpace->setChecked(f.warnLineEndsWithSpace);
     m_warnSpaceInBlank->setChecked(f.warnSpaceInBlank);
     m_verifyFiles->setChecked(f.verifyFiles);
+    const ConsoleOptionsForm console = ConsoleOptionsFormFrom(m_settings);
+    m_consoleExe->setText(console.exe);
+    m_consoleArgs->setText(console.args);
+    m_consoleTimeout->setText(console.timeout);
+    m_consoleJobs->setText(console.jobs);
     m_filling = false;
 }
 
@@ -218,6 +228,9 @@ void frmOptions::onOk() {
     }
     const QString scrOutputPath =
         ApplyOptions(form(), m_settings, m_services.store, [this] { emit outputFormatsChanged(); });
+    ApplyConsoleOptions(
+        {m_consoleExe->text(), m_consoleArgs->text(), m_consoleTimeout->text(), m_consoleJobs->text()},
+        m_settings, m_services.store);
     emit scrOutputPathChanged(scrOutputPath);
 
     m_leaving = true;

@@ -109,6 +109,10 @@ class frmOptions : public QDialog {
     QCheckBox* m_warnSpaceInBlank = nullptr;
     QCheckBox* m_warnLineEndsWithSpace = nullptr;
     QCheckBox* m_favourites = nullptr;
+    QLineEdit* m_consoleExe = nullptr;
+    QLineEdit* m_consoleArgs = nullptr;
+    QLineEdit* m_consoleTimeout = nullptr;
+    QLineEdit* m_consoleJobs = nullptr;
 };
 
 } // namespace kestrune

@@ -1,0 +1,139 @@
+#include "script/ConsolePlan.h"
+
+#include "app/AppEnvironment.h"
+#include "app/Settings.h"
+#include "platform/Clock.h"
+#include "platform/NameCheck.h"
+#include "script/BatchCompile.h"
+#include "script/ConsoleCommand.h"
+#include "script/ConsoleScript.h"
+#include "script/TagExpansion.h"
+
+#include <algorithm>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kestrune {
+
+QString ConsolePlan::reportPath() const {
+    return folder + QStringLiteral("/report.csv");
+}
+
+int consoleJobsAtOnce(const Settings& settings) {
+    return std::clamp(int(settings.number(Key::ConsoleJobs)), 1, 64);
+}
+
+std::chrono::milliseconds consoleTimeout(const Settings& settings) {
+    const int seconds = settings.number(Key::ConsoleTimeout);
+    return std::chrono::milliseconds(seconds > 0 ? qint64(seconds) * 1000 : 0);
+}
+
+namespace {
+
+// A fresh folder for every run, so that an earlier run's logs and report stay as they were.
+std::optional<QString> claimRunFolder(const QString& runs, const QString& stamp, bool create) {
+    if (create && !QDir().mkpath(runs))
+        return std::nullopt;
+    for (int n = 1; n < 1000; ++n) {
+        const QString name = n == 1 ? stamp : stamp + QStringLiteral("-%1").arg(n);
+        const QString path = runs + name;
+        if (!create) {
+            if (!QFileInfo::exists(path))
+                return path;
+        } else if (QDir(runs).mkdir(name)) {
+            return path;
+        } else if (!QFileInfo::exists(path)) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ConsolePlanResult planConsoleRun(const Settings& settings, const QStringList& drawings,
+                                 const QString& userScript, const AppEnvironment& env, const IUserInfo& user,
+                                 const IClock& clock, bool writeFiles, bool checkProgram,
+                                 const QLocale& locale) {
+    ConsolePlanResult result;
+    const QString program = settings.text(Key::ConsoleEXE);
+    if (program.isEmpty()) {
+        result.error = QStringLiteral("No console program is set (Console, ConsoleEXE).");
+        return result;
+    }
+    if (checkProgram) {
+        const QFileInfo info(program);
+        if (!info.isFile() || !info.isExecutable()) {
+            result.error = QStringLiteral("The console program \"%1\" is not an executable file.")
+                               .arg(printableName(program));
+            return result;
+        }
+    }
+    if (drawings.isEmpty()) {
+        result.error = QStringLiteral("The queue is empty.");
+        return result;
+    }
+
+    const QDateTime now = clock.now();
+    const TagContext tags = tagContextFromSettings(settings, env, user, clock, locale);
+    CompileInputs inputs = compileInputsFromSettings(settings, drawings, userScript, tags, now);
+    inputs.Locale = locale;
+    QList<QByteArray> scripts;
+    scripts.reserve(drawings.size());
+    for (qsizetype i = 0; i < drawings.size(); ++i) {
+        ConsoleScriptText script = BuildConsoleScript(inputs, i);
+        if (!script.ok()) {
+            result.error = QStringLiteral("Drawing %1 (\"%2\"): %3")
+                               .arg(script.failure->number)
+                               .arg(printableName(script.failure->path), script.failure->reason);
+            return result;
+        }
+        scripts.append(std::move(script.bytes));
+    }
+
+    const QString runs = QDir::cleanPath(env.dataDir()) + QStringLiteral("/runs/");
+    if (writeFiles && !QFileInfo(env.dataDir()).isDir()) {
+        result.error =
+            QStringLiteral("The DATA folder \"%1\" does not exist.").arg(printableName(env.dataDir()));
+        return result;
+    }
+    const std::optional<QString> folder =
+        claimRunFolder(runs, now.toString(QStringLiteral("yyyyMMdd-HHmmss")), writeFiles);
+    if (!folder) {
+        result.error = QStringLiteral("No run folder could be made in \"%1\".").arg(printableName(runs));
+        return result;
+    }
+
+    ConsolePlan plan;
+    plan.folder = *folder;
+    plan.program = program;
+    plan.jobsAtOnce = consoleJobsAtOnce(settings);
+    plan.timeout = consoleTimeout(settings);
+    const int width = std::max(4, int(QString::number(drawings.size()).size()));
+    const QString argumentTemplate = settings.text(Key::ConsoleArgs);
+    plan.jobs.reserve(drawings.size());
+    for (qsizetype i = 0; i < drawings.size(); ++i) {
+        const QString stem =
+            plan.folder + u'/' + QStringLiteral("%1").arg(i + 1, width, 10, QLatin1Char('0'));
+        ConsoleJob job;
+        job.drawing = drawings.at(i);
+        job.script = stem + QStringLiteral(".scr");
+        job.log = stem + QStringLiteral(".log");
+        job.arguments = ConsoleArguments(argumentTemplate, job.drawing, job.script);
+        if (writeFiles) {
+            QFile file(job.script);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                file.write(scripts.at(i)) != scripts.at(i).size() || !file.flush()) {
+                result.error = QStringLiteral("The script \"%1\" could not be written: %2")
+                                   .arg(printableName(job.script), file.errorString());
+                return result;
+            }
+        }
+        plan.jobs.append(std::move(job));
+    }
+    result.plan = std::move(plan);
+    return result;
+}
+
+} // namespace kestrune

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "script/ConsoleJob.h"
+
+#include <chrono>
+#include <optional>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QProcess;
+class QTimer;
+
+namespace kestrune {
+
+/// Runs the console program once per drawing, a number of drawings at once, and keeps each
+/// drawing's outcome. Every program is started directly with its argument list (never
+/// through a shell) in a process group of its own, with the run folder as its working folder
+/// and its output going to the drawing's log. A program that outlives the time-out, or that
+/// runs when the run is cancelled, is asked to end (SIGTERM to its group) and ended a few
+/// seconds later if it has not (SIGKILL); whatever it started goes with it. Needs a running
+/// event loop; everything happens on the thread that owns the object.
+class ConsoleRun : public QObject {
+    Q_OBJECT
+  public:
+    /// `jobsAtOnce` below 1 counts as 1; a zero (or negative) `timeout` lets a program run as long as
+    /// it takes. `reportPath` receives report.csv whenever the run stops.
+    ConsoleRun(QString program, QList<ConsoleJob> jobs, QString workingFolder, QString reportPath,
+               int jobsAtOnce, std::chrono::milliseconds timeout, QObject* parent = nullptr);
+    /// Ends every program still running, at once, and waits for it.
+    ~ConsoleRun() override;
+
+    /// Starts the waiting drawings, in queue order. Nothing happens while the run is running.
+    void start();
+    /// Ends the running programs (their drawings become cancelled) and starts no more; the
+    /// drawings not yet started stay waiting.
+    void cancel();
+    /// Makes the failed and timed-out drawings waiting again and starts them. False (nothing
+    /// done) while the run is running or when there is none.
+    bool rerunFailed();
+
+    bool isRunning() const { return !m_running.isEmpty() || m_active; }
+    const QList<ConsoleJob>& jobs() const { return m_jobs; }
+    /// The drawing's job with the time it has been running so far.
+    ConsoleJob jobNow(int index) const;
+    int count(ConsoleOutcome outcome) const;
+    /// The failed and timed-out drawings, in queue order.
+    QStringList failedDrawings() const;
+    /// A guess at the time left: the mean time of the drawings that ended, times the rounds
+    /// of `jobsAtOnce` drawings still to go. Nothing until a drawing has ended.
+    std::optional<qint64> remainingMilliseconds() const;
+    QString reportPath() const { return m_reportPath; }
+    /// Writes report.csv now; false when it could not be written.
+    bool writeReport() const;
+
+    /// How long an ended program has between SIGTERM and SIGKILL.
+    static constexpr std::chrono::milliseconds kGrace{3000};
+
+  signals:
+    void jobChanged(int index);
+    /// Nothing runs any more: every drawing ended, or the run was cancelled.
+    void finished();
+
+  private:
+    struct Running {
+        int index = 0;
+        qint64 pid = 0;
+        QElapsedTimer clock;
+        QTimer* deadline = nullptr;
+        QTimer* killTimer = nullptr;
+        std::optional<ConsoleOutcome> endAs; ///< set once we asked it to end
+    };
+
+    void run(const QList<int>& indices);
+    void startMore();
+    void startOne(int index);
+    void endProcess(QProcess* process, ConsoleOutcome as);
+    void onFinished(QProcess* process, int exitCode, bool crashed);
+    void onStartFailed(QProcess* process);
+    void settle(QProcess* process, ConsoleOutcome outcome, std::optional<int> exitStatus);
+    void stopIfIdle();
+
+    QString m_program;
+    QList<ConsoleJob> m_jobs;
+    QString m_workingFolder;
+    QString m_reportPath;
+    int m_jobsAtOnce;
+    std::chrono::milliseconds m_timeout;
+    QList<int> m_pending; ///< indices still to start, in order
+    qsizetype m_next = 0; ///< the next of m_pending to start
+    QHash<QProcess*, Running> m_running;
+    bool m_active = false;
+    bool m_cancelled = false;
+    bool m_starting = false;
+};
+
+} // namespace kestrune

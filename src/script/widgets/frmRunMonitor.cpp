@@ -1,0 +1,185 @@
+#include "script/widgets/frmRunMonitor.h"
+
+#include "gui/FormBuilder.h"
+#include "platform/ProgramStarter.h"
+#include "script/ConsoleRun.h"
+#include "script/ConsoleRunModel.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+
+namespace kestrune {
+
+namespace {
+const QString kTitle = QStringLiteral(" Run in Console");
+const QString kCancelQuestion =
+    QStringLiteral("Drawings are still running in the console.\r\nCancel them and close the window?");
+} // namespace
+
+frmRunMonitor::frmRunMonitor(AppServices& services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMinimizeButtonHint),
+      m_services(services) {
+    setObjectName(QStringLiteral("frmRunMonitor"));
+    setWindowTitle(kTitle);
+    setModal(false);
+    setFixedSize(pixels(layout().twips.width()), pixels(layout().twips.height()));
+
+    const FormControls c = FormBuilder(this).build(layout());
+    m_summary = c.at<QLabel>("lblSummary");
+    m_table = c.at<QTreeView>("tvwDrawings");
+    m_progress = c.at<QProgressBar>("prgRun");
+    m_remaining = c.at<QLabel>("lblRemaining");
+    m_cancel = c.at<QPushButton>("cmdCancel");
+    m_openLog = c.at<QPushButton>("cmdOpenLog");
+    m_rerun = c.at<QPushButton>("cmdRerunFailed");
+    m_queueFailed = c.at<QPushButton>("cmdQueueFailed");
+    auto* close = c.at<QPushButton>("cmdClose");
+
+    m_model = new ConsoleRunModel(this);
+    m_table->setModel(m_model);
+    // A flat table: equal rows let the view skip measuring ten thousand of them.
+    m_table->setRootIsDecorated(false);
+    m_table->setUniformRowHeights(true);
+    m_table->setItemsExpandable(false);
+    m_table->setAllColumnsShowFocus(true);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->header()->setStretchLastSection(false);
+    m_table->header()->setSectionResizeMode(ConsoleRunModel::Drawing, QHeaderView::Stretch);
+    for (int column : {ConsoleRunModel::Number, ConsoleRunModel::Status, ConsoleRunModel::Time,
+                       ConsoleRunModel::ExitStatus})
+        m_table->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    m_progress->setTextVisible(true);
+
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (m_run)
+            m_run->cancel();
+    });
+    connect(m_openLog, &QPushButton::clicked, this, &frmRunMonitor::openLog);
+    connect(m_rerun, &QPushButton::clicked, this, [this] {
+        if (m_run && m_run->rerunFailed())
+            refresh();
+    });
+    connect(m_queueFailed, &QPushButton::clicked, this, [this] {
+        if (m_run && !m_run->failedDrawings().isEmpty())
+            emit queueFailedRequested(m_run->failedDrawings());
+    });
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &frmRunMonitor::updateButtons);
+
+    // The counts, the progress and the times are redrawn a few times a second rather than at
+    // every drawing, so a run of short drawings does not drown the window in repaints.
+    m_tick = new QTimer(this);
+    m_tick->setInterval(250);
+    connect(m_tick, &QTimer::timeout, this, &frmRunMonitor::refresh);
+    refresh();
+}
+
+frmRunMonitor::~frmRunMonitor() {
+    m_model->setRun(nullptr);
+}
+
+bool frmRunMonitor::startRun(const ConsolePlan& plan) {
+    if (m_run && m_run->isRunning())
+        return false;
+    m_model->setRun(nullptr);
+    m_run = std::make_unique<ConsoleRun>(plan.program, plan.jobs, plan.folder, plan.reportPath(),
+                                         plan.jobsAtOnce, plan.timeout);
+    m_model->setRun(m_run.get());
+    connect(m_run.get(), &ConsoleRun::finished, this, &frmRunMonitor::refresh);
+    m_run->start();
+    m_tick->start();
+    refresh();
+    return true;
+}
+
+QString frmRunMonitor::summaryText() const {
+    return m_summary->text();
+}
+
+QString frmRunMonitor::remainingText() const {
+    return m_remaining->text();
+}
+
+void frmRunMonitor::refresh() {
+    if (!m_run) {
+        m_summary->setText(QString());
+        m_remaining->setText(QString());
+        m_progress->setRange(0, 1);
+        m_progress->setValue(0);
+        updateButtons();
+        return;
+    }
+    const int total = int(m_run->jobs().size());
+    const int done = m_run->count(ConsoleOutcome::Done);
+    const int failed = m_run->count(ConsoleOutcome::Failed);
+    const int timedOut = m_run->count(ConsoleOutcome::TimedOut);
+    const int cancelled = m_run->count(ConsoleOutcome::Cancelled);
+    const int running = m_run->count(ConsoleOutcome::Running);
+    const int waiting = m_run->count(ConsoleOutcome::Waiting);
+    m_summary->setText(
+        QStringLiteral("%1 drawings: %2 done, %3 failed, %4 timed out, %5 cancelled, %6 running, "
+                       "%7 waiting")
+            .arg(total)
+            .arg(done)
+            .arg(failed)
+            .arg(timedOut)
+            .arg(cancelled)
+            .arg(running)
+            .arg(waiting));
+    m_progress->setRange(0, std::max(1, total));
+    m_progress->setValue(done + failed + timedOut + cancelled);
+    if (m_run->isRunning() && !m_tick->isActive())
+        m_tick->start();
+    if (!m_run->isRunning()) {
+        m_remaining->setText(cancelled > 0 || waiting > 0 ? QStringLiteral("Stopped")
+                                                          : QStringLiteral("Finished"));
+        m_tick->stop();
+    } else if (const auto left = m_run->remainingMilliseconds()) {
+        m_remaining->setText(QStringLiteral("Remaining: about %1").arg(ConsoleRunModel::durationText(*left)));
+    } else {
+        m_remaining->setText(QStringLiteral("Remaining: estimating"));
+    }
+    m_model->refreshRunningTimes();
+    updateButtons();
+}
+
+void frmRunMonitor::updateButtons() {
+    const bool running = m_run && m_run->isRunning();
+    const bool failures = m_run && !running && !m_run->failedDrawings().isEmpty();
+    m_cancel->setEnabled(running);
+    m_rerun->setEnabled(failures);
+    m_queueFailed->setEnabled(failures);
+    const QModelIndex current = m_table->currentIndex();
+    m_openLog->setEnabled(m_run && current.isValid() &&
+                          m_run->jobs().at(current.row()).outcome != ConsoleOutcome::Waiting);
+}
+
+void frmRunMonitor::openLog() {
+    const QModelIndex current = m_table->currentIndex();
+    if (!m_run || !current.isValid())
+        return;
+    m_services.starter.openWithDefaultHandler(m_run->jobs().at(current.row()).log);
+}
+
+void frmRunMonitor::closeEvent(QCloseEvent* event) {
+    if (m_run && m_run->isRunning()) {
+        const MsgAnswer answer = m_services.boxes.show(
+            {kTitle.trimmed(), kCancelQuestion, MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No});
+        if (answer != MsgAnswer::Yes) {
+            event->ignore();
+            return;
+        }
+        m_run->cancel();
+    }
+    event->accept();
+}
+
+} // namespace kestrune

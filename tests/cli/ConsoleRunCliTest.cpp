@@ -1,0 +1,171 @@
+// `kestrune-cli run --console` against the stand-in CAD program in its console role.
+#include "app/WorkingState.h"
+#include "CliSandbox.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace kestrune;
+using namespace kestrune::test;
+
+namespace {
+
+class ConsoleRunCliTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(cli.isValid());
+        record = cli.tempPath(QStringLiteral("record"));
+        qputenv("KESTRUNE_FAKE_ACAD_RECORD", record.toLocal8Bit());
+        const QString apps = cli.tempPath(QStringLiteral("Console Apps"));
+        ASSERT_TRUE(QDir().mkpath(apps));
+        console = apps + QStringLiteral("/accore console");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRUNE_FAKE_ACAD), console));
+        QFile::setPermissions(console, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeBytes(cli.files().script, "_AUDIT\r\n_Y\r\n; $FILENAME$\r\n");
+        set("Console", "ConsoleEXE", console);
+        set("Startup", "PreUserScript", QString());
+    }
+    void TearDown() override { qunsetenv("KESTRUNE_FAKE_ACAD_RECORD"); }
+
+    void set(const char* section, const char* key, const QString& value) const {
+        const CliRun r = cli.run({QStringLiteral("settings"), QStringLiteral("set"),
+                                  QString::fromUtf8(section), QString::fromUtf8(key), value});
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    }
+    void queue(const QStringList& names) {
+        drawings.clear();
+        for (const QString& name : names)
+            drawings << cli.tempPath(QStringLiteral("My DWG/") + name);
+        writeBytes(cli.files().queue, queueFileBytes(drawings));
+    }
+    QStringList runFolders() const {
+        return QDir(cli.tempPath(QStringLiteral("DATA/runs"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    CliSandbox cli;
+    QString record;
+    QString console;
+    QStringList drawings;
+};
+
+// The duration is the one part of a line that cannot be known in advance.
+QStringList withoutTimes(const QByteArray& out) {
+    static const QRegularExpression time(QStringLiteral(", [0-9]+\\.[0-9]{3} s\\)"));
+    QStringList lines = QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        line.replace(time, QStringLiteral(", T s)"));
+    return lines;
+}
+
+TEST_F(ConsoleRunCliTest, OneLinePerDrawingASummaryAndStatusThreeWhenSomeFailed) {
+    queue({QStringLiteral("a.dwg"), QStringLiteral("b fail.dwg"), QStringLiteral("c hang.dwg"),
+           QStringLiteral("d.dwg")});
+    const CliRun r = cli.run({QStringLiteral("run"), QStringLiteral("--console"), QStringLiteral("--jobs"),
+                              QStringLiteral("2"), QStringLiteral("--timeout=1")});
+    EXPECT_EQ(r.exitCode, 3) << r.err.constData();
+    ASSERT_EQ(runFolders().size(), 1);
+    const QString folder = cli.tempPath(QStringLiteral("DATA/runs/")) + runFolders().first();
+    QStringList lines = withoutTimes(r.out);
+    ASSERT_EQ(lines.size(), 5) << r.out.constData();
+    const QString summary = lines.takeLast();
+    EXPECT_EQ(summary,
+              QStringLiteral("4 drawings: 2 done, 1 failed, 1 timed out, 0 cancelled, 0 not started; "
+                             "report: %1/report.csv")
+                  .arg(folder));
+    // The drawings end in any order; the counter in front counts the ends.
+    static const QRegularExpression counter(QStringLiteral("^\\[[1-4]/4\\] "));
+    for (QString& line : lines)
+        line.remove(counter);
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{
+                         QStringLiteral("done (exit 0, T s) ") + drawings.at(0),
+                         QStringLiteral("done (exit 0, T s) ") + drawings.at(3),
+                         QStringLiteral("failed (exit 3, T s) ") + drawings.at(1) +
+                             QStringLiteral(" - log: ") + folder + QStringLiteral("/0002.log"),
+                         QStringLiteral("timed out (no exit status, T s) ") + drawings.at(2) +
+                             QStringLiteral(" - log: ") + folder + QStringLiteral("/0003.log"),
+                     }));
+    EXPECT_EQ(readBytes(folder + QStringLiteral("/0001.scr")),
+              QByteArray("_AUDIT\r\n_Y\r\n; a\r\n_QSAVE\r\n"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/report.csv")));
+}
+
+TEST_F(ConsoleRunCliTest, StatusZeroWhenEveryDrawingIsDone) {
+    queue({QStringLiteral("a.dwg"), QStringLiteral("b.dwg"), QStringLiteral("c.dwg")});
+    set("Console", "ConsoleJobs", QStringLiteral("3"));
+    const CliRun r = cli.run({QStringLiteral("run"), QStringLiteral("--console")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_TRUE(withoutTimes(r.out).last().startsWith(
+        QStringLiteral("3 drawings: 3 done, 0 failed, 0 timed out, 0 cancelled, 0 not started; report: ")));
+}
+
+TEST_F(ConsoleRunCliTest, PrintCommandsWritesTheScriptsAndPrintsLinesAShellRunsAsIs) {
+    queue({QStringLiteral("it's a.dwg"), QStringLiteral("b $(touch PWNED).dwg")});
+    const CliRun r =
+        cli.run({QStringLiteral("run"), QStringLiteral("--console"), QStringLiteral("--print-commands")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    ASSERT_EQ(runFolders().size(), 1);
+    const QString folder = cli.tempPath(QStringLiteral("DATA/runs/")) + runFolders().first();
+    const QString quotedConsole = u'\'' + console + u'\'';
+    EXPECT_EQ(QString::fromUtf8(r.out), quotedConsole + QStringLiteral(" /i '") +
+                                            cli.tempPath(QStringLiteral("My DWG/it'\\''s a.dwg")) +
+                                            QStringLiteral("' /s ") + folder + QStringLiteral("/0001.scr\n") +
+                                            quotedConsole + QStringLiteral(" /i '") +
+                                            cli.tempPath(QStringLiteral("My DWG/b $(touch PWNED).dwg")) +
+                                            QStringLiteral("' /s ") + folder + QStringLiteral("/0002.scr\n"));
+    EXPECT_EQ(readBytes(folder + QStringLiteral("/0002.scr")),
+              QByteArray("_AUDIT\r\n_Y\r\n; b $(touch PWNED)\r\n_QSAVE\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(record)) << "nothing was started";
+
+    // What a job runner does with each line: hand it to a shell.
+    for (const QString& line : QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts)) {
+        QProcess sh;
+        sh.setWorkingDirectory(folder);
+        sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
+        ASSERT_TRUE(sh.waitForFinished(20000));
+        EXPECT_EQ(sh.exitCode(), 0);
+    }
+    EXPECT_EQ(readBytes(record + QStringLiteral("/b $(touch PWNED).dwg.args")),
+              "/i\n" + drawings.at(1).toUtf8() + "\n/s\n" + folder.toUtf8() + "/0002.scr\n");
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/PWNED")));
+}
+
+TEST_F(ConsoleRunCliTest, UsageErrorsAndRefusals) {
+    queue({QStringLiteral("a.dwg")});
+    struct Case {
+        QStringList args;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"run", "--console", "--jobs", "0"}, 2, "--jobs takes a whole number from 1 to 64, not '0'"},
+        {{"run", "--console", "--jobs", "65"}, 2, "--jobs takes a whole number"},
+        {{"run", "--console", "--jobs", "two"}, 2, "--jobs takes a whole number"},
+        {{"run", "--console", "--timeout", "-1"}, 2, "--timeout takes whole seconds"},
+        {{"run", "--jobs", "2"}, 2, "--jobs goes with --console"},
+        {{"run", "--print-commands"}, 2, "--print-commands goes with --console"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = cli.run(c.args);
+        EXPECT_EQ(r.exitCode, c.status) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.err)) << r.err.constData();
+    }
+    EXPECT_TRUE(runFolders().isEmpty());
+
+    set("Console", "ConsoleEXE", QString());
+    const CliRun none = cli.run({QStringLiteral("run"), QStringLiteral("--console")});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.err.contains("No console program is set (Console, ConsoleEXE)."));
+    EXPECT_TRUE(none.err.contains("kestrune-cli settings set Console ConsoleEXE PATH"));
+
+    set("Console", "ConsoleEXE", cli.tempPath(QStringLiteral("no such program")));
+    const CliRun missing = cli.run({QStringLiteral("run"), QStringLiteral("--console")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains("is not an executable file")) << missing.err.constData();
+    EXPECT_TRUE(runFolders().isEmpty());
+}
+
+} // namespace
