@@ -97,6 +97,9 @@ constexpr SettingDef kDefs[] = {
     {u"TAG38", Section::UserTags, SettingType::Text, u""},
     {u"TAG39", Section::UserTags, SettingType::Text, u""},
     {u"TAG40", Section::UserTags, SettingType::Text, u""},
+    {u"Sessions", Section::Startup, SettingType::Int, u"1"},
+    {u"CADPathMap", Section::Paths, SettingType::Text, u""},
+    {u"ScriptSwitch", Section::Paths, SettingType::Text, u"/b"},
 };
 static_assert(std::size(kDefs) == kKeyCount);
 

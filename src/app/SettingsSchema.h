@@ -102,6 +102,9 @@ enum class Key : int {
     TAG38,
     TAG39,
     TAG40,
+    Sessions,
+    CADPathMap,
+    ScriptSwitch,
     Count
 };
 constexpr int kKeyCount = int(Key::Count);

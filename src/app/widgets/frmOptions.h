@@ -109,6 +109,9 @@ class frmOptions : public QDialog {
     QCheckBox* m_warnSpaceInBlank = nullptr;
     QCheckBox* m_warnLineEndsWithSpace = nullptr;
     QCheckBox* m_favourites = nullptr;
+    QLineEdit* m_sessions = nullptr;
+    QLineEdit* m_scriptSwitch = nullptr;
+    QLineEdit* m_cadPathMap = nullptr;
 };
 
 } // namespace kestrune

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/AppEnvironment.h"
 #include "wizards/WizardCreate.h"
 
+#include <functional>
 #include <QDialog>
 
 namespace kestrune {
@@ -22,6 +24,10 @@ class WizardWindow : public QDialog {
     /// The create button: the common frame around this window's lines.
     WizardCreateOutcome create();
 
+    /// Where the CAD path map text is read at each Create (the settings record); unset means
+    /// the empty map.
+    void setCadPathMapSource(std::function<QString()> source) { m_cadPathMap = std::move(source); }
+
   signals:
     /// The whole user script is to be replaced by `script` (an ordinary change of Text1).
     void userScriptCreated(const QString& script);
@@ -38,7 +44,16 @@ class WizardWindow : public QDialog {
     void addCreateAndCancel(FormBuilder& f, int topTwips, const QString& createCaption,
                             const char* createName = "cmdCreate", const char* cancelName = "cmdCancel");
 
+    /// The lines of a wizard that loads a Lisp file: `make` gets the program folder and
+    /// style as the CAD program sees them, or the output is the reason the map has no place
+    /// for the folder.
+    WizardOutput withLispFolder(const AppEnvironment& env,
+                                const std::function<WizardOutput(const QString&, PathStyle)>& make) const;
+
     IMessageBoxes& m_boxes;
+
+  private:
+    std::function<QString()> m_cadPathMap;
 };
 
 } // namespace kestrune
