@@ -179,7 +179,7 @@ const ControlRow kControls[] = {
      "lblCADPathMap",
      {240, 1170, 5895, 255},
      "fraCadRun",
-     "CAD Path Map (eg. /=Z:\ or /srv/projects/=P:\;/home/=H:\)",
+     "CAD Path Map (eg. /=Z:\\ or /srv/projects/=P:\\;/home/=H:\\)",
      nullptr,
      PlainText},
     {ControlKind::TextBox,
