@@ -13,7 +13,8 @@ namespace kestrune::cli {
 namespace {
 
 const char* const kRunUsage =
-    "Usage: kestrune-cli run [--sessions N]\n"
+    "Usage: kestrune-cli run\n"
+    "       kestrune-cli run --sessions N\n"
     "Writes the batch script as 'kestrune-cli compile' does and starts AutoCAD on it, as\n"
     "\"Create && RUN Batch Script\" does in Kestrune: the AutoCAD executable of the settings\n"
     "(Paths AutoCADEXE) must be an executable file, and it is started directly (never through a\n"
