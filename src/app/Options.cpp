@@ -1,5 +1,8 @@
 #include "app/Options.h"
 
+#include "app/NumberText.h"
+#include "platform/CadPathMap.h"
+
 #include <algorithm>
 #include <QDir>
 #include <QFileInfo>
@@ -42,7 +45,21 @@ OptionsForm OptionsFormFrom(const Settings& s) {
     f.warnBlankLine = s.flag(Key::WarnBlankLine);
     f.warnSpaceInBlank = s.flag(Key::WarnSpaceInBlank);
     f.warnLineEndsWithSpace = s.flag(Key::WarnLineEndsWithSpace);
+    f.sessions = QString::number(s.number(Key::Sessions));
+    f.scriptSwitch = s.text(Key::ScriptSwitch);
+    f.cadPathMap = s.text(Key::CADPathMap);
     return f;
+}
+
+std::optional<QString> CadRunFieldsFault(const OptionsForm& f) {
+    const std::optional<qint64> sessions = parseWholeNumber(f.sessions);
+    if (!sessions || *sessions < 1 || *sessions > 16)
+        return QStringLiteral("CAD Sessions must be a whole number from 1 to 16.");
+    if (f.scriptSwitch != QStringLiteral("/b") && f.scriptSwitch != QStringLiteral("-b"))
+        return QStringLiteral("The Script Switch must be /b or -b.");
+    if (const CadPathMap::Parsed map = CadPathMap::parse(f.cadPathMap); !map.map)
+        return map.error;
+    return std::nullopt;
 }
 
 QString ApplyOptions(const OptionsForm& f, Settings& s, ISettingsStore& store,
@@ -86,6 +103,20 @@ QString ApplyOptions(const OptionsForm& f, Settings& s, ISettingsStore& store,
     values.append(valueOf(Key::OutputNorm, f.outputNorm));
     values.append(valueOf(Key::OutputAlt, f.outputAlt));
     values.append(valueOf(Key::TrialRunDelay, f.trialRunDelay));
+    if (!CadRunFieldsFault(f)) {
+        const QString sessions = QString::number(*parseWholeNumber(f.sessions));
+        if (sessions != QString::number(s.number(Key::Sessions))) {
+            values.append(valueOf(Key::Sessions, sessions));
+            s.setNumber(Key::Sessions, qint16(sessions.toInt()));
+        }
+        const std::pair<Key, QString> texts[] = {{Key::ScriptSwitch, f.scriptSwitch},
+                                                 {Key::CADPathMap, f.cadPathMap}};
+        for (const auto& [key, text] : texts)
+            if (text != s.text(key)) {
+                values.append(valueOf(key, text));
+                s.setText(key, text);
+            }
+    }
     store.writeMany(values);
     s.setText(Key::TrialRunDelay, f.trialRunDelay);
     return scrOutputPath;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -33,15 +34,24 @@ struct OptionsForm {
     bool warnBlankLine = false;
     bool warnSpaceInBlank = false;
     bool warnLineEndsWithSpace = false;
+    QString sessions = QStringLiteral("1");      ///< tbSessions: CAD sessions of Create && RUN, 1 to 16
+    QString scriptSwitch = QStringLiteral("/b"); ///< tbScriptSwitch: "/b" or "-b"
+    QString cadPathMap;                          ///< tbCADPathMap: LOCAL=WINDOWS pairs, ";" between
 };
+
+/// Why OK cannot take the CAD run boxes as they are (sessions, script switch, path map), or
+/// nothing when it can. One sentence naming the box.
+std::optional<QString> CadRunFieldsFault(const OptionsForm& form);
 
 /// The controls as the window fills them at creation.
 OptionsForm OptionsFormFrom(const Settings& settings);
 
 /// OK's effect on the settings, after the "Really?" question: the fields, the flag writes
 /// to "Startup", R14 (then fillOutputFormats), OutputToDefaultPath, then the texts written
-/// as typed. Returns the new SCROutputPath. R14 and OutputToDefaultPath change in memory
-/// only; the next save stores them.
+/// as typed. Returns the new SCROutputPath. The CAD run keys (Sessions, ScriptSwitch,
+/// CADPathMap) go along only when they differ from the record and CadRunFieldsFault has
+/// nothing to say, so a window left at its defaults writes what it always wrote. R14 and OutputToDefaultPath
+/// change in memory only; the next save stores them.
 QString ApplyOptions(const OptionsForm& form, Settings& settings, ISettingsStore& store,
                      const std::function<void()>& fillOutputFormats);
 

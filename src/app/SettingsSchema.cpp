@@ -101,6 +101,9 @@ constexpr SettingDef kDefs[] = {
     {u"ConsoleArgs", Section::Console, SettingType::Text, u"/i \"{drawing}\" /s \"{script}\""},
     {u"ConsoleTimeout", Section::Console, SettingType::Int, u"300"},
     {u"ConsoleJobs", Section::Console, SettingType::Int, u"2"},
+    {u"Sessions", Section::Startup, SettingType::Int, u"1"},
+    {u"CADPathMap", Section::Paths, SettingType::Text, u""},
+    {u"ScriptSwitch", Section::Paths, SettingType::Text, u"/b"},
 };
 static_assert(std::size(kDefs) == kKeyCount);
 

@@ -106,6 +106,9 @@ enum class Key : int {
     ConsoleArgs,
     ConsoleTimeout,
     ConsoleJobs,
+    Sessions,
+    CADPathMap,
+    ScriptSwitch,
     Count
 };
 constexpr int kKeyCount = int(Key::Count);

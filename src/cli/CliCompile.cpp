@@ -13,7 +13,8 @@
 namespace kestrune::cli {
 
 std::optional<QString> compileFromStore(CliContext& ctx, const Settings& settings, const QString& command,
-                                        const std::optional<QString>& output) {
+                                        const std::optional<QString>& output, int sessions,
+                                        QStringList* sessionPaths) {
     WorkingState state;
     readWorkingState(WorkingStateFiles::of(ctx.env), state);
 
@@ -37,8 +38,19 @@ std::optional<QString> compileFromStore(CliContext& ctx, const Settings& setting
 
     SystemUserInfo user;
     const SaveMode mode = saveModeOf(settings);
-    const CompileOutcome outcome =
-        compileBatchScript(settings, state.queue, state.script, mode, path, ctx.env, user, ctx.clock);
+    CompileOutcome outcome;
+    if (sessions > 1) {
+        const SessionsOutcome dealt = compileSessionScripts(settings, state.queue, state.script, mode, path,
+                                                            sessions, ctx.env, user, ctx.clock);
+        outcome = dealt.outcome;
+        if (sessionPaths)
+            *sessionPaths = dealt.paths;
+    } else {
+        outcome =
+            compileBatchScript(settings, state.queue, state.script, mode, path, ctx.env, user, ctx.clock);
+        if (sessionPaths && outcome.written())
+            *sessionPaths = QStringList{outcome.path};
+    }
     if (!outcome.written()) {
         reportCompileOutcome(outcome, ctx.boxes);
         if (outcome.openOptionsWindow && !output)

@@ -1,3 +1,4 @@
+#include "app/NumberText.h"
 #include "app/Settings.h"
 #include "app/SettingsIO.h"
 #include "CliCompile.h"
@@ -14,12 +15,21 @@ namespace {
 
 const char* const kRunUsage =
     "Usage: kestrune-cli run\n"
+    "       kestrune-cli run --sessions N\n"
     "Writes the batch script as 'kestrune-cli compile' does and starts AutoCAD on it, as\n"
     "\"Create && RUN Batch Script\" does in Kestrune: the AutoCAD executable of the settings\n"
     "(Paths AutoCADEXE) must be an executable file, and it is started directly (never through a\n"
     "shell) with the stored switches, then /b and the script. For schedulers such as cron or a\n"
     "systemd timer; the program returns once AutoCAD has been started.\n\n"
-    "Exit status: 0 AutoCAD started, 1 not started (the reason on standard error), 2 usage error.\n"
+    "  --sessions N  deals the queue into N whole batch scripts beside the configured one\n"
+    "                (kestrune-1.scr, kestrune-2.scr, ... for kestrune.scr), $COUNTER$ counting\n"
+    "                on across them in queue order, and starts one AutoCAD per script; N is 1\n"
+    "                to 16, the stored Startup Sessions when not given. The script paths\n"
+    "                written are printed one a line.\n"
+    "With Paths CADPathMap set, the script path after the script switch (Paths ScriptSwitch,\n"
+    "/b or -b) is the one the CAD program sees ('kestrune-cli settings path-map').\n\n"
+    "Exit status: 0 AutoCAD started, 1 not started (the reason on standard error), 2 usage error,\n"
+    "3 some of several sessions started.\n"
     "\n"
     "Usage: kestrune-cli run --console [--jobs N] [--timeout S] [--print-commands]\n"
     "Runs the console CAD program of the settings (Console ConsoleEXE) once per queued drawing,\n"
@@ -40,6 +50,7 @@ int runRun(CliContext& ctx, const QStringList& args) {
         .option(QStringLiteral("jobs"), QStringLiteral("N"))
         .option(QStringLiteral("timeout"), QStringLiteral("S"))
         .option(QStringLiteral("print-commands"));
+    line.option(QStringLiteral("sessions"), QStringLiteral("N"));
     if (const auto status = line.parse(args))
         return *status;
     if (!line.arguments().isEmpty())
@@ -50,6 +61,12 @@ int runRun(CliContext& ctx, const QStringList& args) {
         if (line.isSet(QString::fromLatin1(consoleOnly)))
             return line.usageError(
                 QStringLiteral("--%1 goes with --console").arg(QString::fromLatin1(consoleOnly)));
+    std::optional<qint64> sessions;
+    if (const auto given = line.value(QStringLiteral("sessions"))) {
+        sessions = parseWholeNumber(*given);
+        if (!sessions || *sessions < 1 || *sessions > 16)
+            return line.usageError(QStringLiteral("--sessions takes a whole number from 1 to 16"));
+    }
 
     // Held from reading the Totals to storing them, as for `compile`.
     const StoreLock lock(ctx.store.lockFilePath());
@@ -59,6 +76,8 @@ int runRun(CliContext& ctx, const QStringList& args) {
     }
     Settings settings;
     readAllKeys(ctx.store, ctx.boxes, ctx.env.host, settings);
+    if (sessions)
+        settings.setNumber(Key::Sessions, qint16(*sessions));
 
     // The same sequence as the window's button; only the compile and the way to the options
     // window are the terminal's own.
@@ -71,6 +90,12 @@ int runRun(CliContext& ctx, const QStringList& args) {
         return path.has_value();
     };
     hooks.scriptPath = [&] { return written; };
+    QStringList dealt;
+    hooks.compileSessions = [&](int count) {
+        dealt.clear();
+        compileFromStore(ctx, settings, QStringLiteral("run"), std::nullopt, count, &dealt);
+        return dealt;
+    };
     hooks.showOptions = [&] {
         ctx.err << "kestrune-cli run: set the AutoCAD executable with 'kestrune-cli settings set Paths "
                    "AutoCADEXE PATH'\n";
@@ -78,14 +103,22 @@ int runRun(CliContext& ctx, const QStringList& args) {
     QtProgramStarter starter;
     switch (CreateAndRun(settings, hooks, starter, ctx.boxes, ctx.env.style)) {
     case CreateAndRunOutcome::Started:
-        ctx.out << written << "\n";
+        if (!dealt.isEmpty())
+            for (const QString& path : dealt)
+                ctx.out << path << "\n";
+        else
+            ctx.out << written << "\n";
         return kOk;
+    case CreateAndRunOutcome::PartlyStarted:
+        ctx.err << "kestrune-cli run: not every AutoCAD session could be started\n";
+        return kPartly;
     case CreateAndRunOutcome::StartFailed:
         ctx.err << "kestrune-cli run: AutoCAD could not be started\n";
         return kFailed;
     case CreateAndRunOutcome::NoExecutable:
     case CreateAndRunOutcome::CompileFailed:
     case CreateAndRunOutcome::InvalidExecutable:
+    case CreateAndRunOutcome::ScriptUnmapped:
         break;
     }
     return kFailed;

@@ -2,6 +2,7 @@
 #include "app/SettingsSchema.h"
 #include "CliContext.h"
 #include "CommandArguments.h"
+#include "platform/CadPathMap.h"
 
 namespace kestrune::cli {
 
@@ -11,10 +12,14 @@ const char* const kSettingsUsage =
     "Usage: kestrune-cli settings get SECTION KEY\n"
     "       kestrune-cli settings set SECTION KEY VALUE\n"
     "       kestrune-cli settings reset\n"
+    "       kestrune-cli settings path-map [PATH...]\n"
     "Reads and writes the settings that Kestrune keeps for this user.\n\n"
     "  get    prints the stored value, or the default when the key is not stored\n"
     "  set    stores VALUE exactly as given (blanks, CR LF and && included)\n"
-    "  reset  deletes the sections Startup, Paths, Programs, Compatible and UserTags\n\n"
+    "  reset  deletes the sections Startup, Paths, Programs, Compatible and UserTags\n"
+    "  path-map  shows the CAD path map (Paths CADPathMap), one LOCAL -> WINDOWS pair a line,\n"
+    "         then each PATH as the CAD program will see it; status 1 when the map cannot be\n"
+    "         read or a PATH lies outside it\n\n"
     "SECTION and KEY are the names Kestrune uses (for example Startup Initialize,\n"
     "Paths OutputNorm, UserTags TAG1), matched without regard to case.\n";
 
@@ -37,6 +42,31 @@ std::optional<KnownKey> lookUp(const QString& section, const QString& name, cons
             sectionName(def.section), QString::fromUtf16(def.name), QString::fromUtf16(def.defaultText), {}};
     }
     return std::nullopt;
+}
+
+int showPathMap(CliContext& ctx, const QStringList& paths) {
+    const SettingDef& def = definition(Key::CADPathMap);
+    const QString text = ctx.store.read(sectionName(def.section), nameOf(Key::CADPathMap), QString());
+    const CadPathMap::Parsed parsed = CadPathMap::parse(text);
+    if (!parsed.map) {
+        ctx.err << "kestrune-cli settings: " << parsed.error << "\n";
+        return kFailed;
+    }
+    const CadPathMap& map = *parsed.map;
+    if (map.isEmpty())
+        ctx.out << "(empty: the CAD program sees the paths of this machine)\n";
+    for (const QString& line : map.describe())
+        ctx.out << line << "\n";
+    int status = kOk;
+    for (const QString& path : paths) {
+        if (const auto cad = map.toCad(path)) {
+            ctx.out << path << " -> " << *cad << "\n";
+        } else {
+            ctx.err << "kestrune-cli settings: " << map.unmappedReason(path) << "\n";
+            status = kFailed;
+        }
+    }
+    return status;
 }
 
 } // namespace
@@ -66,6 +96,9 @@ int runSettings(CliContext& ctx, const QStringList& arguments) {
         return kOk;
     }
 
+    if (sub == QStringLiteral("path-map"))
+        return showPathMap(ctx, args.mid(1));
+
     const bool get = sub == QStringLiteral("get");
     const bool set = sub == QStringLiteral("set");
     if (!get && !set)
@@ -93,6 +126,10 @@ int runSettings(CliContext& ctx, const QStringList& arguments) {
     if (known->key && !probe.assignStoreText(*known->key, value))
         ctx.err << "kestrune-cli settings: warning: Kestrune will not accept \"" << value << "\" for "
                 << known->name << " and will report it as a bad value\n";
+    if (known->key == Key::CADPathMap)
+        if (const CadPathMap::Parsed map = CadPathMap::parse(value); !map.map)
+            ctx.err << "kestrune-cli settings: warning: " << map.error
+                    << " Every compile fails until it is corrected.\n";
     return kOk;
 }
 

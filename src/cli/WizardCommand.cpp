@@ -1,6 +1,8 @@
+#include "app/SettingsSchema.h"
 #include "app/WorkingState.h"
 #include "CommandArguments.h"
 #include "platform/TextFile.h"
+#include "wizards/LispLoadLine.h"
 #include "wizards/LogTextWizard.h"
 #include "wizards/PageSetupWizard.h"
 #include "wizards/PurgeWizard.h"
@@ -112,8 +114,18 @@ int runWizard(CliContext& ctx, const QStringList& arguments) {
         return line.usageError(QStringLiteral("unexpected argument '%1'").arg(line.arguments().first()));
     auto value = [&line](const char* name) { return line.value(QString::fromLatin1(name)); };
     const bool print = line.isSet(QStringLiteral("print"));
-    const QString& programDir = ctx.env.programDir;
-    const PathStyle style = ctx.env.style;
+    // The load lines name the program folder as the CAD program sees it.
+    const SettingDef& mapDef = definition(Key::CADPathMap);
+    const CadPathMap::Parsed map =
+        CadPathMap::parse(ctx.store.read(sectionName(mapDef.section), nameOf(Key::CADPathMap), QString()));
+    QString lispError = map.error;
+    const std::optional<LispFolder> lisp =
+        map.map ? lispFolderForCad(ctx.env.programDir, ctx.env.style, *map.map, &lispError) : std::nullopt;
+    const bool needsLisp = wizard != u"purge" && wizard != u"pagesetup";
+    if (needsLisp && !lisp)
+        return failed(ctx, lispError);
+    const QString programDir = lisp ? lisp->programDir : ctx.env.programDir;
+    const PathStyle style = lisp ? lisp->style : ctx.env.style;
 
     if (wizard == u"purge") {
         PurgeFields fields;

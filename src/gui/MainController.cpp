@@ -355,6 +355,7 @@ void MainController::showCompletionWindow(const QString& path, const QString& no
 
 void MainController::handBackTo(WizardWindow* wizard) {
     connect(wizard, &WizardWindow::userScriptCreated, m_main.get(), &frmMain::replaceUserScript);
+    wizard->setCadPathMapSource([this] { return m_main->settings().text(Key::CADPathMap); });
 }
 
 frmPurgeWiz* MainController::purgeWizard() {
@@ -429,6 +430,8 @@ frmSCREdit* MainController::scriptEditor() {
 frmLispSelector* MainController::lispSelector() {
     if (!m_lispSelector) {
         m_lispSelector = new frmLispSelector(m_services.env.style, scriptEditor());
+        m_lispSelector->setCadPathMapSource([this] { return m_main->settings().text(Key::CADPathMap); },
+                                            &m_services.boxes);
         connect(m_lispSelector, &frmLispSelector::lineChosen, m_editor, &frmSCREdit::appendLine);
     }
     return m_lispSelector;
@@ -452,6 +455,7 @@ CreateAndRunOutcome MainController::createAndRun() {
         options()->openModeless();
         options()->focusField(frmOptions::Field::AutoCADExe);
     };
+    hooks.compileSessions = [this, &note](int sessions) { return m_main->compileSessions(note, sessions); };
     return CreateAndRun(m_main->settings(), hooks, m_services.starter, m_services.boxes,
                         m_services.env.style);
 }

@@ -5,6 +5,7 @@
 #include "app/Version.h"
 #include "platform/NameCheck.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -183,6 +184,80 @@ CompileOutcome writeBatchScript(const QString& path, const CompileInputs& inputs
     return ok;
 }
 
+QString sessionScriptPath(const QString& path, int session) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const QString mark = u'-' + QString::number(session);
+    if (dot <= slash + 1)
+        return path + mark;
+    return path.left(dot) + mark + path.mid(dot);
+}
+
+QList<int> dealIntoSessions(int drawings, int sessions) {
+    const int runs = std::max(1, std::min(sessions, drawings));
+    QList<int> lengths;
+    for (int k = 0; k < runs; ++k)
+        lengths << drawings / runs + (k < drawings % runs ? 1 : 0);
+    return lengths;
+}
+
+SessionsOutcome writeSessionScripts(const QString& path, const CompileInputs& inputs, int sessions) {
+    SessionsOutcome result;
+    const QList<int> lengths = dealIntoSessions(int(inputs.Drawings.size()), sessions);
+    QStringList paths;
+    for (int k = 1; k <= lengths.size(); ++k)
+        paths << sessionScriptPath(path, k);
+    for (const QString& p : paths)
+        if (const CompileStatus status = checkScriptTarget(p); status != CompileStatus::Written) {
+            result.outcome = failed(p, status);
+            return result;
+        }
+
+    // All scripts first: a bad drawing late in the queue must not leave the early sessions
+    // with new scripts and the late ones with old ones.
+    QList<QByteArray> texts;
+    int first = 0;
+    for (const int length : lengths) {
+        CompileInputs part = inputs;
+        part.Drawings = inputs.Drawings.mid(first, length);
+        part.FirstNumber = inputs.FirstNumber + first;
+        const BatchScriptText script = BuildBatchScript(part);
+        if (!script.ok()) {
+            const DrawingFailure& f = *script.failure;
+            result.outcome =
+                failed(path, CompileStatus::DrawingFailed,
+                       QStringLiteral(
+                           "The batch scripts were not written.\r\nDrawing %1 of the queue, %2:\r\n%3\r\n%4")
+                           .arg(QString::number(f.number), printableName(f.path), f.reason, kPreviousKept));
+            return result;
+        }
+        texts << script.bytes;
+        first += length;
+    }
+
+    for (qsizetype k = 0; k < paths.size(); ++k) {
+        const FileResult written = writeFileAtomically(paths.at(k), texts.at(k));
+        if (!written.ok()) {
+            result.outcome =
+                failed(paths.at(k), CompileStatus::WriteFailed,
+                       QStringLiteral("Kestrune could not write the batch script\r\n%1\r\n%2\r\n%3")
+                           .arg(paths.at(k), written.detail,
+                                QStringLiteral("The scripts of the sessions before it were "
+                                               "written; this one and those after it were "
+                                               "left as they were.")));
+            return result;
+        }
+    }
+    result.outcome.path = paths.first();
+    result.outcome.drawingsWritten = int(inputs.Drawings.size());
+    result.paths = paths;
+    return result;
+}
+
+int sessionsOf(const Settings& settings) {
+    return std::clamp(int(settings.number(Key::Sessions)), 1, 16);
+}
+
 void reportCompileOutcome(const CompileOutcome& outcome, IMessageBoxes& boxes,
                           const std::function<void()>& openOptionsWindow) {
     if (outcome.written() || !outcome.box)
@@ -233,6 +308,11 @@ CompileInputs compileInputsFromSettings(const Settings& settings, const QStringL
     };
     in.Style = tags.Style;
     in.Locale = tags.Locale;
+    CadPathMap::Parsed map = CadPathMap::parse(settings.text(Key::CADPathMap));
+    if (map.map)
+        in.PathMap = *map.map;
+    else
+        in.PathMapError = map.error;
     return in;
 }
 

@@ -44,6 +44,35 @@ CompileStatus checkScriptTarget(const QString& path);
 CompileOutcome writeBatchScript(const QString& path, const CompileInputs& inputs,
                                 const AtomicWriteHooks* hooks = nullptr);
 
+/// The script of session `session` (from 1) of a queue dealt into several: the path with
+/// "-<session>" before the extension of its file name ("kestrune-1.scr" for "kestrune.scr";
+/// a name without an extension, or a dot-file, gets it at the end).
+QString sessionScriptPath(const QString& path, int session);
+
+/// Where each drawing goes when `drawings` are dealt into `sessions` scripts: the queue cut
+/// into that many runs in queue order, the first ones one drawing longer when it does not
+/// divide evenly. Gives the run lengths; never more runs than drawings, and at least one.
+QList<int> dealIntoSessions(int drawings, int sessions);
+
+/// The result of writeSessionScripts: the outcome of the first script that failed, or of
+/// the last one, and the paths written in session order.
+struct SessionsOutcome {
+    CompileOutcome outcome;
+    QStringList paths;
+
+    bool written() const { return outcome.written(); }
+};
+
+/// Deals the queue of `inputs` into `sessions` whole batch scripts beside `path` (see
+/// sessionScriptPath and dealIntoSessions), each with header, blocks and its drawings;
+/// $COUNTER$ and the failure's number follow the queue position. Every script is built in
+/// memory before the first is written, so a drawing that fails leaves all of them as they
+/// were. drawingsWritten counts the whole queue.
+SessionsOutcome writeSessionScripts(const QString& path, const CompileInputs& inputs, int sessions);
+
+/// The number of CAD sessions of the settings, 1 to 16 (a stored value outside is held to it).
+int sessionsOf(const Settings& settings);
+
 /// Shows the outcome's box, after opening the options window when the outcome asks for it.
 /// Nothing happens for a written script.
 void reportCompileOutcome(const CompileOutcome& outcome, IMessageBoxes& boxes,
@@ -58,6 +87,7 @@ SaveMode saveModeOf(const Settings& settings);
 /// A compile's inputs from the settings record: blocks, save mode, SAVEAS fields, debug
 /// comments, R14, trial delay; the drawings, user script, tags and creation time as given.
 /// FileExists is true for anything but a folder at the path, a hidden file (a dot-file) too.
+/// The CAD path map comes from CADPathMap; a map that cannot be read stops the compile.
 CompileInputs compileInputsFromSettings(const Settings& settings, const QStringList& drawings,
                                         const QString& userScript, const TagContext& tags,
                                         const QDateTime& created);

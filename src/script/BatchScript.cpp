@@ -97,7 +97,9 @@ SaveMode saveModeFrom(bool saveAs, bool trialRun, bool noSave) {
 QStringList FillOutputFormats(bool r14) {
     if (r14)
         return {kDontChangeFormat, QStringLiteral("R12"), QStringLiteral("R13"), QStringLiteral("R14")};
-    return {kDontChangeFormat, QStringLiteral("R13"), QStringLiteral("R14"), QStringLiteral("2000")};
+    return {kDontChangeFormat,      QStringLiteral("R13"),  QStringLiteral("R14"),
+            QStringLiteral("2000"), QStringLiteral("2004"), QStringLiteral("2007"),
+            QStringLiteral("2010"), QStringLiteral("2013"), QStringLiteral("2018")};
 }
 
 std::optional<QString> SaveAsTarget(const CompileInputs& in, const QString& path) {
@@ -111,16 +113,31 @@ std::optional<QString> SaveAsTarget(const CompileInputs& in, const QString& path
     return folder + name;
 }
 
-std::optional<QString> saveAsLine(const CompileInputs& in, const QString& path) {
+namespace {
+// The save line with the target as the CAD program sees it; the question whether the file is
+// there goes to the local path. `unmapped` receives the reason when the map has no place for
+// the target.
+std::optional<QString> saveAsLineFor(const CompileInputs& in, const QString& path, QString* unmapped) {
     const auto target = SaveAsTarget(in, path);
     if (!target)
         return std::nullopt;
+    const std::optional<QString> written = in.PathMap.toCad(*target);
+    if (!written) {
+        if (unmapped)
+            *unmapped = in.PathMap.unmappedReason(*target);
+        return std::nullopt;
+    }
     const QString format =
         in.SaveAsType.compare(kDontChangeFormat, Qt::CaseInsensitive) == 0 ? QString() : in.SaveAsType;
-    QString line = QStringLiteral("_SAVEAS ") + format + QStringLiteral(" \"") + *target + u'"';
+    QString line = QStringLiteral("_SAVEAS ") + format + QStringLiteral(" \"") + *written + u'"';
     if (in.OverWriteFiles && in.FileExists && in.FileExists(*target))
         line += QStringLiteral(" Y");
     return line;
+}
+} // namespace
+
+std::optional<QString> saveAsLine(const CompileInputs& in, const QString& path) {
+    return saveAsLineFor(in, path, nullptr);
 }
 
 BatchScriptText BuildBatchScript(const CompileInputs& in) {
@@ -199,10 +216,25 @@ BatchScriptText BuildBatchScript(const CompileInputs& in) {
                         .arg(what, printableName(text), nameFaultText(fault));
     }
 
+    // With a CAD path map the tags see the drawing as the CAD program does: a Windows path
+    // and the mapped program folder. A program folder outside the map only stops a script
+    // that asks for it.
+    const bool mapped = !in.PathMap.isEmpty();
+    TagContext cadTags = tags;
+    std::optional<QString> programFolderFault;
+    if (mapped) {
+        cadTags.Style = PathStyle::Windows;
+        if (const auto folder = in.PathMap.toCad(tags.ProgramFolder))
+            cadTags.ProgramFolder = *folder;
+        else if (in.UserScript.contains(QStringLiteral("$KES_PATH$"), Qt::CaseInsensitive))
+            programFolderFault = QStringLiteral("$KES_PATH$ cannot be written: ") +
+                                 in.PathMap.unmappedReason(tags.ProgramFolder);
+    }
+
     const qsizetype startOfDrawings = out.size();
     for (qsizetype i = 0; i < in.Drawings.size(); ++i) {
         const QString& path = in.Drawings.at(i);
-        const int number = int(i + 1);
+        const int number = int(in.FirstNumber + i);
         auto failAt = [&](const QString& reason) {
             result.failure = DrawingFailure{number, path, reason};
             out.finish();
@@ -215,22 +247,36 @@ BatchScriptText BuildBatchScript(const CompileInputs& in) {
                     .arg(nameFaultText(fault)));
         if (saveAsFault)
             return failAt(*saveAsFault);
+        if (!in.PathMapError.isEmpty())
+            return failAt(in.PathMapError);
+        if (programFolderFault)
+            return failAt(*programFolderFault);
+        std::optional<QString> cadPath;
+        if (mapped) {
+            cadPath = in.PathMap.toCad(path);
+            if (!cadPath)
+                return failAt(in.PathMap.unmappedReason(path));
+        }
         std::optional<TagExpansion> body;
         if (!plainBody) {
-            body = ExpandTags(in.UserScript, path, counterValueFor(tags, number), tags);
+            body = mapped ? ExpandTags(in.UserScript, *cadPath, counterValueFor(tags, number), cadTags)
+                          : ExpandTags(in.UserScript, path, counterValueFor(tags, number), tags);
             if (!body->ok())
                 return failAt(body->failure->describe());
         }
         std::optional<QString> saveLine;
         if (in.Mode == SaveMode::SaveAs) {
-            saveLine = saveAsLine(in, path);
+            QString unmapped;
+            saveLine = saveAsLineFor(in, path, &unmapped);
             if (!saveLine)
-                return failAt(
-                    TagFailure{TagFailureKind::FileNameTooShort, FileNameOf(path, in.Style)}.describe());
+                return failAt(!unmapped.isEmpty()
+                                  ? unmapped
+                                  : TagFailure{TagFailureKind::FileNameTooShort, FileNameOf(path, in.Style)}
+                                        .describe());
         }
 
         out.append(answersDiscard && firstWritten ? openAnswering : open);
-        out.append(path);
+        out.append(mapped ? *cadPath : path);
         out.append(quoteEnd);
         out.append(prefixBytes);
         if (body)

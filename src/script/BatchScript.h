@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CadPathMap.h"
 #include "platform/TextFile.h"
 #include "script/TagExpansion.h"
 
@@ -43,6 +44,16 @@ struct CompileInputs {
     std::function<bool(const QString& fullPath)> FileExists;
     PathStyle Style = hostPathStyle();  ///< separator of the queued paths
     QLocale Locale = QLocale::system(); ///< the header's date and time forms
+    /// Where the CAD program finds the drawings and the program folder. Empty writes the
+    /// queued paths as they are; otherwise every path written (open, save, $FILEPATH$,
+    /// $KES_PATH$) is mapped and written in the Windows style, while FileExists still gets
+    /// the local path.
+    CadPathMap PathMap;
+    /// Set when the stored map could not be read: the compile stops at the first drawing.
+    QString PathMapError;
+    /// The queue position of the first drawing, for $COUNTER$ and the failure's number: a
+    /// queue dealt into several scripts keeps counting across them.
+    int FirstNumber = 1;
 };
 
 /// Why a drawing could not be written into the batch script.
@@ -83,6 +94,7 @@ std::optional<QString> SaveAsTarget(const CompileInputs& inputs, const QString& 
 std::optional<QString> saveAsLine(const CompileInputs& inputs, const QString& path);
 
 /// The entries of the SAVEAS output format list, "Don't Change" first (the one to select).
+/// Without R14 the releases after 2000 follow, as the CAD program's SAVEAS names them.
 QStringList FillOutputFormats(bool r14);
 
 /// The text of the "Don't Change" entry.

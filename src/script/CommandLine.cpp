@@ -13,13 +13,17 @@ bool isBlank(QChar c) {
 }
 } // namespace
 
-QString BuildAutoCADCommandLine(const QString& executable, const QString& switches,
-                                const QString& scriptPath) {
+QString BuildAutoCADCommandLine(const QString& executable, const QString& switches, const QString& scriptPath,
+                                const QString& scriptSwitch) {
     QString line = kQuote + executable + kQuote;
     if (!switches.isEmpty())
         line += kBlank + switches;
-    line += QStringLiteral(" /b ") + kQuote + scriptPath + kQuote;
+    line += kBlank + scriptSwitch + kBlank + kQuote + scriptPath + kQuote;
     return line;
+}
+
+bool ScriptSwitchAccepted(const QString& text) {
+    return text == QStringLiteral("/b") || text == QStringLiteral("-b");
 }
 
 CommandLineParts SplitCommandLine(const QString& commandLine, PathStyle style, const QString& workingFolder) {

@@ -10,8 +10,12 @@ namespace kestrune {
 /// The command line that starts AutoCAD on a batch script: the executable in double quotes,
 /// the switches when there are any, "/b" and the script path in double quotes. The
 /// executable and the switches are used exactly as typed.
-QString BuildAutoCADCommandLine(const QString& executable, const QString& switches,
-                                const QString& scriptPath);
+/// `scriptSwitch` replaces "/b" for CAD programs that take the Unix form "-b".
+QString BuildAutoCADCommandLine(const QString& executable, const QString& switches, const QString& scriptPath,
+                                const QString& scriptSwitch = QStringLiteral("/b"));
+
+/// The script switches the start accepts: "/b" and "-b".
+bool ScriptSwitchAccepted(const QString& text);
 
 /// A command line taken apart the way RunCommandLine starts it.
 struct CommandLineParts {

@@ -20,4 +20,14 @@ CompileOutcome compileBatchScript(const Settings& settings, const QStringList& d
     return writeBatchScript(path, inputs);
 }
 
+SessionsOutcome compileSessionScripts(const Settings& settings, const QStringList& drawings,
+                                      const QString& userScript, SaveMode mode, const QString& path,
+                                      int sessions, const AppEnvironment& env, const IUserInfo& user,
+                                      const IClock& clock, const QLocale& locale) {
+    const TagContext tags = tagContextFromSettings(settings, env, user, clock, locale);
+    CompileInputs inputs = compileInputsFromSettings(settings, drawings, userScript, tags, clock.now());
+    inputs.Mode = mode;
+    return writeSessionScripts(path, inputs, sessions);
+}
+
 } // namespace kestrune

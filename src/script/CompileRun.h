@@ -27,4 +27,11 @@ CompileOutcome compileBatchScript(const Settings& settings, const QStringList& d
                                   const AppEnvironment& env, const IUserInfo& user, const IClock& clock,
                                   const QLocale& locale = QLocale::system());
 
+/// Step 2 for several CAD sessions: as compileBatchScript, the queue dealt into `sessions`
+/// scripts beside `path` (writeSessionScripts).
+SessionsOutcome compileSessionScripts(const Settings& settings, const QStringList& drawings,
+                                      const QString& userScript, SaveMode mode, const QString& path,
+                                      int sessions, const AppEnvironment& env, const IUserInfo& user,
+                                      const IClock& clock, const QLocale& locale = QLocale::system());
+
 } // namespace kestrune

@@ -1,6 +1,8 @@
 #include "script/ResetSystemVariables.h"
 
 #include "app/Settings.h"
+#include "platform/CadPathMap.h"
+#include "script/BatchCompile.h"
 #include "script/CommandLine.h"
 #include "script/Starters.h"
 
@@ -10,8 +12,9 @@ QString ResetSystemVariables::scriptPath(const AppEnvironment& env) {
     return env.dataDir() + QStringLiteral("reset.scr");
 }
 
-QString ResetSystemVariables::commandLine(const QString& executable, const QString& script) {
-    return BuildAutoCADCommandLine(executable, QString(), script);
+QString ResetSystemVariables::commandLine(const QString& executable, const QString& script,
+                                          const QString& scriptSwitch) {
+    return BuildAutoCADCommandLine(executable, QString(), script, scriptSwitch);
 }
 
 ResetSystemVariables::Outcome ResetSystemVariables::reset(const Settings& settings, const AppEnvironment& env,
@@ -24,7 +27,23 @@ ResetSystemVariables::Outcome ResetSystemVariables::reset(const Settings& settin
             showOptions();
         return Outcome::SetupIssue;
     }
-    return RunCommandLine(starter, boxes, commandLine(executable, scriptPath(env)), env.style) ==
+    const QString stored = settings.text(Key::ScriptSwitch);
+    const QString scriptSwitch = stored.isEmpty() ? QStringLiteral("/b") : stored;
+    if (!ScriptSwitchAccepted(scriptSwitch)) {
+        boxes.ok(launchTexts::kSetupTitle, launchTexts::kSetupText);
+        if (showOptions)
+            showOptions();
+        return Outcome::SetupIssue;
+    }
+    const CadPathMap::Parsed map = CadPathMap::parse(settings.text(Key::CADPathMap));
+    const std::optional<QString> script = map.map ? map.map->toCad(scriptPath(env)) : std::nullopt;
+    if (!script) {
+        boxes.ok(compiletexts::kAlertTitle,
+                 QStringLiteral("The CAD program was not started.\r\n") +
+                     (map.map ? map.map->unmappedReason(scriptPath(env)) : map.error));
+        return Outcome::StartFailed;
+    }
+    return RunCommandLine(starter, boxes, commandLine(executable, *script, scriptSwitch), env.style) ==
                    StartResult::Started
                ? Outcome::Started
                : Outcome::StartFailed;

@@ -26,9 +26,11 @@ class ResetSystemVariables {
 
     /// The executable in quotes, one blank, "/b" and the script in quotes. The switches are
     /// left out: the repair run must not load the profile or drawing a batch asked for.
-    static QString commandLine(const QString& executable, const QString& script);
+    static QString commandLine(const QString& executable, const QString& script,
+                               const QString& scriptSwitch = QStringLiteral("/b"));
 
     /// Reset: starts AutoCAD on the reset script, which need not exist (AutoCAD reports it).
+    /// The script switch and the CAD path map of the settings apply as for Create && RUN.
     static Outcome reset(const Settings& settings, const AppEnvironment& env, IProgramStarter& starter,
                          IMessageBoxes& boxes, const std::function<void()>& showOptions);
 

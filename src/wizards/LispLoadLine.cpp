@@ -37,6 +37,21 @@ QString LispSelectorLine(const QString& directory, const QString& fileName, Path
     return loadLineFor(directory + u'/' + fileName, style);
 }
 
+std::optional<LispFolder> lispFolderForCad(const QString& programDir, PathStyle style, const CadPathMap& map,
+                                           QString* error) {
+    if (map.isEmpty())
+        return LispFolder{programDir, style};
+    const std::optional<QString> cad = map.toCad(programDir);
+    if (!cad) {
+        if (error)
+            *error = map.unmappedReason(programDir);
+        return std::nullopt;
+    }
+    // The case-keeping form of the line: it turns every backslash into "/" and leaves the
+    // rest as the map wrote it.
+    return LispFolder{*cad, PathStyle::Posix};
+}
+
 bool LispSelectorAccepts(const QString& fileName) {
     return fileName.right(3).toUpper() == QStringLiteral("LSP");
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/CadPathMap.h"
 #include "platform/PathStyle.h"
 
+#include <optional>
 #include <QString>
 
 namespace kestrune {
@@ -23,6 +25,18 @@ QString LispLoadLine(const QString& programDir, const QString& fileName, PathSty
 /// separator gives two slashes, as the selector has always written it.
 QString LispSelectorLine(const QString& directory, const QString& fileName,
                          PathStyle style = hostPathStyle());
+
+/// The program folder and style the wizards' load lines are written with for a CAD program
+/// that sees the files through `map`: unchanged with the empty map; otherwise the mapped
+/// Windows folder, written with "/" for every backslash and its case kept (another case
+/// names another file where the files really are). nullopt, with `error` set, when the map
+/// has no place for the folder.
+struct LispFolder {
+    QString programDir;
+    PathStyle style;
+};
+std::optional<LispFolder> lispFolderForCad(const QString& programDir, PathStyle style, const CadPathMap& map,
+                                           QString* error = nullptr);
 
 /// True when the selector may load the file: the last three characters, upper-cased, read "LSP".
 bool LispSelectorAccepts(const QString& fileName);

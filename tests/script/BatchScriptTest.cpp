@@ -414,8 +414,22 @@ TEST(BatchScriptFailures, UnusedValuesDoNotStopTheCompile) {
 TEST(OutputFormats, ListPerRelease) {
     EXPECT_EQ(FillOutputFormats(true), (QStringList{QStringLiteral("Don't Change"), QStringLiteral("R12"),
                                                     QStringLiteral("R13"), QStringLiteral("R14")}));
-    EXPECT_EQ(FillOutputFormats(false), (QStringList{QStringLiteral("Don't Change"), QStringLiteral("R13"),
-                                                     QStringLiteral("R14"), QStringLiteral("2000")}));
+    // The described entries first, then today's releases as the CAD program's SAVEAS names them.
+    EXPECT_EQ(FillOutputFormats(false),
+              (QStringList{QStringLiteral("Don't Change"), QStringLiteral("R13"), QStringLiteral("R14"),
+                           QStringLiteral("2000"), QStringLiteral("2004"), QStringLiteral("2007"),
+                           QStringLiteral("2010"), QStringLiteral("2013"), QStringLiteral("2018")}));
+}
+
+TEST(OutputFormats, ATodaysReleaseGoesIntoTheSaveLineAsChosen) {
+    FixedClock clock{exampleTime()};
+    CompileInputs in = exampleInputs(PathStyle::Windows, clock);
+    in.Mode = SaveMode::SaveAs;
+    for (const QString& format : FillOutputFormats(false).mid(4)) {
+        in.SaveAsType = format;
+        EXPECT_EQ(saveAsLine(in, in.Drawings.first()),
+                  QStringLiteral("_SAVEAS ") + format + QStringLiteral(" \"C:\\DWG\\A-101.dwg\""));
+    }
 }
 
 TEST(SaveModes, PrecedenceOfTheThreeBoxes) {

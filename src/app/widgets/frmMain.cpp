@@ -340,6 +340,16 @@ void frmMain::replaceUserScript(const QString& script) {
 }
 
 bool frmMain::compile(const QString& completionNote) {
+    return compileQueue(completionNote, 1, nullptr);
+}
+
+QStringList frmMain::compileSessions(const QString& completionNote, int sessions) {
+    QStringList written;
+    compileQueue(completionNote, sessions, &written);
+    return written;
+}
+
+bool frmMain::compileQueue(const QString& completionNote, int sessions, QStringList* written) {
     // The compile reads the windows as they are now; the record itself changes only on save.
     Settings current = m_settings;
     collect(current, false);
@@ -349,10 +359,24 @@ bool frmMain::compile(const QString& completionNote) {
         m_queuePanel->checkQueueForCompile();
 
     BusyPointer busy;
-    const QString path = m_scrOutputPath;
-    const CompileOutcome outcome =
-        compileBatchScript(current, m_queue.Entries(), m_scriptPanel->scriptText(), m_saveOptions->mode(),
-                           path, m_services.env, m_services.user, m_services.clock, m_scriptLocale);
+    QString path = m_scrOutputPath;
+    CompileOutcome outcome;
+    if (sessions > 1) {
+        const SessionsOutcome dealt = compileSessionScripts(
+            current, m_queue.Entries(), m_scriptPanel->scriptText(), m_saveOptions->mode(), path, sessions,
+            m_services.env, m_services.user, m_services.clock, m_scriptLocale);
+        outcome = dealt.outcome;
+        if (written)
+            *written = dealt.paths;
+        if (outcome.written())
+            path = outcome.path; // the first session's script stands for them in the editor
+    } else {
+        outcome =
+            compileBatchScript(current, m_queue.Entries(), m_scriptPanel->scriptText(), m_saveOptions->mode(),
+                               path, m_services.env, m_services.user, m_services.clock, m_scriptLocale);
+        if (written && outcome.written())
+            *written = QStringList{path};
+    }
     if (!outcome.written()) {
         busy.release();
         reportCompileOutcome(outcome, m_services.boxes, [this] { emit optionsRequested(false); });

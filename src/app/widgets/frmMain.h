@@ -57,6 +57,9 @@ class frmMain : public QMainWindow {
     /// A non-empty completionNote replaces the first paragraph of the completion window for
     /// this compile (Create && RUN explains its own way of running the script).
     bool compile(const QString& completionNote = {});
+    /// The compile for several CAD sessions: the queue dealt into `sessions` scripts beside
+    /// `SCROutputPath`, with the same effects; the scripts written, none when it failed.
+    QStringList compileSessions(const QString& completionNote, int sessions);
     /// "&Check Current User Script Syntax": the warning boxes, nothing else.
     void checkScriptSyntax();
 
@@ -154,6 +157,7 @@ class frmMain : public QMainWindow {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    bool compileQueue(const QString& completionNote, int sessions, QStringList* written);
     /// The rows of the table made between the panels, in the order they are made.
     enum class MainRow { Strip, MiddleColumn, BottomRow };
     static std::span<const ControlRow> layoutRow(MainRow row);

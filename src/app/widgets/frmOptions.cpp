@@ -67,6 +67,9 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, QWidget* paren
     m_consoleArgs = c.at<QLineEdit>("tbConsoleArgs");
     m_consoleTimeout = c.at<QLineEdit>("tbConsoleTimeout");
     m_consoleJobs = c.at<QLineEdit>("tbConsoleJobs");
+    m_sessions = c.at<QLineEdit>("tbSessions");
+    m_scriptSwitch = c.at<QLineEdit>("tbScriptSwitch");
+    m_cadPathMap = c.at<QLineEdit>("tbCADPathMap");
     auto* resetRegistry = c.at<QPushButton>("cmdResetRegistry");
     auto* resetQP = c.at<QPushButton>("cmdResetQPPos");
     auto* resetEditor = c.at<QPushButton>("cmdResetSCREditPos");
@@ -132,6 +135,9 @@ void frmOptions::fill() {
     m_consoleArgs->setText(console.args);
     m_consoleTimeout->setText(console.timeout);
     m_consoleJobs->setText(console.jobs);
+    m_sessions->setText(f.sessions);
+    m_scriptSwitch->setText(f.scriptSwitch);
+    m_cadPathMap->setText(f.cadPathMap);
     m_filling = false;
 }
 
@@ -155,6 +161,9 @@ OptionsForm frmOptions::form() const {
     f.warnBlankLine = m_warnBlankLine->isChecked();
     f.warnSpaceInBlank = m_warnSpaceInBlank->isChecked();
     f.warnLineEndsWithSpace = m_warnLineEndsWithSpace->isChecked();
+    f.sessions = m_sessions->text();
+    f.scriptSwitch = m_scriptSwitch->text();
+    f.cadPathMap = m_cadPathMap->text();
     return f;
 }
 
@@ -220,6 +229,14 @@ void frmOptions::checkSwitches() {
 }
 
 void frmOptions::onOk() {
+    // A CAD run box the start could not use keeps the window open on it.
+    if (const std::optional<QString> fault = CadRunFieldsFault(form())) {
+        m_services.boxes.show({kAppTitle, *fault, MsgIcon::Warning, MsgButtons::Ok, {}});
+        for (int i = 0; i < m_tabs->count(); ++i)
+            if (m_tabs->widget(i)->isAncestorOf(m_sessions))
+                m_tabs->setCurrentIndex(i);
+        return;
+    }
     if (m_alt->isChecked()) {
         const MsgAnswer answer = m_services.boxes.show({optionsTexts::kReallyTitle, optionsTexts::kReally,
                                                         MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No});

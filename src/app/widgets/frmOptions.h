@@ -113,6 +113,9 @@ class frmOptions : public QDialog {
     QLineEdit* m_consoleArgs = nullptr;
     QLineEdit* m_consoleTimeout = nullptr;
     QLineEdit* m_consoleJobs = nullptr;
+    QLineEdit* m_sessions = nullptr;
+    QLineEdit* m_scriptSwitch = nullptr;
+    QLineEdit* m_cadPathMap = nullptr;
 };
 
 } // namespace kestrune

@@ -1,6 +1,7 @@
 #include "wizards/widgets/WizardWindow.h"
 
 #include "gui/FormBuilder.h"
+#include "wizards/LispLoadLine.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -40,6 +41,18 @@ WizardCreateOutcome WizardWindow::create() {
     steps.handBack = [this](const QString& script) { emit userScriptCreated(script); };
     steps.hide = [this] { hide(); };
     return createUserScript(m_boxes, output(), steps);
+}
+
+WizardOutput
+WizardWindow::withLispFolder(const AppEnvironment& env,
+                             const std::function<WizardOutput(const QString&, PathStyle)>& make) const {
+    const CadPathMap::Parsed map = CadPathMap::parse(m_cadPathMap ? m_cadPathMap() : QString());
+    QString problem = map.error;
+    const std::optional<LispFolder> lisp =
+        map.map ? lispFolderForCad(env.programDir, env.style, *map.map, &problem) : std::nullopt;
+    if (!lisp)
+        return {QString(), problem};
+    return make(lisp->programDir, lisp->style);
 }
 
 void WizardWindow::closeEvent(QCloseEvent* event) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "gui/ControlRow.h"
+#include "app/AppEnvironment.h"
 #include "wizards/WizardCreate.h"
 
+#include <functional>
 #include <QDialog>
 
 namespace kestrune {
@@ -45,6 +47,10 @@ class WizardWindow : public QDialog {
     /// The create button: the common frame around this window's lines.
     WizardCreateOutcome create();
 
+    /// Where the CAD path map text is read at each Create (the settings record); unset means
+    /// the empty map.
+    void setCadPathMapSource(std::function<QString()> source) { m_cadPathMap = std::move(source); }
+
   signals:
     /// The whole user script is to be replaced by `script` (an ordinary change of Text1).
     void userScriptCreated(const QString& script);
@@ -61,6 +67,12 @@ class WizardWindow : public QDialog {
     void connectCreateAndCancel(const FormControls& controls, const char* createName = "cmdCreate",
                                 const char* cancelName = "cmdCancel");
 
+    /// The lines of a wizard that loads a Lisp file: `make` gets the program folder and
+    /// style as the CAD program sees them, or the output is the reason the map has no place
+    /// for the folder.
+    WizardOutput withLispFolder(const AppEnvironment& env,
+                                const std::function<WizardOutput(const QString&, PathStyle)>& make) const;
+
     IMessageBoxes& m_boxes;
 
   private:
@@ -68,6 +80,7 @@ class WizardWindow : public QDialog {
     static constexpr int kButtonHeight = 375;
     static constexpr int kButtonGap = 120;
     static constexpr int kRightMargin = 240;
+    std::function<QString()> m_cadPathMap;
 };
 
 } // namespace kestrune

@@ -22,7 +22,8 @@ LogTextFields frmLOGTextWiz::fields() const {
 }
 
 WizardOutput frmLOGTextWiz::output() const {
-    return LogTextScript(fields(), m_env.programDir, m_env.style);
+    return withLispFolder(
+        m_env, [this](const QString& dir, PathStyle style) { return LogTextScript(fields(), dir, style); });
 }
 
 } // namespace kestrune

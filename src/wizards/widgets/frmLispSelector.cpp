@@ -88,7 +88,17 @@ void frmLispSelector::onOk() {
     QListWidgetItem* item = m_files->currentItem();
     if (!item)
         return;
-    emit lineChosen(LispSelectorLine(m_dir, item->text(), m_style));
+    const CadPathMap::Parsed map = CadPathMap::parse(m_cadPathMap ? m_cadPathMap() : QString());
+    QString problem = map.error;
+    const std::optional<LispFolder> folder =
+        map.map ? lispFolderForCad(m_dir, m_style, *map.map, &problem) : std::nullopt;
+    if (!folder) {
+        // The line would name a file the CAD program cannot reach: the dialog stays open.
+        if (m_boxes)
+            m_boxes->ok(QStringLiteral("Kestrune Alert"), problem);
+        return;
+    }
+    emit lineChosen(LispSelectorLine(folder->programDir, item->text(), folder->style));
     accept();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "gui/ControlRow.h"
+#include "platform/MessageBoxes.h"
 #include "platform/PathStyle.h"
 
+#include <functional>
 #include <QDialog>
 
 class QComboBox;
@@ -29,6 +31,13 @@ class frmLispSelector : public QDialog {
 
     void onOk();
 
+    /// The CAD path map text, read at each Ok, and where a folder outside it is reported.
+    /// Unset: the empty map.
+    void setCadPathMapSource(std::function<QString()> source, IMessageBoxes* boxes) {
+        m_cadPathMap = std::move(source);
+        m_boxes = boxes;
+    }
+
   signals:
     /// `cmdOk`: the load line, CR LF included, for the end of the editor's text.
     void lineChosen(const QString& line);
@@ -42,6 +51,8 @@ class frmLispSelector : public QDialog {
     void onFileClicked(QListWidgetItem* item);
 
     PathStyle m_style;
+    std::function<QString()> m_cadPathMap;
+    IMessageBoxes* m_boxes = nullptr;
     QString m_dir;
     QComboBox* m_drives = nullptr;
     QListWidget* m_dirs = nullptr;

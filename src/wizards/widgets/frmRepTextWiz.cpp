@@ -30,7 +30,9 @@ ReplaceTextFields frmRepTextWiz::fields() const {
 }
 
 WizardOutput frmRepTextWiz::output() const {
-    return ReplaceTextScript(fields(), m_env.programDir, m_env.style);
+    return withLispFolder(m_env, [this](const QString& dir, PathStyle style) {
+        return ReplaceTextScript(fields(), dir, style);
+    });
 }
 
 } // namespace kestrune

@@ -19,7 +19,9 @@ ReportLimitsFields frmReportLimitsWiz::fields() const {
 }
 
 WizardOutput frmReportLimitsWiz::output() const {
-    return ReportLimitsScript(fields(), m_env.programDir, m_env.style);
+    return withLispFolder(m_env, [this](const QString& dir, PathStyle style) {
+        return ReportLimitsScript(fields(), dir, style);
+    });
 }
 
 } // namespace kestrune

@@ -170,7 +170,9 @@ void frmTBWiz::clearRows() {
 }
 
 WizardOutput frmTBWiz::output() const {
-    return TitleBlockScript(fields(), m_services.env.programDir, m_services.env.style);
+    return withLispFolder(m_services.env, [this](const QString& dir, PathStyle style) {
+        return TitleBlockScript(fields(), dir, style);
+    });
 }
 
 void frmTBWiz::afterYes() {

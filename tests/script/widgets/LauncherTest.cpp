@@ -358,3 +358,60 @@ TEST_F(LauncherTest, UserTagsOkChangesWhatTheNextCompileUses) {
 }
 
 } // namespace
+
+namespace {
+
+QString windowsForm(const QString& local) {
+    return QStringLiteral("Z:") + QString(local).replace(u'/', u'\\');
+}
+
+TEST_F(LauncherTest, WithAPathMapTheScriptAndTheStartNameWhatTheCadProgramSees) {
+    store.write("Paths", "CADPathMap", "/=Z:\\");
+    start();
+    main->queue().Append(QStringLiteral("/home/ann/DWG/A-101.dwg"));
+    part<ScriptPanel>(main)->setScriptText(QStringLiteral("_AUDIT\r\n_Y"));
+    main->applyCompileButtonRule();
+    clickRun();
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ASSERT_EQ(starter.starts().size(), 1);
+    EXPECT_EQ(starter.starts()[0].program, acad);
+    EXPECT_EQ(starter.starts()[0].arguments, (QStringList{QStringLiteral("/b"), windowsForm(script)}));
+    EXPECT_TRUE(readBytes(script).contains("\r\n_OPEN \"Z:\\home\\ann\\DWG\\A-101.dwg\"\r\n"));
+}
+
+TEST_F(LauncherTest, SeveralSessionsStartOneCadProgramPerScript) {
+    store.write("Startup", "Sessions", "3");
+    start();
+    for (int n = 1; n <= 7; ++n)
+        main->queue().Append(QStringLiteral("/dwg/D%1.dwg").arg(n));
+    part<ScriptPanel>(main)->setScriptText(QStringLiteral("; $COUNTER$"));
+    main->applyCompileButtonRule();
+    clickRun();
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ASSERT_EQ(starter.starts().size(), 3);
+    QByteArray all;
+    for (int k = 1; k <= 3; ++k) {
+        const QString path = outDir + QStringLiteral("/kestrune-%1.scr").arg(k);
+        EXPECT_EQ(starter.starts()[k - 1].arguments, (QStringList{QStringLiteral("/b"), path}));
+        all += readBytes(path);
+    }
+    EXPECT_FALSE(QFileInfo::exists(script));
+    for (int n = 1; n <= 7; ++n) {
+        EXPECT_EQ(all.count(QStringLiteral("\r\n_OPEN \"/dwg/D%1.dwg\"\r\n").arg(n).toUtf8()), 1) << n;
+        EXPECT_EQ(all.count(QStringLiteral("\r\n; %1\r\n").arg(n).toUtf8()), 1) << n;
+    }
+}
+
+TEST_F(LauncherTest, ADrawingOutsideThePathMapIsNamedInABoxAndNothingStarts) {
+    store.write("Paths", "CADPathMap", "/home/=H:\\");
+    start();
+    queueOneDrawing();
+    clickRun();
+    EXPECT_TRUE(starter.starts().isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("/dwg/A-101.dwg")))
+        << boxes.texts()[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(script));
+}
+
+} // namespace

@@ -27,7 +27,8 @@ TEST(SaveAsTab, OutputFormatsFollowTheAutoCadGenerationAndStartAtDontChange) {
     EXPECT_EQ(itemsOf(formats), (QStringList{"Don't Change", "R12", "R13", "R14"}));
     tab.setOutputFormat(QStringLiteral("R13"));
     tab.fillOutputFormats(false);
-    EXPECT_EQ(itemsOf(formats), (QStringList{"Don't Change", "R13", "R14", "2000"}));
+    EXPECT_EQ(itemsOf(formats),
+              (QStringList{"Don't Change", "R13", "R14", "2000", "2004", "2007", "2010", "2013", "2018"}));
     EXPECT_EQ(tab.outputFormat(), QStringLiteral("Don't Change"));
     // A format the list does not hold is kept as typed.
     tab.setOutputFormat(QStringLiteral("LT2000"));
