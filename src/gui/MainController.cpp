@@ -8,6 +8,9 @@
 #include "app/widgets/frmTips.h"
 #include "app/widgets/PickerWindow.h"
 #include "library/widgets/frmSCREdit.h"
+#include "queue/widgets/frmDirSelector.h"
+#include "queue/widgets/frmDirWideBrowser.h"
+#include "queue/widgets/frmDWGFilter.h"
 #include "script/Starters.h"
 #include "script/widgets/frmNightRun.h"
 #include "script/widgets/frmResetAcadSysVars.h"
@@ -49,6 +52,9 @@ bool MainController::start() {
     m_writeToLoc = nullptr;
     m_editor = nullptr;
     m_lispSelector = nullptr;
+    m_favourites = nullptr;
+    m_wideBrowser = nullptr;
+    m_filter = nullptr;
     m_main.reset();
     m_main = std::make_unique<frmMain>(m_services);
     // Connected before loading: loading itself may ask for the preview window.
@@ -91,6 +97,11 @@ void MainController::connectMainWindow() {
         return chosen;
     });
     connect(w, &frmMain::scriptEditorRequested, this, &MainController::openScriptEditor);
+    connect(w, &frmMain::favouritesRequested, this, [this] { favouritesWindow()->showAndReload(); });
+    connect(w, &frmMain::wideBrowserRequested, this,
+            [this] { wideBrowser()->showFor(m_main->selectorDirectory()); });
+    connect(w, &frmMain::filterWindowRequested, this,
+            [this](const QString& pattern) { filterWindow()->showWith(pattern); });
 }
 
 void MainController::runMenuCommand(MenuCommand command) {
@@ -340,6 +351,36 @@ frmLispSelector* MainController::lispSelector() {
         connect(m_lispSelector, &frmLispSelector::lineChosen, m_editor, &frmSCREdit::appendLine);
     }
     return m_lispSelector;
+}
+
+frmDirSelector* MainController::favouritesWindow() {
+    if (!m_favourites) {
+        frmMain* w = m_main.get();
+        m_favourites = new frmDirSelector(m_services, w->favourites(), w);
+        connect(
+            m_favourites, &frmDirSelector::directoryRequested, w,
+            [w](const QString& dir, SelectorMove* outcome) { *outcome = w->moveSelectorTo(dir); },
+            Qt::DirectConnection);
+    }
+    return m_favourites;
+}
+
+frmDirWideBrowser* MainController::wideBrowser() {
+    if (!m_wideBrowser) {
+        frmMain* w = m_main.get();
+        m_wideBrowser = new frmDirWideBrowser(m_services, w);
+        connect(m_wideBrowser, &frmDirWideBrowser::directoryChanged, w, &frmMain::setSelectorDirectory);
+    }
+    return m_wideBrowser;
+}
+
+frmDWGFilter* MainController::filterWindow() {
+    if (!m_filter) {
+        frmMain* w = m_main.get();
+        m_filter = new frmDWGFilter(m_services, w);
+        connect(m_filter, &frmDWGFilter::patternChosen, w, &frmMain::setSelectorPattern);
+    }
+    return m_filter;
 }
 
 void MainController::openScriptEditor() {

@@ -28,6 +28,9 @@ class frmScrComplete;
 class frmTBWiz;
 class frmSCREdit;
 class frmVARSetup;
+class frmDirSelector;
+class frmDirWideBrowser;
+class frmDWGFilter;
 
 /// The owner of the windows. It creates the main window, runs start-up and exit in order,
 /// creates every secondary window on first use and keeps it for the run, and joins the
@@ -71,6 +74,10 @@ class MainController : public QObject {
     frmSCREdit* scriptEditor();
     /// Owned by the editor, whose text it extends.
     frmLispSelector* lispSelector();
+    /// The selector's companions: favourites, the wide directory browser, saved filters.
+    frmDirSelector* favouritesWindow();
+    frmDirWideBrowser* wideBrowser();
+    frmDWGFilter* filterWindow();
 
     /// The advanced script editor over a fresh copy of the user script, modal; the main
     /// window comes back to the front when it closes.
@@ -114,6 +121,9 @@ class MainController : public QObject {
     QPointer<frmTBWiz> m_tbWiz;
     frmSCREdit* m_editor = nullptr;
     frmLispSelector* m_lispSelector = nullptr;
+    frmDirSelector* m_favourites = nullptr;
+    frmDirWideBrowser* m_wideBrowser = nullptr;
+    frmDWGFilter* m_filter = nullptr;
 };
 
 } // namespace kestrune

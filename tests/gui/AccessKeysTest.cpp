@@ -150,6 +150,8 @@ TEST_F(MainWindowKeys, AButtonWithAMenusLetterAnswersAltShiftInsideItsFrame) {
                  {"scrFilter", Qt::Key_S, "cmdSAVESCR", "mnuScript"},
                  {"chkNoSave", Qt::Key_S, "chkSaveAS", "mnuScript"},
                  {"chkNoSave", Qt::Key_T, "TrialRunChk", "mnuTools"}};
+    // "&Favourites" opens its window modally; it is closed as soon as it shows.
+    auto closeFavourites = whenModalShown([](QWidget* modal) { modal->hide(); });
     for (const auto& c : cases) {
         auto* button = w->findChild<QAbstractButton*>(QString::fromLatin1(c.button));
         ASSERT_TRUE(button) << c.button;

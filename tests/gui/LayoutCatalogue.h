@@ -8,6 +8,9 @@
 #include "app/widgets/PickerWindow.h"
 #include "gui/ControlRow.h"
 #include "library/widgets/ScriptPanel.h"
+#include "queue/widgets/frmDirSelector.h"
+#include "queue/widgets/frmDirWideBrowser.h"
+#include "queue/widgets/frmDWGFilter.h"
 #include "queue/widgets/frmFileErrorReport.h"
 #include "queue/widgets/QueuePanel.h"
 #include "queue/widgets/SelectorPanel.h"
@@ -38,6 +41,9 @@ inline QList<const WindowLayout*> allLayouts() {
         &ScriptPanel::layout(),
         &QueuePanel::layout(),
         &SelectorPanel::layout(),
+        &frmDirSelector::layout(),
+        &frmDirWideBrowser::layout(),
+        &frmDWGFilter::layout(),
     };
 }
 

@@ -13,6 +13,10 @@
 #include "app/widgets/PickerWindow.h"
 #include "library/widgets/frmSCREdit.h"
 #include "queue/DrawingQueue.h"
+#include "queue/Favourites.h"
+#include "queue/widgets/frmDirSelector.h"
+#include "queue/widgets/frmDirWideBrowser.h"
+#include "queue/widgets/frmDWGFilter.h"
 #include "queue/widgets/frmFileErrorReport.h"
 #include "script/widgets/frmNightRun.h"
 #include "script/widgets/frmResetAcadSysVars.h"
@@ -99,6 +103,11 @@ class WindowCatalogue {
             {"frmSCREdit",
              [](WindowCatalogue& c) { return c.keep(new frmSCREdit(c.main.store, c.settings)); }},
             {"frmLispSelector", [](WindowCatalogue& c) { return c.keep(new frmLispSelector()); }},
+            {"frmDirSelector",
+             [](WindowCatalogue& c) { return c.keep(new frmDirSelector(c.main.services, c.favourites)); }},
+            {"frmDirWideBrowser",
+             [](WindowCatalogue& c) { return c.keep(new frmDirWideBrowser(c.main.services)); }},
+            {"frmDWGFilter", [](WindowCatalogue& c) { return c.keep(new frmDWGFilter(c.main.services)); }},
         };
         return all;
     }
@@ -106,6 +115,7 @@ class WindowCatalogue {
     MainWindowHarness main;
     Settings settings;
     DrawingQueue queue;
+    Favourites favourites{main.services.env};
 
   private:
     QWidget* keep(QWidget* w) {

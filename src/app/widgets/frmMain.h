@@ -8,6 +8,8 @@
 #include "app/WorkingState.h"
 #include "gui/ControlRow.h"
 #include "queue/DrawingQueue.h"
+#include "queue/Favourites.h"
+#include "queue/SelectorMove.h"
 
 #include <functional>
 #include <optional>
@@ -65,6 +67,17 @@ class frmMain : public QMainWindow {
     void setScrOutputPath(const QString& path) { m_scrOutputPath = path; }
     /// The folder of the drawing file selector's file view.
     QString selectorFolder() const;
+    /// The selector's current directory (no trailing separator but for the root).
+    QString selectorDirectory() const;
+    /// Takes the selector to dir and its drive (the favourites' "&Ok").
+    SelectorMove moveSelectorTo(const QString& dir);
+    /// The wide browser's steps: the selector follows at once; false when dir is no folder.
+    bool setSelectorDirectory(const QString& dir);
+    /// A saved filter chosen: the pattern box receives it and the file view follows.
+    void setSelectorPattern(const QString& pattern);
+    /// The favourites list for the run, read from "Favourites.dat" when first needed; the
+    /// favourites window works on the same list.
+    Favourites& favourites();
     /// What the SAVEAS tab's "Browse" runs: the folder chosen, nothing when cancelled.
     void setSaveAsFolderPicker(std::function<std::optional<QString>()> picker);
     /// `FillOutputFormats` for the current R14 setting.
@@ -122,6 +135,10 @@ class frmMain : public QMainWindow {
     void scriptEditorRequested();
     /// DWGPreviewShow at start-up: the drawing preview window.
     void previewWindowRequested();
+    /// The selector's "&Favourites", "&W" and "Filter" (with the pattern box's text).
+    void favouritesRequested();
+    void wideBrowserRequested();
+    void filterWindowRequested(const QString& pattern);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -144,6 +161,8 @@ class frmMain : public QMainWindow {
     WorkingState m_state;
     DrawingQueue m_queue;
     QString m_scrOutputPath;
+    Favourites m_favourites;
+    bool m_favouritesLoaded = false;
 
     QWidget* m_client = nullptr;
     SelectorPanel* m_selector = nullptr;
