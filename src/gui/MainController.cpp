@@ -13,6 +13,9 @@
 #include "library/widgets/frmcapture.h"
 #include "library/widgets/frmScrBrowser.h"
 #include "library/widgets/frmSCREdit.h"
+#include "queue/widgets/frmDirSelector.h"
+#include "queue/widgets/frmDirWideBrowser.h"
+#include "queue/widgets/frmDWGFilter.h"
 #include "queue/widgets/frmFileLists.h"
 #include "queue/widgets/frmQueueQuickPick.h"
 #include "queue/widgets/frmQuickPick.h"
@@ -64,6 +67,9 @@ bool MainController::start() {
     m_lispSelector = nullptr;
     m_fileLists = nullptr;
     m_preview = nullptr;
+    m_favourites = nullptr;
+    m_wideBrowser = nullptr;
+    m_filter = nullptr;
     m_main.reset();
     m_main = std::make_unique<frmMain>(m_services);
     // Connected before loading: loading itself may ask for the preview window.
@@ -126,6 +132,11 @@ void MainController::connectMainWindow() {
     });
     connect(w, &frmMain::quickPickRequested, this, &MainController::openQuickPick);
     connect(w, &frmMain::queueQuickPickRequested, this, &MainController::openQueueQuickPick);
+    connect(w, &frmMain::favouritesRequested, this, [this] { favouritesWindow()->showAndReload(); });
+    connect(w, &frmMain::wideBrowserRequested, this,
+            [this] { wideBrowser()->showFor(m_main->selectorDirectory()); });
+    connect(w, &frmMain::filterWindowRequested, this,
+            [this](const QString& pattern) { filterWindow()->showWith(pattern); });
 }
 
 void MainController::runMenuCommand(MenuCommand command) {
@@ -435,6 +446,36 @@ frmLispSelector* MainController::lispSelector() {
         connect(m_lispSelector, &frmLispSelector::lineChosen, m_editor, &frmSCREdit::appendLine);
     }
     return m_lispSelector;
+}
+
+frmDirSelector* MainController::favouritesWindow() {
+    if (!m_favourites) {
+        frmMain* w = m_main.get();
+        m_favourites = new frmDirSelector(m_services, w->favourites(), w);
+        connect(
+            m_favourites, &frmDirSelector::directoryRequested, w,
+            [w](const QString& dir, SelectorMove* outcome) { *outcome = w->moveSelectorTo(dir); },
+            Qt::DirectConnection);
+    }
+    return m_favourites;
+}
+
+frmDirWideBrowser* MainController::wideBrowser() {
+    if (!m_wideBrowser) {
+        frmMain* w = m_main.get();
+        m_wideBrowser = new frmDirWideBrowser(m_services, w);
+        connect(m_wideBrowser, &frmDirWideBrowser::directoryChanged, w, &frmMain::setSelectorDirectory);
+    }
+    return m_wideBrowser;
+}
+
+frmDWGFilter* MainController::filterWindow() {
+    if (!m_filter) {
+        frmMain* w = m_main.get();
+        m_filter = new frmDWGFilter(m_services, w);
+        connect(m_filter, &frmDWGFilter::patternChosen, w, &frmMain::setSelectorPattern);
+    }
+    return m_filter;
 }
 
 void MainController::openScriptEditor() {

@@ -36,6 +36,9 @@ class frmDWGRevScan;
 class frmQuickPick;
 class frmQueueQuickPick;
 class frmRunMonitor;
+class frmDirSelector;
+class frmDirWideBrowser;
+class frmDWGFilter;
 
 /// The owner of the windows. It creates the main window, runs start-up and exit in order,
 /// creates every secondary window on first use and keeps it for the run, and joins the
@@ -92,6 +95,10 @@ class MainController : public QObject {
     frmSCREdit* scriptEditor();
     /// Owned by the editor, whose text it extends.
     frmLispSelector* lispSelector();
+    /// The selector's companions: favourites, the wide directory browser, saved filters.
+    frmDirSelector* favouritesWindow();
+    frmDirWideBrowser* wideBrowser();
+    frmDWGFilter* filterWindow();
 
     /// "File&Lists": made once, then only hidden.
     frmFileLists* fileLists();
@@ -161,6 +168,9 @@ class MainController : public QObject {
     QPointer<frmQuickPick> m_quickPick;
     QPointer<frmQueueQuickPick> m_queueQuickPick;
     frmRunMonitor* m_runMonitor = nullptr;
+    frmDirSelector* m_favourites = nullptr;
+    frmDirWideBrowser* m_wideBrowser = nullptr;
+    frmDWGFilter* m_filter = nullptr;
 };
 
 } // namespace kestrune

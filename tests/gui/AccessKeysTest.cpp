@@ -150,6 +150,12 @@ TEST_F(MainWindowKeys, AButtonWithAMenusLetterAnswersAltShiftInsideItsFrame) {
                  {"scrFilter", Qt::Key_S, "cmdSAVESCR", "mnuScript"},
                  {"chkNoSave", Qt::Key_S, "chkSaveAS", "mnuScript"},
                  {"chkNoSave", Qt::Key_T, "TrialRunChk", "mnuTools"}};
+    // "&Favourites" opens its window modally; it is closed as soon as it shows.
+    auto closeFavourites = whenModalShown([this](QWidget* modal) {
+        modal->hide();
+        // The main window has the keyboard again, as on the desktop when a modal window closes.
+        QApplication::setActiveWindow(w);
+    });
     for (const auto& c : cases) {
         auto* button = w->findChild<QAbstractButton*>(QString::fromLatin1(c.button));
         ASSERT_TRUE(button) << c.button;

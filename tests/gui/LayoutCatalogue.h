@@ -15,6 +15,9 @@
 #include "library/widgets/frmcapture.h"
 #include "library/widgets/frmScrBrowser.h"
 #include "library/widgets/ScriptPanel.h"
+#include "queue/widgets/frmDirSelector.h"
+#include "queue/widgets/frmDirWideBrowser.h"
+#include "queue/widgets/frmDWGFilter.h"
 #include "queue/widgets/frmFileErrorReport.h"
 #include "queue/widgets/frmFileListRename.h"
 #include "queue/widgets/frmFileLists.h"
@@ -82,6 +85,9 @@ inline QList<const WindowLayout*> allLayouts() {
         &frmQuickPick::layout(),
         &frmQueueQuickPick::layout(),
         &frmRunMonitor::layout(),
+        &frmDirSelector::layout(),
+        &frmDirWideBrowser::layout(),
+        &frmDWGFilter::layout(),
     };
 }
 

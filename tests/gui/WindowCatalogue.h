@@ -15,6 +15,10 @@
 #include "library/widgets/frmScrBrowser.h"
 #include "library/widgets/frmSCREdit.h"
 #include "queue/DrawingQueue.h"
+#include "queue/Favourites.h"
+#include "queue/widgets/frmDirSelector.h"
+#include "queue/widgets/frmDirWideBrowser.h"
+#include "queue/widgets/frmDWGFilter.h"
 #include "queue/widgets/frmFileErrorReport.h"
 #include "queue/widgets/frmFileListRename.h"
 #include "queue/widgets/frmFileLists.h"
@@ -141,6 +145,11 @@ class WindowCatalogue {
                  return c.keep(new frmQueueQuickPick(c.main.services, {QStringLiteral("/p/a.dwg")}));
              },
              true, true},
+            {"frmDirSelector",
+             [](WindowCatalogue& c) { return c.keep(new frmDirSelector(c.main.services, c.favourites)); }},
+            {"frmDirWideBrowser",
+             [](WindowCatalogue& c) { return c.keep(new frmDirWideBrowser(c.main.services)); }},
+            {"frmDWGFilter", [](WindowCatalogue& c) { return c.keep(new frmDWGFilter(c.main.services)); }},
         };
         return all;
     }
@@ -148,6 +157,7 @@ class WindowCatalogue {
     MainWindowHarness main;
     Settings settings;
     DrawingQueue queue;
+    Favourites favourites{main.services.env};
 
   private:
     QWidget* keep(QWidget* w) {

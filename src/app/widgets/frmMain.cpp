@@ -102,7 +102,8 @@ void setTwipsField(Settings& s, Key key, int px) {
 }
 } // namespace
 
-frmMain::frmMain(AppServices& services, QWidget* parent) : QMainWindow(parent), m_services(services) {
+frmMain::frmMain(AppServices& services, QWidget* parent)
+    : QMainWindow(parent), m_services(services), m_favourites(services.env) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(MainWindowCaption());
     resize(pixels(mainlayout::kDesignWidth), pixels(mainlayout::kDesignHeight));
@@ -193,6 +194,9 @@ void frmMain::connectPanels(QWidget* scriptPage) {
             addCurrentDirToFavourites();
     });
     connect(m_selector, &SelectorPanel::addFavouriteRequested, this, &frmMain::addCurrentDirToFavourites);
+    connect(m_selector, &SelectorPanel::favouritesRequested, this, &frmMain::favouritesRequested);
+    connect(m_selector, &SelectorPanel::wideBrowserRequested, this, &frmMain::wideBrowserRequested);
+    connect(m_selector, &SelectorPanel::filterWindowRequested, this, &frmMain::filterWindowRequested);
     connect(m_scriptPanel, &ScriptPanel::selectorDirectoryRequested, this,
             [this](const QString& dir) { m_selector->setCurrentDirectory(dir); });
     connect(m_scriptPanel, &ScriptPanel::editorRequested, this, &frmMain::scriptEditorRequested);
@@ -431,10 +435,32 @@ void frmMain::fillOutputFormats() {
 }
 
 void frmMain::addCurrentDirToFavourites() {
-    // The list is read first so that adding never drops the favourites already kept.
-    Favourites favourites(m_services.env);
-    favourites.LoadRecentDir();
-    favourites.AddCurrentDirToFavourites(m_selector->currentDirectory());
+    favourites().AddCurrentDirToFavourites(m_selector->currentDirectory());
+}
+
+Favourites& frmMain::favourites() {
+    // Read before the first addition, so that adding never drops the favourites already kept.
+    if (!m_favouritesLoaded) {
+        m_favouritesLoaded = true;
+        m_favourites.LoadRecentDir();
+    }
+    return m_favourites;
+}
+
+QString frmMain::selectorDirectory() const {
+    return m_selector->currentDirectory();
+}
+
+SelectorMove frmMain::moveSelectorTo(const QString& dir) {
+    return m_selector->goTo(dir);
+}
+
+bool frmMain::setSelectorDirectory(const QString& dir) {
+    return m_selector->setCurrentDirectory(dir);
+}
+
+void frmMain::setSelectorPattern(const QString& pattern) {
+    m_selector->setPattern(pattern);
 }
 
 QString frmMain::totalsCaption() const {

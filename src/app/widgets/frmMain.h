@@ -8,6 +8,8 @@
 #include "app/WorkingState.h"
 #include "gui/ControlRow.h"
 #include "queue/DrawingQueue.h"
+#include "queue/Favourites.h"
+#include "queue/SelectorMove.h"
 
 #include <functional>
 #include <optional>
@@ -74,6 +76,17 @@ class frmMain : public QMainWindow {
     QString selectorPattern() const;
     /// The selector's file view re-reads its folder (a quick pick window closed).
     void refreshSelectorFileView();
+    /// The selector's current directory (no trailing separator but for the root).
+    QString selectorDirectory() const;
+    /// Takes the selector to dir and its drive (the favourites' "&Ok").
+    SelectorMove moveSelectorTo(const QString& dir);
+    /// The wide browser's steps: the selector follows at once; false when dir is no folder.
+    bool setSelectorDirectory(const QString& dir);
+    /// A saved filter chosen: the pattern box receives it and the file view follows.
+    void setSelectorPattern(const QString& pattern);
+    /// The favourites list for the run, read from "Favourites.dat" when first needed; the
+    /// favourites window works on the same list.
+    Favourites& favourites();
     /// `FillOutputFormats` for the current R14 setting.
     void fillOutputFormats();
     /// The date and time forms of the script header and the date tags (the system's by default).
@@ -151,6 +164,10 @@ class frmMain : public QMainWindow {
     /// The selector's "&QuickPick" and "Quic&kPick" below the queue: the quick pick windows.
     void quickPickRequested();
     void queueQuickPickRequested();
+    /// The selector's "&Favourites", "&W" and "Filter" (with the pattern box's text).
+    void favouritesRequested();
+    void wideBrowserRequested();
+    void filterWindowRequested(const QString& pattern);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -174,6 +191,8 @@ class frmMain : public QMainWindow {
     WorkingState m_state;
     DrawingQueue m_queue;
     QString m_scrOutputPath;
+    Favourites m_favourites;
+    bool m_favouritesLoaded = false;
 
     QWidget* m_client = nullptr;
     SelectorPanel* m_selector = nullptr;

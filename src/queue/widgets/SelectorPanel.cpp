@@ -183,7 +183,7 @@ QString SelectorPanel::currentDrive() const {
     return m_drive->currentText();
 }
 
-void SelectorPanel::selectDriveFor(const QString& dir) {
+int SelectorPanel::driveIndexFor(const QString& dir) const {
     // The longest volume root that holds the directory.
     int best = 0;
     qsizetype bestLen = 0;
@@ -196,6 +196,11 @@ void SelectorPanel::selectDriveFor(const QString& dir) {
             bestLen = root.size();
         }
     }
+    return best;
+}
+
+void SelectorPanel::selectDriveFor(const QString& dir) {
+    const int best = driveIndexFor(dir);
     const QSignalBlocker block(m_drive);
     m_drive->setCurrentIndex(best);
 }
@@ -203,17 +208,35 @@ void SelectorPanel::selectDriveFor(const QString& dir) {
 void SelectorPanel::onDriveActivated(int index) {
     const QString root = m_drive->itemText(index);
     if (!driveResponds(root)) {
-        {
-            const QSignalBlocker block(m_drive);
-            m_drive->setCurrentIndex(0);
-        }
-        QApplication::restoreOverrideCursor();
-        m_services.boxes.ok(QStringLiteral("Kestrune Alert"),
-                            QStringLiteral("That Drive is not responding...\rPlease select another drive!"));
-        applyDirectory(kRoot);
+        reportDriveNotResponding();
         return;
     }
     applyDirectory(cleanDir(root));
+}
+
+void SelectorPanel::reportDriveNotResponding() {
+    {
+        const QSignalBlocker block(m_drive);
+        m_drive->setCurrentIndex(0);
+    }
+    QApplication::restoreOverrideCursor();
+    m_services.boxes.ok(QStringLiteral("Kestrune Alert"),
+                        QStringLiteral("That Drive is not responding...\rPlease select another drive!"));
+    applyDirectory(kRoot);
+}
+
+SelectorMove SelectorPanel::goTo(const QString& dir) {
+    // A relative entry (one written on another system, such as C:\DWG\) names no folder here.
+    if (dir.isEmpty() || !QDir::isAbsolutePath(dir))
+        return SelectorMove::DirectoryMissing;
+    const QString clean = cleanDir(dir);
+    if (!driveResponds(m_drive->itemText(driveIndexFor(clean)))) {
+        reportDriveNotResponding();
+        return SelectorMove::DriveNotResponding;
+    }
+    // The selector stays where it was rather than going to the drive of a vanished folder:
+    // here nearly every folder's drive is "/", which would throw the user's place away.
+    return setCurrentDirectory(clean) ? SelectorMove::Moved : SelectorMove::DirectoryMissing;
 }
 
 bool SelectorPanel::setCurrentDirectory(const QString& dir) {

@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "gui/ControlRow.h"
+#include "queue/SelectorMove.h"
 
 #include <functional>
 #include <QObject>
@@ -45,6 +46,10 @@ class SelectorPanel : public QObject {
     /// Moves the tree and the file view to dir (and its volume); false, and nothing
     /// changed, when dir is not an existing directory.
     bool setCurrentDirectory(const QString& dir);
+    /// A favourite's "&Ok": the drive holding dir, then dir. A drive that does not respond
+    /// shows the drive box (as choosing it in the drive list does); a folder that is gone
+    /// leaves the selector where it was.
+    SelectorMove goTo(const QString& dir);
 
     /// LoadSettings: the stored Source (the current folder, with a box, when it is gone)
     /// and DWGPattern. SaveSettings takes both back.
@@ -118,6 +123,8 @@ class SelectorPanel : public QObject {
     bool openFile(const QString& path);
     bool handleTreeDrop(const QStringList& paths);
     void selectDriveFor(const QString& dir);
+    int driveIndexFor(const QString& dir) const;
+    void reportDriveNotResponding();
     void applyDirectory(const QString& dir);
     void revealCurrent();
 

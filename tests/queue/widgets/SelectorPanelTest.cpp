@@ -290,4 +290,41 @@ TEST_F(SelectorPanelTest, LaterWindowButtonsOnlySignal) {
     EXPECT_TRUE(starter.opened().isEmpty());
 }
 
+// A favourite's "&Ok": where the selector ends and what it reports, for each kind of entry.
+TEST_F(SelectorPanelTest, GoToTakesTheSelectorToAnExistingFolderOnly) {
+    const QString unplugged = prog.path() + QStringLiteral("/unplugged");
+    const struct {
+        const char* name;
+        QString entry;
+        SelectorMove outcome;
+        QString after;
+        int boxes;
+    } cases[] = {
+        {"existing folder with a separator", drawings.path() + u'/', SelectorMove::Moved, drawings.path(), 0},
+        {"existing folder", prog.path(), SelectorMove::Moved, prog.path(), 0},
+        {"folder that is gone", drawings.path() + QStringLiteral("/gone/"), SelectorMove::DirectoryMissing,
+         QString(), 0},
+        {"a file, not a folder", drawings.path() + QStringLiteral("/A.DWG"), SelectorMove::DirectoryMissing,
+         QString(), 0},
+        {"entry in drive form", QStringLiteral("C:\\DWG\\"), SelectorMove::DirectoryMissing, QString(), 0},
+        {"empty entry", QString(), SelectorMove::DirectoryMissing, QString(), 0},
+        {"drive that does not respond", unplugged + QStringLiteral("/dwg/"), SelectorMove::DriveNotResponding,
+         QStringLiteral("/"), 1},
+    };
+    panel->setDrives({unplugged});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        ASSERT_TRUE(panel->setCurrentDirectory(QDir::tempPath()));
+        const QString before = panel->currentDirectory();
+        EXPECT_EQ(panel->goTo(c.entry), c.outcome);
+        EXPECT_EQ(panel->currentDirectory(), c.after.isEmpty() ? before : c.after);
+        ASSERT_EQ(boxes.shown().size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(boxes.titles(), QStringList{"Kestrune Alert"});
+            EXPECT_EQ(panel->currentDrive(), "/");
+        }
+    }
+}
+
 } // namespace
