@@ -360,9 +360,9 @@ TEST(frmMainMenus, BarHoldsTheFiveMenusWithTheirItemsInOrder) {
         return items;
     };
     EXPECT_EQ(itemsOf("mnuFile"), QStringList{"E&xit"});
-    EXPECT_EQ(itemsOf("mnuScript"),
-              (QStringList{"Script &Browser", "-", "&Check Current User Script Syntax", "-",
-                           "&Create Batch Script in a different location", "&View Previous Batch Script"}));
+    EXPECT_EQ(itemsOf("mnuScript"), (QStringList{"Script &Browser", "-", "&Check Current User Script Syntax",
+                                                 "-", "&Create Batch Script in a different location",
+                                                 "&View Previous Batch Script", "&Run in Console..."}));
     EXPECT_EQ(itemsOf("mnuTools"),
               (QStringList{"Night Run", QString::fromUtf8("&Capture AutoCAD\u00AE Commands to Script"),
                            QString::fromUtf8("&Reset AutoCAD\u00AE System Variables"),
