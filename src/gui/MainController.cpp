@@ -366,7 +366,7 @@ void MainController::showCompletionWindow(const QString& path, const QString& no
 
 void MainController::handBackTo(WizardWindow* wizard) {
     connect(wizard, &WizardWindow::userScriptCreated, m_main.get(), &frmMain::replaceUserScript);
-    wizard->setCadPathMapSource([this] { return m_main->settings().text(Key::CADPathMap); });
+    wizard->setSettings(m_main->settings());
 }
 
 frmPurgeWiz* MainController::purgeWizard() {
@@ -441,8 +441,7 @@ frmSCREdit* MainController::scriptEditor() {
 frmLispSelector* MainController::lispSelector() {
     if (!m_lispSelector) {
         m_lispSelector = new frmLispSelector(m_services.env.style, scriptEditor());
-        m_lispSelector->setCadPathMapSource([this] { return m_main->settings().text(Key::CADPathMap); },
-                                            &m_services.boxes);
+        m_lispSelector->setSettings(m_main->settings(), m_services.boxes);
         connect(m_lispSelector, &frmLispSelector::lineChosen, m_editor, &frmSCREdit::appendLine);
     }
     return m_lispSelector;

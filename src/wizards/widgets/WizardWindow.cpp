@@ -46,7 +46,8 @@ WizardCreateOutcome WizardWindow::create() {
 WizardOutput
 WizardWindow::withLispFolder(const AppEnvironment& env,
                              const std::function<WizardOutput(const QString&, PathStyle)>& make) const {
-    const CadPathMap::Parsed map = CadPathMap::parse(m_cadPathMap ? m_cadPathMap() : QString());
+    const CadPathMap::Parsed map =
+        CadPathMap::parse(m_settings ? m_settings->text(Key::CADPathMap) : QString());
     QString problem = map.error;
     const std::optional<LispFolder> lisp =
         map.map ? lispFolderForCad(env.programDir, env.style, *map.map, &problem) : std::nullopt;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "gui/ControlRow.h"
 #include "app/AppEnvironment.h"
+#include "app/Settings.h"
+#include "gui/ControlRow.h"
 #include "wizards/WizardCreate.h"
 
 #include <functional>
@@ -47,9 +48,8 @@ class WizardWindow : public QDialog {
     /// The create button: the common frame around this window's lines.
     WizardCreateOutcome create();
 
-    /// Where the CAD path map text is read at each Create (the settings record); unset means
-    /// the empty map.
-    void setCadPathMapSource(std::function<QString()> source) { m_cadPathMap = std::move(source); }
+    /// The settings record whose CAD path map each Create reads; none means the empty map.
+    void setSettings(const Settings& settings) { m_settings = &settings; }
 
   signals:
     /// The whole user script is to be replaced by `script` (an ordinary change of Text1).
@@ -80,7 +80,7 @@ class WizardWindow : public QDialog {
     static constexpr int kButtonHeight = 375;
     static constexpr int kButtonGap = 120;
     static constexpr int kRightMargin = 240;
-    std::function<QString()> m_cadPathMap;
+    const Settings* m_settings = nullptr;
 };
 
 } // namespace kestrune

@@ -88,7 +88,8 @@ void frmLispSelector::onOk() {
     QListWidgetItem* item = m_files->currentItem();
     if (!item)
         return;
-    const CadPathMap::Parsed map = CadPathMap::parse(m_cadPathMap ? m_cadPathMap() : QString());
+    const CadPathMap::Parsed map =
+        CadPathMap::parse(m_settings ? m_settings->text(Key::CADPathMap) : QString());
     QString problem = map.error;
     const std::optional<LispFolder> folder =
         map.map ? lispFolderForCad(m_dir, m_style, *map.map, &problem) : std::nullopt;

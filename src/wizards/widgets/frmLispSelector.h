@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Settings.h"
 #include "gui/ControlRow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PathStyle.h"
@@ -31,11 +32,11 @@ class frmLispSelector : public QDialog {
 
     void onOk();
 
-    /// The CAD path map text, read at each Ok, and where a folder outside it is reported.
-    /// Unset: the empty map.
-    void setCadPathMapSource(std::function<QString()> source, IMessageBoxes* boxes) {
-        m_cadPathMap = std::move(source);
-        m_boxes = boxes;
+    /// The settings record whose CAD path map each Ok reads, and where a folder outside the
+    /// map is reported. Unset: the empty map.
+    void setSettings(const Settings& settings, IMessageBoxes& boxes) {
+        m_settings = &settings;
+        m_boxes = &boxes;
     }
 
   signals:
@@ -51,7 +52,7 @@ class frmLispSelector : public QDialog {
     void onFileClicked(QListWidgetItem* item);
 
     PathStyle m_style;
-    std::function<QString()> m_cadPathMap;
+    const Settings* m_settings = nullptr;
     IMessageBoxes* m_boxes = nullptr;
     QString m_dir;
     QComboBox* m_drives = nullptr;

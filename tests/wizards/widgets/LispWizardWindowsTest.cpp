@@ -1,3 +1,4 @@
+#include "app/Settings.h"
 #include "gui/FormBuilder.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/QtPrinters.h"
@@ -148,6 +149,42 @@ TEST(LispWizardWindows, ALineBreakInAFieldIsRefusedBeforeTheQuestion) {
     EXPECT_TRUE(window.isVisible());
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, kAppTitle);
+}
+
+// The CAD program may see this machine's files under other names (Wine, a share): the load
+// line follows the map of the settings record as it is at each Create.
+TEST(LispWizardWindows, TheLoadLineFollowsTheCadPathMapAtEachCreate) {
+    FakeMessageBoxes boxes;
+    Settings settings = Settings::defaults(HostDefaults{});
+    frmRepTextWiz window(boxes, posixEnv());
+    window.setSettings(settings);
+    QStringList handedBack;
+    QObject::connect(&window, &WizardWindow::userScriptCreated,
+                     [&](const QString& script) { handedBack << script; });
+    const auto create = [&] {
+        window.show();
+        boxes.queueAnswer(MsgAnswer::Yes);
+        control<QPushButton>(&window, "cmdCreate")->click();
+    };
+
+    settings.setText(Key::CADPathMap, QStringLiteral("/=Z:\\"));
+    create();
+    settings.setText(Key::CADPathMap, QString());
+    create();
+    ASSERT_EQ(handedBack.size(), 2);
+    EXPECT_TRUE(
+        handedBack[0].startsWith(QStringLiteral("(LOAD \"Z:/home/ann/kestrune/LISP/REPTEXT.LSP\")\r\n")))
+        << qPrintable(handedBack[0]);
+    EXPECT_TRUE(
+        handedBack[1].startsWith(QStringLiteral("(LOAD \"/home/ann/kestrune/LISP/REPTEXT.LSP\")\r\n")))
+        << qPrintable(handedBack[1]);
+
+    // A program folder the map does not reach gives no script, and the user is told.
+    settings.setText(Key::CADPathMap, QStringLiteral("/srv/=P:\\"));
+    const qsizetype boxesBefore = boxes.shown().size();
+    create();
+    EXPECT_EQ(handedBack.size(), 2);
+    EXPECT_GT(boxes.shown().size(), boxesBefore);
 }
 
 struct CaptionCase {
