@@ -157,6 +157,9 @@ TEST_F(MainWindowKeys, AButtonWithAMenusLetterAnswersAltShiftInsideItsFrame) {
         QApplication::setActiveWindow(w);
     });
     for (const auto& c : cases) {
+        // The window an earlier case opened may have left the keyboard elsewhere for a moment.
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w)) << c.button;
         auto* button = w->findChild<QAbstractButton*>(QString::fromLatin1(c.button));
         ASSERT_TRUE(button) << c.button;
         if (c.key == Qt::Key_S && QByteArray(c.focusIn) == "scrFilter")
