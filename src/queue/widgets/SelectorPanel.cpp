@@ -265,6 +265,7 @@ void SelectorPanel::setHiddenFoldersShown(bool shown) {
 void SelectorPanel::applyDirectory(const QString& dir) {
     const bool changed = dir != m_dir;
     m_dir = dir;
+    m_revealRetries = 0;
     // A folder inside a dot-folder can only be highlighted when dot-folders are listed.
     if (!hiddenFoldersShown() && dir.contains(QStringLiteral("/.")))
         setHiddenFoldersShown(true);
@@ -282,6 +283,12 @@ void SelectorPanel::applyDirectory(const QString& dir) {
 
 void SelectorPanel::revealCurrent() {
     const QModelIndex index = m_treeModel->index(m_dir);
+    // Right after the filter changes the model may not hold the folder yet, and on a busy
+    // machine its reading can end before the new filter applies: look again shortly.
+    if (!index.isValid() && m_revealRetries < 50) {
+        ++m_revealRetries;
+        m_revealTimer->start();
+    }
     // The model re-reads and re-sorts folders on its own; the highlight stays on the folder
     // the file view shows whatever it did meanwhile.
     if (index.isValid() && m_tree->currentIndex() != index) {

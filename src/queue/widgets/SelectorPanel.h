@@ -134,6 +134,7 @@ class SelectorPanel : public QObject {
     QTreeView* m_tree = nullptr;
     QFileSystemModel* m_treeModel = nullptr;
     QTimer* m_revealTimer = nullptr;
+    int m_revealRetries = 0;
     QLineEdit* m_pattern = nullptr;
     QListView* m_files = nullptr;
     QStringListModel* m_fileModel = nullptr;
