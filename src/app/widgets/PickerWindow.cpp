@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/Options.h"
+#include "gui/DirectoryListBox.h"
 #include "gui/FormBuilder.h"
 #include "queue/DriveList.h"
 #include "script/Starters.h"
@@ -17,9 +18,6 @@
 
 namespace kestrune {
 
-namespace {
-constexpr int kPathRole = Qt::UserRole;
-} // namespace
 
 QStringList PickerWindow::driveRoots() {
     return DriveList();
@@ -97,29 +95,7 @@ void PickerWindow::setDirectory(const QString& path) {
     if (driveIndex >= 0)
         m_drives->setCurrentIndex(driveIndex);
 
-    // Like a directory list box: the folders from the root down to this one, then its subfolders.
-    m_dirs->clear();
-    QStringList chain;
-    for (QDir d(m_directory);;) {
-        chain.prepend(d.absolutePath());
-        if (d.isRoot() || !d.cdUp())
-            break;
-    }
-    int depth = 0;
-    for (const QString& folder : chain) {
-        const QString name = depth == 0 ? folder : QFileInfo(folder).fileName();
-        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + name, m_dirs);
-        item->setData(kPathRole, folder);
-        ++depth;
-    }
-    m_dirs->setCurrentRow(m_dirs->count() - 1);
-    const QStringList subfolders =
-        QDir(m_directory)
-            .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-    for (const QString& sub : subfolders) {
-        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + sub, m_dirs);
-        item->setData(kPathRole, QDir(m_directory).filePath(sub));
-    }
+    fillDirectoryListBox(m_dirs, m_directory);
     fillFiles();
 }
 
@@ -149,7 +125,7 @@ void PickerWindow::onDriveChosen(int index) {
 
 void PickerWindow::onDirectoryActivated(QListWidgetItem* item) {
     if (item)
-        setDirectory(item->data(kPathRole).toString());
+        setDirectory(item->data(kDirectoryPathRole).toString());
 }
 
 void PickerWindow::onFileClicked(QListWidgetItem* item) {

@@ -3,6 +3,7 @@
 #include "app/Options.h"
 #include "dwg/DwgRelease.h"
 #include "gui/BusyPointer.h"
+#include "gui/DirectoryListBox.h"
 #include "gui/FormBuilder.h"
 #include "queue/DrawingQueue.h"
 #include "queue/DriveList.h"
@@ -19,9 +20,6 @@
 
 namespace kestrune {
 
-namespace {
-constexpr int kPathRole = Qt::UserRole;
-} // namespace
 
 frmDWGRevScan::frmDWGRevScan(AppServices& services, DrawingQueue& queue, const QString& folder,
                              QWidget* parent)
@@ -70,29 +68,7 @@ void frmDWGRevScan::setDirectory(const QString& path) {
     const int driveIndex = m_drives->findText(root.isEmpty() ? QDir::rootPath() : root);
     m_drives->setCurrentIndex(driveIndex >= 0 ? driveIndex : 0);
 
-    // Like a directory list box: the folders from the root down to this one, then its subfolders.
-    m_dirs->clear();
-    QStringList chain;
-    for (QDir d(m_directory);;) {
-        chain.prepend(d.absolutePath());
-        if (d.isRoot() || !d.cdUp())
-            break;
-    }
-    int depth = 0;
-    for (const QString& folder : chain) {
-        const QString name = depth == 0 ? folder : QFileInfo(folder).fileName();
-        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + name, m_dirs);
-        item->setData(kPathRole, folder);
-        ++depth;
-    }
-    m_dirs->setCurrentRow(m_dirs->count() - 1);
-    const QStringList subfolders =
-        QDir(m_directory)
-            .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-    for (const QString& sub : subfolders) {
-        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + sub, m_dirs);
-        item->setData(kPathRole, QDir(m_directory).filePath(sub));
-    }
+    fillDirectoryListBox(m_dirs, m_directory);
 }
 
 void frmDWGRevScan::onDriveChosen(int index) {
@@ -108,7 +84,7 @@ void frmDWGRevScan::onDriveChosen(int index) {
 
 void frmDWGRevScan::onDirectoryActivated(QListWidgetItem* item) {
     if (item && !m_scanning)
-        setDirectory(item->data(kPathRole).toString());
+        setDirectory(item->data(kDirectoryPathRole).toString());
 }
 
 QStringList frmDWGRevScan::checkedVersionTexts() const {

@@ -1,6 +1,7 @@
 #include "library/widgets/frmScrBrowser.h"
 
 #include "gui/BusyPointer.h"
+#include "gui/DirectoryListBox.h"
 #include "gui/FormBuilder.h"
 #include "library/ScriptBrowser.h"
 #include "queue/DriveList.h"
@@ -24,8 +25,6 @@
 namespace kestrune {
 
 namespace {
-
-constexpr int kPathRole = Qt::UserRole;
 
 // The viewer keeps its lines apart with its own separator; scripts end their lines in CR LF.
 QString fromViewer(const QPlainTextEdit* viewer) {
@@ -59,7 +58,7 @@ frmScrBrowser::frmScrBrowser(AppServices& services, QWidget* parent)
     m_frame->installEventFilter(this);
     connect(m_drives, &QComboBox::activated, this, &frmScrBrowser::onDriveChosen);
     connect(m_dirs, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { setDirectory(item->data(kPathRole).toString()); });
+            [this](QListWidgetItem* item) { setDirectory(item->data(kDirectoryPathRole).toString()); });
     connect(m_files, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { showFile(ScriptBrowser::fileListPath(m_dir, item->text())); });
     connect(m_paths, &QListWidget::itemClicked, this,
@@ -94,29 +93,7 @@ bool frmScrBrowser::setDirectory(const QString& dir) {
 }
 
 void frmScrBrowser::fillDirectories() {
-    // As a directory list box shows it: the folders from the root down to this one, then its
-    // subfolders, each indented by its depth.
-    m_dirs->clear();
-    QStringList chain;
-    for (QDir d(m_dir);;) {
-        chain.prepend(d.absolutePath());
-        if (d.isRoot() || !d.cdUp())
-            break;
-    }
-    int depth = 0;
-    for (const QString& folder : chain) {
-        const QString name = depth == 0 ? folder : QFileInfo(folder).fileName();
-        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + name, m_dirs);
-        item->setData(kPathRole, folder);
-        ++depth;
-    }
-    m_dirs->setCurrentRow(m_dirs->count() - 1);
-    const QDir here(m_dir);
-    for (const QString& sub :
-         here.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase)) {
-        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + sub, m_dirs);
-        item->setData(kPathRole, here.filePath(sub));
-    }
+    fillDirectoryListBox(m_dirs, m_dir);
 }
 
 void frmScrBrowser::fillFiles() {
