@@ -25,11 +25,11 @@ bool refuseRootDirectory(const AppEnvironment& env, IMessageBoxes& boxes) {
 }
 
 LoadOutcome loadSettings(const ISettingsStore& store, IMessageBoxes& boxes, const AppEnvironment& env,
-                         Settings& settings, WorkingState& state) {
+                         Settings& settings, WorkingState& state, EncodedLines* undecodedQueue) {
     readAllKeys(store, boxes, env.host, settings);
     if (refuseRootDirectory(env, boxes))
         return LoadOutcome::RefusedRootDirectory;
-    readWorkingState(WorkingStateFiles::of(env), state);
+    readWorkingState(WorkingStateFiles::of(env), state, undecodedQueue);
     return LoadOutcome::Loaded;
 }
 

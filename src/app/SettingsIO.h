@@ -15,7 +15,7 @@ enum class LoadOutcome { Loaded, RefusedRootDirectory };
 /// order (a bad value is reported once per key and the field keeps what it had), the
 /// program-directory check, then the three working-state files.
 LoadOutcome loadSettings(const ISettingsStore& store, IMessageBoxes& boxes, const AppEnvironment& env,
-                         Settings& settings, WorkingState& state);
+                         Settings& settings, WorkingState& state, EncodedLines* undecodedQueue = nullptr);
 
 /// Reads every key into `settings`; the first step of loadSettings, also used on its own by
 /// kestrune-cli. Reports bad values through `boxes`.

@@ -23,15 +23,20 @@ std::optional<QString> readPresentText(const QString& path, qint64 maxBytes) {
 
 } // namespace
 
-void readWorkingState(const WorkingStateFiles& files, WorkingState& state) {
-    // A queue of many thousand lines is decoded line by line, once.
+void readWorkingState(const WorkingStateFiles& files, WorkingState& state, EncodedLines* undecodedQueue) {
+    // A queue of many thousand lines is decoded line by line, once, or only where it is shown.
     if (normalFileExists(files.queue)) {
-        if (const auto bytes = readWholeFile(files.queue, nullptr, readlimits::kQueue)) {
-            QStringList lines = decodeLines(*bytes);
-            if (state.queue.isEmpty())
-                state.queue = std::move(lines);
-            else
-                state.queue += lines;
+        if (auto bytes = readWholeFile(files.queue, nullptr, readlimits::kQueue)) {
+            EncodedLines encoded(std::move(*bytes));
+            if (undecodedQueue) {
+                *undecodedQueue = std::move(encoded);
+            } else {
+                QStringList lines = encoded.decodeAll();
+                if (state.queue.isEmpty())
+                    state.queue = std::move(lines);
+                else
+                    state.queue += lines;
+            }
         }
     }
     if (const auto text = readPresentText(files.script, readlimits::kTextBox))

@@ -2,6 +2,7 @@
 
 #include "app/AppEnvironment.h"
 #include "platform/TextFile.h"
+#include "platform/TextLines.h"
 
 #include <QStringList>
 
@@ -26,7 +27,9 @@ struct WorkingStateFiles {
 /// Restores what the files hold: every queue line is appended unchanged; the script takes
 /// the whole file less its last two characters; the name is the first line, empty when the
 /// file is absent. Absent or unreadable files leave the queue and the script as they were.
-void readWorkingState(const WorkingStateFiles& files, WorkingState& state);
+/// With `undecodedQueue`, the queue file's lines go there, split but not decoded, in place
+/// of being appended to state.queue.
+void readWorkingState(const WorkingStateFiles& files, WorkingState& state, EncodedLines* undecodedQueue = nullptr);
 
 /// Which working-state file a failed save stopped at, and why.
 struct WorkingStateWriteResult {

@@ -9,18 +9,35 @@ namespace kestrune {
 DrawingQueue::DrawingQueue(QObject* parent) : QAbstractListModel(parent), m_selection(this) {}
 
 int DrawingQueue::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_entries.size());
+    return parent.isValid() ? 0 : Count();
 }
 
 QVariant DrawingQueue::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_entries.size())
+    if (!index.isValid() || index.row() >= Count())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole)
-        return m_entries.at(index.row());
+        return Entry(index.row());
     return {};
 }
 
+QString DrawingQueue::Entry(int position) const {
+    return m_undecoded.isEmpty() ? m_entries.value(position) : m_undecoded.at(position);
+}
+
+const QStringList& DrawingQueue::Entries() const {
+    decodeAll();
+    return m_entries;
+}
+
+void DrawingQueue::decodeAll() const {
+    if (m_undecoded.isEmpty())
+        return;
+    m_entries = m_undecoded.decodeAll();
+    m_undecoded = {};
+}
+
 void DrawingQueue::Append(const QString& text) {
+    decodeAll();
     const int row = Count();
     beginInsertRows({}, row, row);
     m_entries.append(text);
@@ -28,6 +45,7 @@ void DrawingQueue::Append(const QString& text) {
 }
 
 void DrawingQueue::AppendMany(const QStringList& texts) {
+    decodeAll();
     if (texts.isEmpty())
         return;
     const int row = Count();
@@ -37,6 +55,7 @@ void DrawingQueue::AppendMany(const QStringList& texts) {
 }
 
 void DrawingQueue::RemoveSelected() {
+    decodeAll();
     const QList<int> rows = SelectedPositions();
     if (rows.isEmpty())
         return;
@@ -64,7 +83,7 @@ void DrawingQueue::RemoveSelected() {
 }
 
 void DrawingQueue::Clear() {
-    if (m_entries.isEmpty())
+    if (Count() == 0)
         return;
     rebuild({});
 }
@@ -73,7 +92,16 @@ void DrawingQueue::SetEntries(const QStringList& entries) {
     rebuild(entries);
 }
 
+void DrawingQueue::SetUndecodedEntries(EncodedLines lines) {
+    beginResetModel();
+    m_entries.clear();
+    m_undecoded = std::move(lines);
+    endResetModel();
+    m_selection.clear();
+}
+
 int DrawingQueue::KeepOnly(const QList<bool>& keep) {
+    decodeAll();
     QStringList kept;
     kept.reserve(m_entries.size());
     for (qsizetype i = 0; i < m_entries.size(); ++i)
@@ -86,12 +114,14 @@ int DrawingQueue::KeepOnly(const QList<bool>& keep) {
 }
 
 void DrawingQueue::SortAscending() {
+    decodeAll();
     QStringList sorted = m_entries;
     SortTextArray(sorted);
     rebuild(std::move(sorted));
 }
 
 void DrawingQueue::SortDescending() {
+    decodeAll();
     QStringList sorted = m_entries;
     SortTextArray(sorted);
     std::reverse(sorted.begin(), sorted.end());
@@ -99,6 +129,7 @@ void DrawingQueue::SortDescending() {
 }
 
 bool DrawingQueue::Reverse() {
+    decodeAll();
     if (Count() > kQueueTableSlots)
         return false;
     QStringList reversed(m_entries.crbegin(), m_entries.crend());
@@ -107,6 +138,7 @@ bool DrawingQueue::Reverse() {
 }
 
 bool DrawingQueue::ToUpper() {
+    decodeAll();
     if (Count() > kQueueTableSlots)
         return false;
     QStringList upper;
@@ -118,6 +150,7 @@ bool DrawingQueue::ToUpper() {
 }
 
 bool DrawingQueue::ToLower() {
+    decodeAll();
     if (Count() > kQueueTableSlots)
         return false;
     QStringList lower;
@@ -166,6 +199,7 @@ void DrawingQueue::Select(int position, bool selected) {
 }
 
 bool DrawingQueue::Move(int from, int to) {
+    decodeAll();
     const int n = Count();
     if (from < 0 || from >= n || to < 0 || to > n)
         return false;
@@ -184,6 +218,7 @@ bool DrawingQueue::Move(int from, int to) {
 
 void DrawingQueue::rebuild(QStringList entries) {
     beginResetModel();
+    m_undecoded = {};
     m_entries = std::move(entries);
     endResetModel();
     m_selection.clear();

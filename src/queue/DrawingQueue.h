@@ -4,6 +4,8 @@
 #include <QItemSelectionModel>
 #include <QStringList>
 
+#include "platform/TextLines.h"
+
 namespace kestrune {
 
 /// Entries the reverse and change-case commands can handle: they copy the queue into a
@@ -37,6 +39,9 @@ class DrawingQueue final : public QAbstractListModel {
     void Clear();
     /// Replaces every entry in one reset (loading a list, restoring the working state).
     void SetEntries(const QStringList& entries);
+    /// SetEntries from lines not yet decoded: a view asks only for the rows it paints, and
+    /// the rest are decoded the first time anything needs the entries whole.
+    void SetUndecodedEntries(EncodedLines lines);
     /// Keeps the entries whose flag is true, in order; one reset when anything goes.
     /// Returns the number removed.
     int KeepOnly(const QList<bool>& keep);
@@ -52,10 +57,10 @@ class DrawingQueue final : public QAbstractListModel {
     /// Lower-cases every entry; false (queue unchanged) beyond kQueueTableSlots entries.
     bool ToLower();
 
-    int Count() const { return int(m_entries.size()); }
+    int Count() const { return int(m_undecoded.isEmpty() ? m_entries.size() : m_undecoded.count()); }
     /// The entry at a position counted from 0; empty text outside the queue.
-    QString Entry(int position) const { return m_entries.value(position); }
-    const QStringList& Entries() const { return m_entries; }
+    QString Entry(int position) const;
+    const QStringList& Entries() const;
 
     int SelectedCount() const;
     bool IsSelected(int position) const;
@@ -75,8 +80,12 @@ class DrawingQueue final : public QAbstractListModel {
 
   private:
     void rebuild(QStringList entries);
+    /// Decodes lines given undecoded into m_entries; the rows stay what they showed.
+    void decodeAll() const;
 
-    QStringList m_entries;
+    // At most one of the two holds the entries.
+    mutable QStringList m_entries;
+    mutable EncodedLines m_undecoded;
     QItemSelectionModel m_selection;
 };
 

@@ -49,7 +49,14 @@ TEST(DecodeLines, RandomBytesGiveTheLinesOfTheTextDecodedWhole) {
         for (int i = 0; i < n; ++i)
             bytes += alphabet[rng() % sizeof alphabet];
         ++cases;
-        ASSERT_EQ(decodeLines(bytes), splitLines(decodeText(bytes))) << bytes.toHex(' ').toStdString();
+        const QStringList whole = splitLines(decodeText(bytes));
+        ASSERT_EQ(decodeLines(bytes), whole) << bytes.toHex(' ').toStdString();
+        // Lines decoded one at a time, as a view asks for them, are the same lines.
+        const EncodedLines encoded(bytes);
+        ASSERT_EQ(encoded.count(), whole.size()) << bytes.toHex(' ').toStdString();
+        for (qsizetype i = encoded.count() - 1; i >= 0; --i)
+            ASSERT_EQ(encoded.at(i), whole.at(i)) << i << ": " << bytes.toHex(' ').toStdString();
+        ASSERT_EQ(encoded.at(encoded.count()), QString());
     }
     RecordProperty("cases", cases);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace kestrune;
 
 namespace {
@@ -34,6 +36,47 @@ TEST_F(DrawingQueueTest, AppendKeepsTextsExactlyAndAllowsDuplicates) {
     EXPECT_EQ(q.rowCount(), 4);
     EXPECT_EQ(q.data(q.index(3)).toString(), QStringLiteral("not a drawing.txt"));
     EXPECT_EQ(q.Entry(7), QString());
+}
+
+TEST(DrawingQueueUndecoded, EveryCommandActsAsOnTheDecodedEntries) {
+    // A restored queue arrives undecoded; whatever the user does first must see every entry.
+    const QByteArray file = "/p/b.dwg\r\n/p/A.dwg\r\n/p/\xC3\xA9.dwg\r\n/p/c.dwg";
+    const QStringList decoded = decodeLines(file);
+    struct Row {
+        const char* name;
+        std::function<void(DrawingQueue&)> act;
+    } rows[] = {
+        {"nothing", [](DrawingQueue&) {}},
+        {"append", [](DrawingQueue& q) { q.Append(QStringLiteral("/p/d.dwg")); }},
+        {"append many", [](DrawingQueue& q) { q.AppendMany({QStringLiteral("x"), QStringLiteral("y")}); }},
+        {"remove selected", [](DrawingQueue& q) { q.Select(1); q.Select(3); q.RemoveSelected(); }},
+        {"keep only", [](DrawingQueue& q) { q.KeepOnly({true, false, true}); }},
+        {"sort", [](DrawingQueue& q) { q.SortAscending(); }},
+        {"sort descending", [](DrawingQueue& q) { q.SortDescending(); }},
+        {"reverse", [](DrawingQueue& q) { q.Reverse(); }},
+        {"upper case", [](DrawingQueue& q) { q.ToUpper(); }},
+        {"lower case", [](DrawingQueue& q) { q.ToLower(); }},
+        {"move", [](DrawingQueue& q) { q.Move(0, 3); }},
+        {"clear", [](DrawingQueue& q) { q.Clear(); }},
+        {"set other entries", [](DrawingQueue& q) { q.SetEntries(QStringList{QStringLiteral("z")}); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DrawingQueue lazy;
+        lazy.SetUndecodedEntries(EncodedLines(file));
+        ASSERT_EQ(lazy.Count(), 4);
+        EXPECT_EQ(lazy.data(lazy.index(2)).toString(), decoded.at(2));
+        EXPECT_EQ(lazy.Entry(3), QStringLiteral("/p/c.dwg"));
+        EXPECT_EQ(lazy.Entry(4), QString());
+        DrawingQueue eager;
+        eager.SetEntries(decoded);
+        row.act(lazy);
+        row.act(eager);
+        EXPECT_EQ(lazy.Entries(), eager.Entries());
+        EXPECT_EQ(lazy.rowCount(), eager.rowCount());
+        for (int r = 0; r < eager.rowCount(); ++r)
+            EXPECT_EQ(lazy.data(lazy.index(r)), eager.data(eager.index(r))) << r;
+    }
 }
 
 TEST_F(DrawingQueueTest, ReverseTurnsTheOrderAndLeavesNothingSelected) {

@@ -225,13 +225,15 @@ void frmMain::buildMiddleColumn(QWidget* client) {
 
 LoadOutcome frmMain::loadSettings() {
     Settings& s = m_settings;
+    // The restored queue is decoded only where the list shows it until something needs it whole.
+    EncodedLines restoredQueue;
     const LoadOutcome outcome =
-        kestrune::loadSettings(m_services.store, m_services.boxes, m_services.env, s, m_state);
+        kestrune::loadSettings(m_services.store, m_services.boxes, m_services.env, s, m_state, &restoredQueue);
     if (outcome == LoadOutcome::RefusedRootDirectory)
         return outcome;
     // Fields that go into their controls as soon as they are read.
     m_saveAsTab->apply(s);
-    m_queue.SetEntries(m_state.queue);
+    m_queue.SetUndecodedEntries(std::move(restoredQueue));
     m_scriptPanel->setScriptText(m_state.script);
     m_scriptPanel->setScriptName(m_state.scriptName);
     applyGeometry();
