@@ -451,10 +451,8 @@ frmDirSelector* MainController::favouritesWindow() {
     if (!m_favourites) {
         frmMain* w = m_main.get();
         m_favourites = new frmDirSelector(m_services, w->favourites(), w);
-        connect(
-            m_favourites, &frmDirSelector::directoryRequested, w,
-            [w](const QString& dir, SelectorMove* outcome) { *outcome = w->moveSelectorTo(dir); },
-            Qt::DirectConnection);
+        connect(m_favourites, &frmDirSelector::directoryRequested, w,
+                [this, w](const QString& dir) { m_favourites->directoryMoveEnded(w->moveSelectorTo(dir)); });
     }
     return m_favourites;
 }
@@ -530,7 +528,8 @@ frmScrBrowser* MainController::scriptBrowser() {
     if (!m_scrBrowser) {
         frmMain* w = m_main.get();
         m_scrBrowser = new frmScrBrowser(m_services, w);
-        m_scrBrowser->setUserScriptEmptyQuery([w] { return w->userScript().isEmpty(); });
+        m_scrBrowser->setUserScriptEmpty(w->userScript().isEmpty());
+        connect(w, &frmMain::userScriptEmptyChanged, m_scrBrowser, &frmScrBrowser::setUserScriptEmpty);
         connect(m_scrBrowser, &frmScrBrowser::scriptHandedOver, w,
                 [w](const QString& script, const QString& name) {
                     w->replaceUserScript(script);

@@ -12,6 +12,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
 
 namespace kestrune {
 
@@ -35,17 +38,29 @@ ConsoleRun::ConsoleRun(QString program, QList<ConsoleJob> jobs, QString workingF
                        int jobsAtOnce, std::chrono::milliseconds timeout, QObject* parent)
     : QObject(parent), m_program(std::move(program)), m_jobs(std::move(jobs)),
       m_workingFolder(std::move(workingFolder)), m_reportPath(std::move(reportPath)),
-      m_jobsAtOnce(std::max(1, jobsAtOnce)), m_timeout(timeout) {}
+      m_jobsAtOnce(std::max(1, jobsAtOnce)), m_timeout(timeout) {
+    m_reportTimer.setSingleShot(true);
+    m_reportTimer.setInterval(kReportInterval);
+    connect(&m_reportTimer, &QTimer::timeout, this, [this] { writeReport(); });
+}
 
 ConsoleRun::~ConsoleRun() {
     const QList<QProcess*> processes = m_running.keys();
     for (QProcess* process : processes) {
+        const Running running = m_running.take(process);
         process->disconnect(this);
-        signalGroup(m_running.value(process).pid, true);
+        signalGroup(running.pid, true);
         process->kill();
         process->waitForFinished(5000);
         delete process;
+        ConsoleJob& job = m_jobs[running.index];
+        job.outcome = ConsoleOutcome::Cancelled;
+        job.milliseconds = running.clock.elapsed();
     }
+    // The monitor closed, or the program ends, in the middle of a run: the report says how
+    // far it got.
+    if (m_active)
+        writeReport();
 }
 
 void ConsoleRun::start() {
@@ -64,6 +79,7 @@ void ConsoleRun::run(const QList<int>& indices) {
     m_cancelled = false;
     m_active = true;
     startMore();
+    writeReport();
     stopIfIdle();
 }
 
@@ -176,7 +192,19 @@ void ConsoleRun::startOne(int index) {
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(job.log, QIODevice::Truncate);
 #ifdef Q_OS_UNIX
-    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+    // A group of its own, so that ending it ends whatever it started. On Linux it also dies
+    // with us: were we killed outright, nobody would end it or read its outcome.
+    const pid_t us = ::getpid();
+    process->setChildProcessModifier([us] {
+        ::setpgid(0, 0);
+#ifdef Q_OS_LINUX
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != us)
+            ::_exit(127);
+#else
+        Q_UNUSED(us);
+#endif
+    });
 #endif
     Running running;
     running.index = index;
@@ -268,6 +296,10 @@ void ConsoleRun::settle(QProcess* process, ConsoleOutcome outcome, std::optional
     process->disconnect(this);
     process->deleteLater();
     emit jobChanged(running.index);
+    // The report follows the run, at most once a second, so that a run that is killed, or
+    // a machine that goes down, still leaves one that is nearly up to date.
+    if (!m_reportTimer.isActive())
+        m_reportTimer.start();
     startMore();
     stopIfIdle();
 }
@@ -278,6 +310,7 @@ void ConsoleRun::stopIfIdle() {
     if (!m_cancelled && m_next < m_pending.size())
         return;
     m_active = false;
+    m_reportTimer.stop();
     writeReport();
     emit finished();
 }

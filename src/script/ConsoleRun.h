@@ -9,9 +9,9 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class QProcess;
-class QTimer;
 
 namespace kestrune {
 
@@ -26,10 +26,12 @@ class ConsoleRun : public QObject {
     Q_OBJECT
   public:
     /// `jobsAtOnce` below 1 counts as 1; a zero (or negative) `timeout` lets a program run as long as
-    /// it takes. `reportPath` receives report.csv whenever the run stops.
+    /// it takes. `reportPath` receives report.csv when the run starts, at most every
+    /// kReportInterval while it runs, when it stops, and when the object goes mid-run.
     ConsoleRun(QString program, QList<ConsoleJob> jobs, QString workingFolder, QString reportPath,
                int jobsAtOnce, std::chrono::milliseconds timeout, QObject* parent = nullptr);
-    /// Ends every program still running, at once, and waits for it.
+    /// Ends every program still running, at once, and waits for it; their drawings are
+    /// cancelled in the report.
     ~ConsoleRun() override;
 
     /// Starts the waiting drawings, in queue order. Nothing happens while the run is running.
@@ -57,6 +59,7 @@ class ConsoleRun : public QObject {
 
     /// How long an ended program has between SIGTERM and SIGKILL.
     static constexpr std::chrono::milliseconds kGrace{3000};
+    static constexpr std::chrono::milliseconds kReportInterval{1000};
 
   signals:
     void jobChanged(int index);
@@ -94,6 +97,7 @@ class ConsoleRun : public QObject {
     bool m_active = false;
     bool m_cancelled = false;
     bool m_starting = false;
+    QTimer m_reportTimer;
 };
 
 } // namespace kestrune

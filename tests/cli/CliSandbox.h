@@ -30,8 +30,8 @@ class CliSandbox {
 
     bool isValid() const { return m_program.isValid() && m_config.isValid() && QFile::exists(m_cli); }
 
-    CliRun run(const QStringList& args, const QByteArray& input = {}, const QString& workingDir = {}) const {
-        QProcess p;
+    /// Starts the copy with `args` in `p` without waiting for it.
+    void start(QProcess& p, const QStringList& args, const QString& workingDir = {}) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
@@ -40,6 +40,11 @@ class CliSandbox {
         p.setWorkingDirectory(workingDir.isEmpty() ? m_program.path() : workingDir);
         p.start(m_cli, args);
         p.waitForStarted();
+    }
+
+    CliRun run(const QStringList& args, const QByteArray& input = {}, const QString& workingDir = {}) const {
+        QProcess p;
+        start(p, args, workingDir);
         if (!input.isEmpty())
             p.write(input);
         p.closeWriteChannel();

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <csignal>
 
 using namespace kestrune;
 using namespace kestrune::test;
@@ -50,6 +53,21 @@ class ConsoleRunCliTest : public ::testing::Test {
     QString console;
     QStringList drawings;
 };
+
+// True once the process no longer exists or only waits to be reaped; waits up to ten seconds.
+bool processGone(qint64 pid) {
+    for (int i = 0; i < 200; ++i) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        if (close >= 0 && text.mid(close + 2, 1) == "Z")
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
 
 // The duration is the one part of a line that cannot be known in advance.
 QStringList withoutTimes(const QByteArray& out) {
@@ -100,6 +118,40 @@ TEST_F(ConsoleRunCliTest, StatusZeroWhenEveryDrawingIsDone) {
     EXPECT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_TRUE(withoutTimes(r.out).last().startsWith(
         QStringLiteral("3 drawings: 3 done, 0 failed, 0 timed out, 0 cancelled, 0 not started; report: ")));
+}
+
+TEST_F(ConsoleRunCliTest, KilledOutrightItTakesItsConsoleProgramAlongAndLeavesAReport) {
+    queue({QStringLiteral("a.dwg"), QStringLiteral("b hang.dwg"), QStringLiteral("c.dwg")});
+    QProcess p;
+    cli.start(p, {QStringLiteral("run"), QStringLiteral("--console"), QStringLiteral("--jobs=1")});
+    // Each start of the stand-in writes its process id; the hanging one then its helper's.
+    const QString pids = record + QStringLiteral("/pids.txt");
+    QList<qint64> started;
+    for (int i = 0; i < 400 && started.size() < 3; ++i) {
+        QThread::msleep(50);
+        started.clear();
+        for (const QByteArray& line : readBytes(pids).split('\n'))
+            if (!line.isEmpty())
+                started.append(line.toLongLong());
+    }
+    if (started.size() != 3)
+        p.kill();
+    ASSERT_EQ(started.size(), 3) << "the hanging drawing never started";
+    // Let the report catch up with the first drawing's end.
+    QThread::msleep(1500);
+    ::kill(pid_t(p.processId()), SIGKILL);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_TRUE(processGone(started.at(1))) << "the console program outlived kestrune-cli";
+    // What it started is out of our reach once we are gone; the test ends it itself.
+    ::kill(pid_t(started.at(2)), SIGKILL);
+
+    ASSERT_EQ(runFolders().size(), 1);
+    const QString folder = cli.tempPath(QStringLiteral("DATA/runs/")) + runFolders().first();
+    const QList<QByteArray> report = readBytes(folder + QStringLiteral("/report.csv")).split('\n');
+    ASSERT_EQ(report.size(), 5) << "a header, three drawings and nothing after the last line end";
+    EXPECT_TRUE(report.at(1).startsWith("1," + drawings.at(0).toUtf8() + ",done,0,")) << report.at(1).constData();
+    EXPECT_TRUE(report.at(2).startsWith("2," + drawings.at(1).toUtf8() + ",running,,")) << report.at(2).constData();
+    EXPECT_EQ(report.at(3), "3," + drawings.at(2).toUtf8() + ",waiting,,,0003.log\r");
 }
 
 TEST_F(ConsoleRunCliTest, PrintCommandsWritesTheScriptsAndPrintsLinesAShellRunsAsIs) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -188,6 +189,35 @@ TEST_F(ConsoleRunTest, TwelveDrawingsThreeAtOnceWithFailureTimeOutAndCancel) {
     EXPECT_EQ(run.jobs().at(3).outcome, O::Failed);
     EXPECT_EQ(run.jobs().at(11).outcome, O::Cancelled);
     EXPECT_EQ(run.count(O::Done), 9);
+    for (const qint64 pid : recordedPids())
+        EXPECT_FALSE(processAlive(pid)) << pid;
+}
+
+TEST_F(ConsoleRunTest, TheReportFollowsTheRunAndIsLeftWhenTheRunGoesMidway) {
+    const QStringList names = {QStringLiteral("a.dwg"), QStringLiteral("b hang.dwg"), QStringLiteral("c.dwg")};
+    const QString report = runFolder + QStringLiteral("/report.csv");
+    auto rows = [&report] {
+        QList<QByteArray> lines = test::readBytes(report).split('\n');
+        for (QByteArray& line : lines) // the changing seconds are left out
+            line = line.split(',').mid(0, 4).join(',');
+        return lines;
+    };
+    {
+        ConsoleRun run(QStringLiteral(KESTRUNE_FAKE_ACAD), jobsFor(names), runFolder, report, 1, 0ms);
+        run.start();
+        EXPECT_EQ(rows().mid(1, 3), (QList<QByteArray>{"1,/drawings/a.dwg,running,", "2,/drawings/b hang.dwg,waiting,",
+                                                        "3,/drawings/c.dwg,waiting,"}));
+        // Within about a second of the first drawing's end, without the run ending.
+        QElapsedTimer waited;
+        waited.start();
+        while (rows().value(2) != "2,/drawings/b hang.dwg,running," && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(rows().mid(1, 3), (QList<QByteArray>{"1,/drawings/a.dwg,done,0", "2,/drawings/b hang.dwg,running,",
+                                                        "3,/drawings/c.dwg,waiting,"}));
+        EXPECT_TRUE(run.isRunning());
+    }
+    EXPECT_EQ(rows().mid(1, 3), (QList<QByteArray>{"1,/drawings/a.dwg,done,0", "2,/drawings/b hang.dwg,cancelled,",
+                                                    "3,/drawings/c.dwg,waiting,"}));
     for (const qint64 pid : recordedPids())
         EXPECT_FALSE(processAlive(pid)) << pid;
 }

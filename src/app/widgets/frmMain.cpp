@@ -160,7 +160,11 @@ void frmMain::connectPanels(QWidget* scriptPage) {
     connect(&m_queue, &QAbstractItemModel::rowsMoved, this, queueChanged);
     connect(&m_queue, &QAbstractItemModel::modelReset, this, queueChanged);
     connect(m_scriptPanel, &ScriptPanel::scriptTextChanged, this,
-            [this] { m_queuePanel->setUserScriptEmpty(m_scriptPanel->scriptText().isEmpty()); });
+            [this] {
+                const bool empty = m_scriptPanel->scriptText().isEmpty();
+                m_queuePanel->setUserScriptEmpty(empty);
+                emit userScriptEmptyChanged(empty);
+            });
     connect(m_settingsTab->blockBox(SettingsTab::Block::PreUserScript), &QPlainTextEdit::textChanged, this,
             [this] {
                 m_saveOptions->setPreUserScriptEmpty(

@@ -131,6 +131,8 @@ class frmMain : public QMainWindow {
     TotalsChange totalsChange() const;
 
   signals:
+    /// The user script was edited or replaced; whether it is empty now.
+    void userScriptEmptyChanged(bool empty);
     /// A menu item was chosen.
     void menuCommand(kestrune::MenuCommand command);
     /// "Create && &RUN Batch Script".

@@ -161,8 +161,7 @@ void frmScrBrowser::collectSubScripts() {
 }
 
 void frmScrBrowser::handOver() {
-    const bool mainEmpty = m_scriptEmpty ? m_scriptEmpty() : true;
-    if (!mainEmpty && m_services.boxes.show(ScriptBrowser::overwriteQuestion()) != MsgAnswer::Yes)
+    if (!m_userScriptEmpty && m_services.boxes.show(ScriptBrowser::overwriteQuestion()) != MsgAnswer::Yes)
         return;
     emit scriptHandedOver(viewerText(), ScriptBrowser::scriptNameOf(m_shown));
     hide();

@@ -3,7 +3,6 @@
 #include "app/AppServices.h"
 #include "gui/ControlRow.h"
 
-#include <functional>
 #include <QDialog>
 #include <QStringList>
 
@@ -28,9 +27,9 @@ class frmScrBrowser : public QDialog {
     /// The window's controls (frmScrBrowserLayout.cpp).
     static const WindowLayout& layout();
 
-    /// Where the owner asks whether the main window's user script is empty (the overwrite
-    /// question depends on it).
-    void setUserScriptEmptyQuery(std::function<bool()> query) { m_scriptEmpty = std::move(query); }
+    /// Whether the main window's user script is empty now; the overwrite question is asked
+    /// only over a script that is not.
+    void setUserScriptEmpty(bool empty) { m_userScriptEmpty = empty; }
 
     /// Shows the window modally, centred on the screen.
     void openModal();
@@ -70,7 +69,7 @@ class frmScrBrowser : public QDialog {
     void onDriveChosen(int index);
 
     AppServices& m_services;
-    std::function<bool()> m_scriptEmpty;
+    bool m_userScriptEmpty = true;
     QString m_dir;
     QString m_shown;
     QGroupBox* m_frame = nullptr;

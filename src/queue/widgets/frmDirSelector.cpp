@@ -89,20 +89,27 @@ void frmDirSelector::removeSelected() {
 void frmDirSelector::goToFocusedEntry() {
     const QListWidgetItem* focused = m_list->currentItem();
     const QString entry = focused ? focused->text() : QString();
-    if (!entry.isEmpty()) {
-        SelectorMove outcome = SelectorMove::Moved;
-        emit directoryRequested(entry, &outcome);
-        if (outcome == SelectorMove::DirectoryMissing) {
-            const MsgAnswer answer = m_services.boxes.show(
-                {kOopsTitle, kOopsText, MsgIcon::None, MsgButtons::YesNo, std::nullopt});
-            if (answer == MsgAnswer::Yes)
-                removeSelected();
-            return;
-        }
-        // The selector has shown its own drive box.
-        if (outcome == SelectorMove::DriveNotResponding)
-            return;
+    if (entry.isEmpty())
+        closeAndSave();
+    else
+        emit directoryRequested(entry);
+}
+
+void frmDirSelector::directoryMoveEnded(SelectorMove outcome) {
+    if (outcome == SelectorMove::DirectoryMissing) {
+        const MsgAnswer answer =
+            m_services.boxes.show({kOopsTitle, kOopsText, MsgIcon::None, MsgButtons::YesNo, std::nullopt});
+        if (answer == MsgAnswer::Yes)
+            removeSelected();
+        return;
     }
+    // The selector has shown its own drive box.
+    if (outcome == SelectorMove::DriveNotResponding)
+        return;
+    closeAndSave();
+}
+
+void frmDirSelector::closeAndSave() {
     hide();
     // Also keeps the removals made while the window was open.
     m_favourites.SaveFavourites();

@@ -32,10 +32,14 @@ class frmDirSelector : public QDialog {
     /// The entries as the list shows them.
     QStringList shownEntries() const;
 
+    /// The owner's answer to directoryRequested: how the selector's move ended. A folder
+    /// that is gone brings the "Oops" question; a move that worked closes the window.
+    void directoryMoveEnded(kestrune::SelectorMove outcome);
+
   signals:
-    /// "&Ok" on an entry: the owner takes the selector there and puts the outcome into
-    /// `outcome` before returning (the connection must be direct).
-    void directoryRequested(const QString& dir, kestrune::SelectorMove* outcome);
+    /// "&Ok" on an entry: the owner takes the selector there and answers with
+    /// directoryMoveEnded.
+    void directoryRequested(const QString& dir);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -44,6 +48,7 @@ class frmDirSelector : public QDialog {
     void fillList();
     void removeSelected();
     void goToFocusedEntry();
+    void closeAndSave();
 
     AppServices& m_services;
     Favourites& m_favourites;

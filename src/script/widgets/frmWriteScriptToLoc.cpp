@@ -1,6 +1,7 @@
 #include "script/widgets/frmWriteScriptToLoc.h"
 
 #include "app/AppServices.h"
+#include "gui/DirectoryListBox.h"
 #include "gui/FormBuilder.h"
 #include "queue/DriveList.h"
 #include "script/ScriptToLocation.h"
@@ -15,11 +16,6 @@
 #include <QStorageInfo>
 
 namespace kestrune {
-
-namespace {
-constexpr int kPathRole = Qt::UserRole;
-
-} // namespace
 
 frmWriteScriptToLoc::frmWriteScriptToLoc(AppServices& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -45,7 +41,7 @@ frmWriteScriptToLoc::frmWriteScriptToLoc(AppServices& services, QWidget* parent)
     connect(m_drives, &QComboBox::activated, this,
             [this](int index) { setFolder(m_drives->itemText(index)); });
     connect(m_dirs, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { setFolder(item->data(kPathRole).toString()); });
+            [this](QListWidgetItem* item) { setFolder(item->data(kDirectoryPathRole).toString()); });
     connect(m_filter, &QLineEdit::textChanged, this, &frmWriteScriptToLoc::fillFiles);
     connect(m_files, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { m_name->setText(item->text()); });
@@ -72,27 +68,7 @@ void frmWriteScriptToLoc::setFolder(const QString& folder) {
     if (drive >= 0)
         m_drives->setCurrentIndex(drive);
 
-    // A folder list box: the folders from the root down to this one, then its subfolders.
-    m_dirs->clear();
-    QStringList chain;
-    for (QDir d(m_folder);;) {
-        chain.prepend(d.absolutePath());
-        if (d.isRoot() || !d.cdUp())
-            break;
-    }
-    int depth = 0;
-    for (const QString& path : chain) {
-        auto* item = new QListWidgetItem(
-            QString(depth * 2, u' ') + (depth == 0 ? path : QFileInfo(path).fileName()), m_dirs);
-        item->setData(kPathRole, path);
-        ++depth;
-    }
-    m_dirs->setCurrentRow(m_dirs->count() - 1);
-    for (const QString& sub :
-         QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + sub, m_dirs);
-        item->setData(kPathRole, QDir(m_folder).filePath(sub));
-    }
+    fillDirectoryListBox(m_dirs, m_folder);
     fillFiles();
 }
 

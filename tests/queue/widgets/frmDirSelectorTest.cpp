@@ -46,13 +46,12 @@ class frmDirSelectorTest : public ::testing::Test {
     void make() {
         favourites.LoadRecentDir();
         window = std::make_unique<frmDirSelector>(services, favourites);
-        QObject::connect(window.get(), &frmDirSelector::directoryRequested,
-                         [this](const QString& dir, SelectorMove* result) {
-                             requested << dir;
-                             *result = outcome ? *outcome
+        QObject::connect(window.get(), &frmDirSelector::directoryRequested, [this](const QString& dir) {
+            requested << dir;
+            window->directoryMoveEnded(outcome ? *outcome
                                                : (QFileInfo(dir).isDir() ? SelectorMove::Moved
-                                                                         : SelectorMove::DirectoryMissing);
-                         });
+                                                                         : SelectorMove::DirectoryMissing));
+        });
     }
 
     QString file() const { return prog.file(QStringLiteral("Favourites.dat")); }
