@@ -8,10 +8,14 @@ if(TARGET cli_tests AND TARGET fake-acad)
   add_dependencies(cli_tests fake-acad)
   target_compile_definitions(cli_tests PRIVATE KESTRUNE_FAKE_ACAD="$<TARGET_FILE:fake-acad>")
 endif()
-# The window-against-command test runs the same copied program.
+# The window-against-command tests run the same copied program, and the stand-in CAD program.
 if(TARGET cli_gui_tests)
   add_dependencies(cli_gui_tests kestrune-cli)
   target_compile_definitions(cli_gui_tests PRIVATE KESTRUNE_CLI="$<TARGET_FILE:kestrune-cli>")
+endif()
+if(TARGET cli_gui_tests AND TARGET fake-acad)
+  add_dependencies(cli_gui_tests fake-acad)
+  target_compile_definitions(cli_gui_tests PRIVATE KESTRUNE_FAKE_ACAD="$<TARGET_FILE:fake-acad>")
 endif()
 # SIGKILL at random moments of long runs: a program of its own with a label of its own, so
 # that the sanitizer run of the core tests leaves it out and it can be run alone.
