@@ -40,6 +40,8 @@ class frmQueueQuickPick : public QDialog {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    /// Escape closes the window as its close box does, so that the main window comes back.
+    void reject() override { close(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

@@ -43,6 +43,8 @@ class frmQuickPick : public QDialog {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    /// Escape closes the window as its close box does, so that the main window comes back.
+    void reject() override { close(); }
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -172,6 +172,27 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param) ? "Queue" : "Files") + std::get<1>(info.param).name;
     });
 
+TEST_F(QuickPicks, EscapeClosesEitherWindowAndTheMainWindowComesBack) {
+    for (const bool queueWindow : {false, true}) {
+        SCOPED_TRACE(queueWindow ? "queue" : "files");
+        QWidget* w = nullptr;
+        if (queueWindow) {
+            h.controller->openQueueQuickPick();
+            w = h.controller->queueQuickPick();
+        } else {
+            h.controller->openQuickPick();
+            w = h.controller->quickPick();
+        }
+        ASSERT_TRUE(w);
+        ASSERT_FALSE(main->isVisible());
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_TRUE(main->isVisible()) << "a hidden main window and no quick pick leave nothing on screen";
+        EXPECT_EQ(queueWindow ? static_cast<QWidget*>(h.controller->queueQuickPick())
+                              : static_cast<QWidget*>(h.controller->quickPick()),
+                  nullptr);
+    }
+}
+
 TEST_F(QuickPicks, TheFileWindowListsTheSelectorsFolderAndReReadsItOnRefresh) {
     const QString dir = h.drawingsDir() + "/P";
     QDir().mkpath(dir);
