@@ -15,7 +15,9 @@ QString FileNameOf(const QString& path, PathStyle style) {
 }
 
 std::optional<QString> BaseNameOf(const QString& path, PathStyle style) {
-    const QString name = FileNameOf(path, style);
+    // A view, not a copy: a compile asks this for every drawing.
+    const qsizetype at = path.lastIndexOf(separatorOf(style));
+    const QStringView name = at < 0 ? QStringView(path) : QStringView(path).mid(at + 1);
     const qsizetype count = codePointCount(name);
     if (count < 4)
         return std::nullopt;

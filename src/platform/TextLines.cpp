@@ -21,8 +21,24 @@ struct EncodedLines::Decoders {
     QStringDecoder later{QStringConverter::System, Flag::Stateless | Flag::ConvertInitialBom};
 };
 
+namespace {
+
+bool isAscii(QByteArrayView bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
 QString EncodedLines::decode(qsizetype start, qsizetype end, bool tail, Decoders& decoders) const {
     const QByteArrayView bytes = QByteArrayView(m_bytes).sliced(start, end - start);
+    // Nearly every path is plain ASCII, which every locale encoding of this system reads as
+    // Latin-1 does, and that is many times quicker than a decoder; nor can it hold a byte
+    // order mark or a broken sequence.
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes.first(tail ? bytes.size() : bytes.size() - 1));
     if (tail) {
         using Flag = QStringConverter::Flag;
         QStringDecoder last(QStringConverter::System, start == 0 ? Flag::Default : Flag::ConvertInitialBom);

@@ -150,6 +150,7 @@ BatchScriptText BuildBatchScript(const CompileInputs& in) {
     TagContext tags = in.Tags;
     tags.Now =
         in.Created.isValid() ? in.Created : (tags.Clock ? tags.Clock->now() : QDateTime::currentDateTime());
+    tags.TimeTexts = {};
     const QDateTime& created = *tags.Now;
 
     out.appendLine(kStarLine);

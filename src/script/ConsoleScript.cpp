@@ -22,8 +22,10 @@ ConsoleScriptText BuildConsoleScript(const CompileInputs& in, qsizetype index) {
                         .arg(nameFaultText(fault)));
 
     TagContext tags = in.Tags;
-    if (in.Created.isValid())
+    if (in.Created.isValid()) {
         tags.Now = in.Created;
+        tags.TimeTexts = {};
+    }
     const TagExpansion body = ExpandTags(in.UserScript, path, counterValueFor(tags, number), tags);
     if (!body.ok())
         return fail(body.failure->describe());

@@ -414,8 +414,12 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
             return base;
         return fail(TagFailureKind::FileNameTooShort, FileNameOf(path, context.Style));
     };
-    auto characterCount = [&](const QString& setting, TagFailureKind kind) -> std::optional<qint64> {
-        const auto n = parseWholeNumber(setting);
+    auto characterCount = [&](const QString& setting, TagFailureKind kind,
+                              TagContext::ParsedNumber& parsed) -> std::optional<qint64> {
+        // Parsed once for a whole compile; the text is compared in case a caller changed it.
+        if (!parsed.value || parsed.text != setting)
+            parsed = {setting, parseWholeNumber(setting)};
+        const std::optional<qint64> n = *parsed.value;
         if (!n || *n < 0) {
             fail(kind, setting);
             return std::nullopt;
@@ -425,19 +429,29 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
 
     auto rawValueOf = [&](int step) -> std::optional<QString> {
         const QLocale& locale = context.Locale;
+        // With one time for the whole compile, each date or time text is made once, not once
+        // per drawing.
+        auto timeText = [&](int slot, auto make) -> QString {
+            if (!context.Now)
+                return make();
+            std::optional<QString>& kept = context.TimeTexts[std::size_t(slot)];
+            if (!kept)
+                kept = make();
+            return *kept;
+        };
         switch (step) {
         case MonthDayYear:
-            return datetext::monthDayYear(clockNow().date(), locale);
+            return timeText(0, [&] { return datetext::monthDayYear(clockNow().date(), locale); });
         case DayMonthYear:
-            return datetext::dayMonthYear(clockNow().date(), locale);
+            return timeText(1, [&] { return datetext::dayMonthYear(clockNow().date(), locale); });
         case YearMonthDay:
-            return datetext::yearMonthDay(clockNow().date(), locale);
+            return timeText(2, [&] { return datetext::yearMonthDay(clockNow().date(), locale); });
         case LongDate:
-            return datetext::longDate(clockNow().date(), locale);
+            return timeText(3, [&] { return datetext::longDate(clockNow().date(), locale); });
         case Time12:
-            return datetext::time12(clockNow().time(), locale);
+            return timeText(4, [&] { return datetext::time12(clockNow().time(), locale); });
         case Time24:
-            return datetext::time24(clockNow().time(), locale);
+            return timeText(5, [&] { return datetext::time24(clockNow().time(), locale); });
         case Counter:
             if (!fitsInt16(counter))
                 return fail(TagFailureKind::CounterOutOfRange, QString::number(counter));
@@ -457,7 +471,8 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
         case FilePath:
             return DirectoryOf(path, context.Style);
         case FirstFileChars: {
-            const auto n = characterCount(context.FirstFileChars, TagFailureKind::FirstFileCharsNotNumber);
+            const auto n = characterCount(context.FirstFileChars, TagFailureKind::FirstFileCharsNotNumber,
+                                          context.FirstFileCharsParsed);
             if (!n)
                 return std::nullopt;
             const auto base = baseName();
@@ -466,7 +481,7 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
             return leftCodePoints(*base, qsizetype(std::min<qint64>(*n, base->size()))).toString();
         }
         case Sheet: {
-            const auto n = characterCount(context.SheetChars, TagFailureKind::SheetCharsNotNumber);
+            const auto n = characterCount(context.SheetChars, TagFailureKind::SheetCharsNotNumber, context.SheetCharsParsed);
             if (!n)
                 return std::nullopt;
             // The n characters that end just before the last four, counted from the path's start.

@@ -29,6 +29,16 @@ struct TagContext {
     /// The time every date and time tag shows; a compile sets it so that the clock is read
     /// once for the whole script.
     std::optional<QDateTime> Now;
+    /// The date and time texts of Now, made on first use; they belong to Now and the Locale,
+    /// so whoever changes either of those makes a new context.
+    mutable std::array<std::optional<QString>, 6> TimeTexts;
+    /// FirstFileChars and SheetChars as numbers, parsed on first use.
+    struct ParsedNumber {
+        QString text;
+        std::optional<std::optional<qint64>> value;
+    };
+    mutable ParsedNumber FirstFileCharsParsed;
+    mutable ParsedNumber SheetCharsParsed;
     QString UserName;
     QString ComputerName;
     PathStyle Style = hostPathStyle();  ///< separator of the queued paths and of ProgramFolder
