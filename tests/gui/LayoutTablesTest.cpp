@@ -57,9 +57,10 @@ TEST_F(LayoutTables, NamesAreUniqueAndParentsComeFirst) {
         for (const ControlRow& row : layout->controls) {
             ASSERT_TRUE(row.name && *row.name) << layout->name;
             EXPECT_TRUE(seen.insert(row.name).second) << where(*layout, row) << " is named twice";
-            if (row.parent)
+            if (row.parent) {
                 EXPECT_TRUE(seen.count(row.parent))
                     << where(*layout, row) << ": its parent " << row.parent << " is not made before it";
+            }
         }
     }
 }

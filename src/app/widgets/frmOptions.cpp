@@ -298,6 +298,9 @@ void frmOptions::onPicked(int kind, const QString& result) {
     case PickerWindow::Kind::ScriptFolder:
         (m_normal->isChecked() ? m_outputNorm : m_outputAlt)->setText(result);
         break;
+    case PickerWindow::Kind::SaveAsFolder:
+        // The "SAVEAS" page's picker belongs to the main window, never to this one.
+        break;
     }
 }
 

@@ -579,10 +579,11 @@ TEST_F(QueuePanelTest, EveryControlOfTheRulesHasItsControl) {
         for (const bool enabled : {false, true}) {
             EXPECT_TRUE(panel->apply({control, controlName(control), enabled}))
                 << controlName(control).toStdString();
-            if (QAction* a = panel->action(controlName(control)))
+            if (QAction* a = panel->action(controlName(control))) {
                 EXPECT_EQ(a->isEnabled(), enabled) << controlName(control).toStdString();
-            else if (auto* b = host.findChild<QPushButton*>(controlName(control)))
+            } else if (auto* b = host.findChild<QPushButton*>(controlName(control))) {
                 EXPECT_EQ(b->isEnabled(), enabled) << controlName(control).toStdString();
+            }
         }
     }
 }
