@@ -7,6 +7,7 @@
 #include "script/CompileRun.h"
 #include "script/CreateAndRun.h"
 #include "support/FakeMessageBoxes.h"
+#include "support/StandInRecord.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -20,27 +21,6 @@ using namespace kestrune;
 using namespace kestrune::test;
 
 namespace {
-
-bool waitForFile(const QString& path) {
-    // The stand-in runs detached; give it time to start on a busy machine.
-    QDeadlineTimer deadline(20000);
-    while (!QFileInfo::exists(path)) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-QDateTime headerTime(const QByteArray& script) {
-    static const QRegularExpression header(QStringLiteral(
-        "^;  KESTRUNE .* - SCRIPT CREATED (\\d{1,2}/\\d{1,2}/\\d{4}) : (\\d{1,2}:\\d\\d:\\d\\d [AP]M)\r$"));
-    const auto m = header.match(QString::fromUtf8(script).section(u'\n', 1, 1));
-    if (!m.hasMatch())
-        return {};
-    return QDateTime(QDate::fromString(m.captured(1), QStringLiteral("M/d/yyyy")),
-                     QTime::fromString(m.captured(2), QStringLiteral("h:mm:ss AP")));
-}
 
 class RunCliTest : public ::testing::Test {
   protected:

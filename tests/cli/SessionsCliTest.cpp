@@ -4,6 +4,7 @@
 #include "app/WorkingState.h"
 #include "CliSandbox.h"
 #include "support/QtPrinters.h"
+#include "support/StandInRecord.h"
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -16,17 +17,6 @@ using namespace kestrune;
 using namespace kestrune::test;
 
 namespace {
-
-bool waitForFile(const QString& path) {
-    // The stand-in runs detached; give it time to start on a busy machine.
-    QDeadlineTimer deadline(20000);
-    while (!QFileInfo::exists(path)) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 class SessionsCliTest : public ::testing::Test {
   protected:

@@ -4,6 +4,7 @@
 #include "script/CreateAndRun.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/QtPrinters.h"
+#include "support/StandInRecord.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +16,9 @@
 #include <QThread>
 
 using namespace kestrune;
+using namespace kestrune::test;
 
 namespace {
-
-bool waitForFile(const QString& path) {
-    // The stand-in runs detached; give it time to start on a busy machine.
-    QDeadlineTimer deadline(20000);
-    while (!QFileInfo::exists(path)) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 TEST(FakeAcadLaunch, StandInGetsTheExecutableSwitchesSlashBAndTheScript) {
     QTemporaryDir temp;
