@@ -1,6 +1,8 @@
 #include "queue/DriveList.h"
 
 #include <algorithm>
+#include <QDir>
+#include <QFileInfo>
 #include <QStorageInfo>
 
 namespace kestrune {
@@ -23,6 +25,16 @@ QStringList DriveList() {
             mounted.append(volume.rootPath());
     }
     return DriveListOf(mounted);
+}
+
+QString cleanDirectory(const QString& dir) {
+    const QString clean = QDir::cleanPath(QDir(dir).absolutePath());
+    return clean.isEmpty() ? QStringLiteral("/") : clean;
+}
+
+bool driveResponds(const QString& root) {
+    const QFileInfo info(root);
+    return info.isDir() && info.isReadable() && info.isExecutable();
 }
 
 } // namespace kestrune

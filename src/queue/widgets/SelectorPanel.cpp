@@ -39,16 +39,6 @@ namespace {
 
 const QString kRoot = QStringLiteral("/");
 
-QString cleanDir(const QString& dir) {
-    const QString clean = QDir::cleanPath(QDir(dir).absolutePath());
-    return clean.isEmpty() ? kRoot : clean;
-}
-
-// A volume that cannot be listed gives no useful tree.
-bool driveResponds(const QString& root) {
-    const QFileInfo info(root);
-    return info.isDir() && info.isReadable() && info.isExecutable();
-}
 
 } // namespace
 
@@ -211,7 +201,7 @@ void SelectorPanel::onDriveActivated(int index) {
         reportDriveNotResponding();
         return;
     }
-    applyDirectory(cleanDir(root));
+    applyDirectory(cleanDirectory(root));
 }
 
 void SelectorPanel::reportDriveNotResponding() {
@@ -229,7 +219,7 @@ SelectorMove SelectorPanel::goTo(const QString& dir) {
     // A relative entry (one written on another system, such as C:\DWG\) names no folder here.
     if (dir.isEmpty() || !QDir::isAbsolutePath(dir))
         return SelectorMove::DirectoryMissing;
-    const QString clean = cleanDir(dir);
+    const QString clean = cleanDirectory(dir);
     if (!driveResponds(m_drive->itemText(driveIndexFor(clean)))) {
         reportDriveNotResponding();
         return SelectorMove::DriveNotResponding;
@@ -242,13 +232,13 @@ SelectorMove SelectorPanel::goTo(const QString& dir) {
 bool SelectorPanel::setCurrentDirectory(const QString& dir) {
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
         return false;
-    applyDirectory(cleanDir(dir));
+    applyDirectory(cleanDirectory(dir));
     return true;
 }
 
 QString SelectorPanel::treeFolder() const {
     const QString path = m_treeModel->filePath(m_tree->currentIndex());
-    return path.isEmpty() ? QString() : cleanDir(path);
+    return path.isEmpty() ? QString() : cleanDirectory(path);
 }
 
 bool SelectorPanel::hiddenFoldersShown() const {
@@ -306,9 +296,9 @@ void SelectorPanel::onTreeCurrentChanged() {
     if (m_settingTree)
         return;
     const QString path = m_treeModel->filePath(m_tree->currentIndex());
-    if (path.isEmpty() || cleanDir(path) == m_dir)
+    if (path.isEmpty() || cleanDirectory(path) == m_dir)
         return;
-    applyDirectory(cleanDir(path));
+    applyDirectory(cleanDirectory(path));
 }
 
 QString SelectorPanel::pattern() const {
@@ -371,7 +361,7 @@ bool SelectorPanel::handleTreeDrop(const QStringList& paths) {
     // Only the first dropped path counts, and only when it is a folder.
     if (!paths.isEmpty() && QFileInfo(paths.first()).isDir()) {
         BusyPointer busy;
-        applyDirectory(cleanDir(paths.first()));
+        applyDirectory(cleanDirectory(paths.first()));
     }
     emit dropHandled();
     return true;

@@ -20,15 +20,6 @@ namespace {
 
 const QString kRoot = QStringLiteral("/");
 
-QString cleanDir(const QString& dir) {
-    const QString clean = QDir::cleanPath(QDir(dir).absolutePath());
-    return clean.isEmpty() ? kRoot : clean;
-}
-
-bool driveResponds(const QString& root) {
-    const QFileInfo info(root);
-    return info.isDir() && info.isReadable() && info.isExecutable();
-}
 
 } // namespace
 
@@ -89,7 +80,7 @@ void frmDirWideBrowser::showEvent(QShowEvent* event) {
 void frmDirWideBrowser::setDirectory(const QString& dir) {
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
         return;
-    m_dir = cleanDir(dir);
+    m_dir = cleanDirectory(dir);
     showInTree(m_dir);
 }
 
@@ -120,7 +111,7 @@ void frmDirWideBrowser::onTreeCurrentChanged() {
     const QString path = m_model->filePath(m_tree->currentIndex());
     if (path.isEmpty())
         return;
-    moveTo(cleanDir(path));
+    moveTo(cleanDirectory(path));
 }
 
 void frmDirWideBrowser::onDriveActivated(int index) {
@@ -137,7 +128,7 @@ void frmDirWideBrowser::onDriveActivated(int index) {
         moveTo(kRoot);
         return;
     }
-    moveTo(cleanDir(root));
+    moveTo(cleanDirectory(root));
 }
 
 } // namespace kestrune
