@@ -4,23 +4,14 @@
 #include "platform/PathHelpers.h"
 #include "script/Starters.h"
 
-#include <QCloseEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 
 namespace kestrune {
 
 frmQueueQuickPick::frmQueueQuickPick(AppServices& services, const QStringList& queueEntries, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_services(services) {
-    setObjectName(QStringLiteral("frmQueueQuickPick"));
-    setWindowTitle(QStringLiteral(" Quick Pick - Queue"));
-    setModal(false);
-    setAttribute(Qt::WA_DeleteOnClose);
-    // The main window is hidden while this one shows: closing this one must not end the program.
-    setAttribute(Qt::WA_QuitOnClose, false);
-    setFixedSize(pixels(layout().twips.width()), pixels(layout().twips.height()));
+    : QuickPickWindow(services, layout(), QStringLiteral(" Quick Pick - Queue"),
+                      {OtherKey::QPQueueLeft, OtherKey::QPQueueTop}, parent) {
 
     const FormControls c = FormBuilder(this).build(layout());
     m_names = c.at<QListWidget>("lstFileNames");
@@ -38,12 +29,6 @@ frmQueueQuickPick::frmQueueQuickPick(AppServices& services, const QStringList& q
         if (item)
             OpenWithShell(m_services.starter, m_paths->item(m_names->row(item))->text());
     });
-}
-
-void frmQueueQuickPick::openAtStoredPlace() {
-    show();
-    m_place.restore(this, m_services.store);
-    raise();
 }
 
 QStringList frmQueueQuickPick::fileNames() const {
@@ -83,15 +68,6 @@ bool frmQueueQuickPick::eventFilter(QObject* watched, QEvent* event) {
             m_names->setToolTip(pathAt(move->position().toPoint()));
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void frmQueueQuickPick::closeEvent(QCloseEvent* event) {
-    if (!m_closed) {
-        m_closed = true;
-        m_place.save(this, m_services.store);
-        emit closed();
-    }
-    event->accept();
 }
 
 } // namespace kestrune

@@ -6,7 +6,6 @@
 #include "queue/FileViewFilter.h"
 #include "script/Starters.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -16,16 +15,9 @@ namespace kestrune {
 
 frmQuickPick::frmQuickPick(AppServices& services, const QString& directory, const QString& pattern,
                            QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_services(services), m_directory(directory), m_pattern(pattern) {
-    setObjectName(QStringLiteral("frmQuickPick"));
-    setWindowTitle(QStringLiteral(" Quick Pick"));
-    setModal(false);
-    setAttribute(Qt::WA_DeleteOnClose);
-    // The main window is hidden while this one shows: closing this one must not end the program.
-    setAttribute(Qt::WA_QuitOnClose, false);
-    setFixedSize(pixels(layout().twips.width()), pixels(layout().twips.height()));
+    : QuickPickWindow(services, layout(), QStringLiteral(" Quick Pick"), {OtherKey::QPLeft, OtherKey::QPTop},
+                      parent),
+      m_directory(directory), m_pattern(pattern) {
 
     const FormControls c = FormBuilder(this).build(layout());
     m_files = c.at<QListWidget>("File1");
@@ -36,12 +28,6 @@ frmQuickPick::frmQuickPick(AppServices& services, const QString& directory, cons
     connect(m_files, &QListWidget::itemClicked, this, &frmQuickPick::onClicked);
     connect(m_files, &QListWidget::itemDoubleClicked, this, &frmQuickPick::openItem);
     refresh();
-}
-
-void frmQuickPick::openAtStoredPlace() {
-    show();
-    m_place.restore(this, m_services.store);
-    raise();
 }
 
 QStringList frmQuickPick::files() const {
@@ -95,15 +81,6 @@ bool frmQuickPick::eventFilter(QObject* watched, QEvent* event) {
 void frmQuickPick::mousePressEvent(QMouseEvent* event) {
     QDialog::mousePressEvent(event);
     refresh();
-}
-
-void frmQuickPick::closeEvent(QCloseEvent* event) {
-    if (!m_closed) {
-        m_closed = true;
-        m_place.save(this, m_services.store);
-        emit closed();
-    }
-    event->accept();
 }
 
 } // namespace kestrune
