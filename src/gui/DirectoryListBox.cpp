@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QListWidget>
+#include <QTreeView>
 
 namespace kestrune {
 
@@ -28,6 +30,18 @@ void fillDirectoryListBox(QListWidget* list, const QString& dir) {
         auto* item = new QListWidgetItem(QString(depth * 2, u' ') + sub, list);
         item->setData(kDirectoryPathRole, here.filePath(sub));
     }
+}
+
+QFileSystemModel* attachFolderTree(QTreeView* tree, QObject* owner) {
+    auto* model = new QFileSystemModel(owner);
+    model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    model->setReadOnly(true);
+    model->setRootPath(QStringLiteral("/"));
+    tree->setModel(model);
+    for (int column = 1; column < model->columnCount(); ++column)
+        tree->hideColumn(column);
+    tree->setHeaderHidden(true);
+    return model;
 }
 
 } // namespace kestrune

@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "gui/BusyPointer.h"
 #include "gui/FileDropEvents.h"
+#include "gui/DirectoryListBox.h"
 #include "gui/FormBuilder.h"
 #include "platform/ProgramStarter.h"
 #include "queue/DriveList.h"
@@ -76,14 +77,7 @@ void SelectorPanel::buildControls(QWidget* host) {
     auto* addFav = c.at<QPushButton>("Command19");
     m_drive = c.at<QComboBox>("Drive1");
     m_tree = c.at<QTreeView>("Dir1");
-    m_treeModel = new QFileSystemModel(this);
-    m_treeModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_treeModel->setReadOnly(true);
-    m_treeModel->setRootPath(kRoot);
-    m_tree->setModel(m_treeModel);
-    for (int c = 1; c < m_treeModel->columnCount(); ++c)
-        m_tree->hideColumn(c);
-    m_tree->setHeaderHidden(true);
+    m_treeModel = attachFolderTree(m_tree, this);
     m_tree->setAcceptDrops(true);
     m_tree->viewport()->setAcceptDrops(true);
     m_tree->viewport()->installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "queue/widgets/frmDirWideBrowser.h"
 
+#include "gui/DirectoryListBox.h"
 #include "gui/FormBuilder.h"
 #include "queue/DriveList.h"
 
@@ -35,14 +36,7 @@ frmDirWideBrowser::frmDirWideBrowser(AppServices& services, QWidget* parent)
     const FormControls c = FormBuilder(this).build(layout());
     m_drive = c.at<QComboBox>("Drive1");
     m_tree = c.at<QTreeView>("Dir1");
-    m_model = new QFileSystemModel(this);
-    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_model->setReadOnly(true);
-    m_model->setRootPath(kRoot);
-    m_tree->setModel(m_model);
-    for (int col = 1; col < m_model->columnCount(); ++col)
-        m_tree->hideColumn(col);
-    m_tree->setHeaderHidden(true);
+    m_model = attachFolderTree(m_tree, this);
     auto* ok = c.at<QPushButton>("cmdClose");
 
     setDrives(DriveList());
