@@ -118,16 +118,32 @@ void SelectorPanel::buildControls(QWidget* host) {
     });
     connect(m_drive, &QComboBox::activated, this, &SelectorPanel::onDriveActivated);
     // The tree's model reads folders in the background: show the current folder again once
-    // the folders on its way have been read.
-    // The model sorts what it read a moment later, so wait until the reading has settled.
+    // the folders on its way have been read. The model sorts what it read a moment later, so
+    // look a little after the first change. The look is not put off by later changes: in a
+    // folder other programs keep writing to, changes never stop, and the highlight would never
+    // come back.
     m_revealTimer = new QTimer(this);
     m_revealTimer->setSingleShot(true);
     m_revealTimer->setInterval(100);
     connect(m_revealTimer, &QTimer::timeout, this, &SelectorPanel::revealCurrent);
-    connect(m_treeModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        if (loaded == kRoot || m_dir == loaded || m_dir.startsWith(loaded + u'/'))
+    const auto revealSoon = [this] {
+        if (!m_revealTimer->isActive())
             m_revealTimer->start();
+    };
+    connect(m_treeModel, &QFileSystemModel::directoryLoaded, this, [this, revealSoon](const QString& loaded) {
+        if (loaded == kRoot || m_dir == loaded || m_dir.startsWith(loaded + u'/'))
+            revealSoon();
     });
+    // Rows dropped and added on the way take the highlighted folder with them without a word
+    // from the view, which is then left without a current folder.
+    const auto followModel = [this, revealSoon] {
+        if (treeFolder() != m_dir)
+            revealSoon();
+    };
+    connect(m_treeModel, &QAbstractItemModel::rowsInserted, this, followModel);
+    connect(m_treeModel, &QAbstractItemModel::rowsRemoved, this, followModel);
+    connect(m_treeModel, &QAbstractItemModel::layoutChanged, this, followModel);
+    connect(m_treeModel, &QAbstractItemModel::modelReset, this, followModel);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &SelectorPanel::onTreeCurrentChanged);
     connect(m_pattern, &QLineEdit::textChanged, this, &SelectorPanel::onPatternEdited);

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -206,6 +207,30 @@ TEST_F(SelectorPanelTest, TreeHidesDotFoldersAndHighlightsTheShownFolder) {
     ASSERT_TRUE(panel->setCurrentDirectory(drawings.path() + QStringLiteral("/SUB.dwg")));
     EXPECT_EQ(panel->treeFolder(), panel->currentDirectory());
     EXPECT_EQ(panel->currentDirectory(), drawings.path() + QStringLiteral("/SUB.dwg"));
+}
+
+// Another program writing to a folder on the way keeps the model busy without end; the
+// highlight must still come back to the shown folder meanwhile.
+TEST_F(SelectorPanelTest, HighlightComesBackWhileAFolderOnTheWayKeepsChanging) {
+    QDir(drawings.path()).mkpath(QStringLiteral(".cache/deep"));
+    auto* tree = get<QTreeView>("Dir1");
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    ASSERT_TRUE(panel->setCurrentDirectory(drawings.path()));
+    const QModelIndex top = model->index(drawings.path());
+    tree->expand(top);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(top) > 0; }, 5000));
+    int made = 0;
+    QTimer churn;
+    QObject::connect(&churn, &QTimer::timeout, [&] {
+        QDir(drawings.path()).rmdir(QStringLiteral("busy%1").arg(made));
+        QDir(drawings.path()).mkdir(QStringLiteral("busy%1").arg(++made));
+    });
+    churn.start(2);
+    const QString deep = drawings.path() + QStringLiteral("/.cache/deep");
+    ASSERT_TRUE(panel->setCurrentDirectory(deep));
+    // Long enough for the model to have re-read the folder many times.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return made > 50 && panel->treeFolder() == deep; }, 10000))
+        << made << " " << panel->treeFolder().toStdString();
 }
 
 TEST_F(SelectorPanelTest, FolderDropOnTheTreeMovesToTheFirstFolderOnly) {
