@@ -2,6 +2,7 @@
 #include "platform/IniSettingsStore.h"
 #include "SaveVariants.h"
 #include "support/TestEnv.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -38,7 +39,7 @@ TEST(SaveKill, AKilledSaveLeavesTheOldStoreOrTheNewOneWholeEveryTime) {
     ASSERT_NE(saveVariant(0).storeText(Key::Initialize), saveVariant(1).storeText(Key::Initialize));
     QTemporaryDir config;
     TempProgramDir program;
-    const QString saver = QStringLiteral(KESTRUNE_SETTINGS_SAVER);
+    const QString saver = settingsSaverProgram();
     const QStringList base = {config.path(), program.path()};
 
     ASSERT_EQ(QProcess::execute(saver, base + QStringList{QStringLiteral("once0")}), 0);

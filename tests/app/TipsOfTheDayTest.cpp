@@ -2,11 +2,13 @@
 
 #include "support/QtPrinters.h"
 #include "support/TestEnv.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
 
 using namespace kestrune;
+using kestrune::test::sourceDir;
 using kestrune::test::TempProgramDir;
 using kestrune::test::writeBytes;
 
@@ -148,7 +150,7 @@ TEST_F(TipsTest, MissingFileShowsItsMessageAndStoresZero) {
 }
 
 TEST_F(TipsTest, ShippedTipsFileHasAtLeastThirtyCrLfTips) {
-    const QString shipped = QStringLiteral(KESTRUNE_SOURCE_DIR "/dist/DATA/tips.txt");
+    const QString shipped = sourceDir() + QStringLiteral("/dist/DATA/tips.txt");
     QFile file(shipped);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

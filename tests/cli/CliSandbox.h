@@ -5,6 +5,7 @@
 #include "platform/IniSettingsStore.h"
 #include "platform/UserInfo.h"
 #include "support/TestEnv.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QProcess>
@@ -24,8 +25,8 @@ class CliSandbox {
   public:
     CliSandbox() : m_program(SystemUserInfo().userName()) {
         m_cli = m_program.path() + QStringLiteral("/kestrune-cli");
-        QFile::copy(QStringLiteral(KESTRUNE_CLI), m_cli);
-        QFile::setPermissions(m_cli, QFile::permissions(QStringLiteral(KESTRUNE_CLI)));
+        QFile::copy(cliProgram(), m_cli);
+        QFile::setPermissions(m_cli, QFile::permissions(cliProgram()));
     }
 
     bool isValid() const { return m_program.isValid() && m_config.isValid() && QFile::exists(m_cli); }

@@ -1,15 +1,15 @@
 // `kestrune-cli run --console` against the stand-in CAD program in its console role.
 #include "app/WorkingState.h"
 #include "CliSandbox.h"
+#include "support/TestPaths.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
-
-#include <csignal>
 
 using namespace kestrune;
 using namespace kestrune::test;
@@ -25,7 +25,7 @@ class ConsoleRunCliTest : public ::testing::Test {
         const QString apps = cli.tempPath(QStringLiteral("Console Apps"));
         ASSERT_TRUE(QDir().mkpath(apps));
         console = apps + QStringLiteral("/accore console");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRUNE_FAKE_ACAD), console));
+        ASSERT_TRUE(QFile::copy(fakeAcadProgram(), console));
         QFile::setPermissions(console, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         writeBytes(cli.files().script, "_AUDIT\r\n_Y\r\n; $FILENAME$\r\n");
         set("Console", "ConsoleEXE", console);

@@ -4,6 +4,7 @@
 #include "dwg/DwgVersionScan.h"
 #include "platform/TextFile.h"
 #include "support/TestEnv.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -13,13 +14,14 @@
 using namespace kestrune;
 using kestrune::test::CliRun;
 using kestrune::test::CliSandbox;
+using kestrune::test::dwgSamplesDir;
 using kestrune::test::readBytes;
 using kestrune::test::writeBytes;
 
 namespace {
 
 QString samplePath(const char* file) {
-    return QStringLiteral(KESTRUNE_DWG_SAMPLES "/") + QString::fromUtf8(file);
+    return dwgSamplesDir() + QStringLiteral("/") + QString::fromUtf8(file);
 }
 
 class DwgCliTest : public ::testing::Test {
@@ -148,7 +150,9 @@ class DwgCliUsage : public DwgCliTest, public ::testing::WithParamInterface<Usag
 TEST_P(DwgCliUsage, ExitStatusAndAReason) {
     QStringList args;
     for (const QString& a : GetParam().args)
-        args << (a == QStringLiteral("TREE") ? tree.path() : a);
+        args << (a == QStringLiteral("TREE")     ? tree.path()
+                 : a == QStringLiteral("SAMPLE") ? samplePath("example_2000.dwg")
+                                                 : a);
     const Run r = run(args);
     EXPECT_EQ(r.status, GetParam().status);
     if (GetParam().status == 0)
@@ -166,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"scan_empty_versions", {"scan", "TREE", "--versions", ","}, 2},
         UsageCase{"scan_add_and_replace", {"scan", "TREE", "--add", "--replace"}, 2},
         UsageCase{"scan_missing_dir", {"scan", "/nonexistent/kestrune/dir"}, 1},
-        UsageCase{"preview_no_output", {"preview", KESTRUNE_DWG_SAMPLES "/example_2000.dwg"}, 2},
+        UsageCase{"preview_no_output", {"preview", "SAMPLE"}, 2},
         UsageCase{"preview_no_drawing", {"preview", "--output", "x.png"}, 2},
         UsageCase{"preview_missing_drawing", {"preview", "/nonexistent/a.dwg", "--output", "x.png"}, 1}),
     [](const auto& info) { return std::string(info.param.name); });

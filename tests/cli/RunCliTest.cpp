@@ -8,6 +8,7 @@
 #include "script/CreateAndRun.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/StandInRecord.h"
+#include "support/TestPaths.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ class RunCliTest : public ::testing::Test {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(scriptPath).path()));
         ASSERT_TRUE(QDir().mkpath(cli.tempPath(QStringLiteral("DWG"))));
         acad = acadDir + QStringLiteral("/acad");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRUNE_FAKE_ACAD), acad));
+        ASSERT_TRUE(QFile::copy(fakeAcadProgram(), acad));
         QFile::setPermissions(acad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         drawings = {cli.tempPath(QStringLiteral("DWG/A-101.dwg")),
                     cli.tempPath(QStringLiteral("DWG/b 2.dwg"))};

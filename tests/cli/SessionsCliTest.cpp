@@ -5,6 +5,7 @@
 #include "CliSandbox.h"
 #include "support/QtPrinters.h"
 #include "support/StandInRecord.h"
+#include "support/TestPaths.h"
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ class SessionsCliTest : public ::testing::Test {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(scriptPath).path()));
         ASSERT_TRUE(QDir().mkpath(cli.tempPath(QStringLiteral("DWG"))));
         acad = cli.tempPath(QStringLiteral("acad"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRUNE_FAKE_ACAD), acad));
+        ASSERT_TRUE(QFile::copy(fakeAcadProgram(), acad));
         QFile::setPermissions(acad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         for (int n = 1; n <= 5; ++n) {
             drawings << cli.tempPath(QStringLiteral("DWG/D%1.dwg").arg(n));

@@ -1,21 +1,17 @@
 # The command-line tests copy the built kestrune-cli into a temporary program directory.
 if(TARGET cli_tests)
   add_dependencies(cli_tests kestrune-cli)
-  target_compile_definitions(cli_tests PRIVATE KESTRUNE_CLI="$<TARGET_FILE:kestrune-cli>")
 endif()
 # `run` starts the stand-in CAD program of the launcher tests.
 if(TARGET cli_tests AND TARGET fake-acad)
   add_dependencies(cli_tests fake-acad)
-  target_compile_definitions(cli_tests PRIVATE KESTRUNE_FAKE_ACAD="$<TARGET_FILE:fake-acad>")
 endif()
 # The window-against-command tests run the same copied program, and the stand-in CAD program.
 if(TARGET cli_gui_tests)
   add_dependencies(cli_gui_tests kestrune-cli)
-  target_compile_definitions(cli_gui_tests PRIVATE KESTRUNE_CLI="$<TARGET_FILE:kestrune-cli>")
 endif()
 if(TARGET cli_gui_tests AND TARGET fake-acad)
   add_dependencies(cli_gui_tests fake-acad)
-  target_compile_definitions(cli_gui_tests PRIVATE KESTRUNE_FAKE_ACAD="$<TARGET_FILE:fake-acad>")
 endif()
 # SIGKILL at random moments of long runs: a program of its own with a label of its own, so
 # that the sanitizer run of the core tests leaves it out and it can be run alone.
@@ -25,7 +21,6 @@ if(TARGET kestrune-cli)
   target_link_libraries(cli_kill_tests PRIVATE kestrune_test_support GTest::gtest_main)
   target_include_directories(cli_kill_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
   add_dependencies(cli_kill_tests kestrune-cli)
-  target_compile_definitions(cli_kill_tests PRIVATE KESTRUNE_CLI="$<TARGET_FILE:kestrune-cli>")
   add_test(NAME cli_kill_tests COMMAND cli_kill_tests)
   set_tests_properties(cli_kill_tests PROPERTIES LABELS kill TIMEOUT 300)
 endif()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestPaths.h"
+
 #include <ostream>
 #include <QByteArray>
 #include <QFile>
@@ -32,7 +34,7 @@ inline const QList<DwgSample>& dwgSamples() {
 }
 
 inline QString dwgSamplePath(const char* file) {
-    return QStringLiteral(KESTRUNE_DWG_SAMPLES "/") + QString::fromUtf8(file);
+    return dwgSamplesDir() + QStringLiteral("/") + QString::fromUtf8(file);
 }
 
 inline QByteArray dwgSampleBytes(const char* file) {

@@ -1,11 +1,15 @@
 // The window layer's rules, read from the sources: a window reaches another area's window
 // only through the owner, and only the owner knows the main window.
 
+#include "support/TestPaths.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+
+using kestrune::test::sourceDir;
 
 namespace {
 
@@ -15,7 +19,7 @@ struct Include {
 };
 
 QList<Include> windowIncludes() {
-    const QDir src(QStringLiteral(KESTRUNE_SOURCE_DIR "/src"));
+    const QDir src(sourceDir() + QStringLiteral("/src"));
     const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""),
                                      QRegularExpression::MultilineOption);
     QList<Include> found;

@@ -5,6 +5,7 @@
 #include "script/ConsoleRunModel.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnv.h"
+#include "support/TestPaths.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 using namespace kestrune;
+using kestrune::test::fakeAcadProgram;
 using namespace std::chrono_literals;
 
 namespace {
@@ -120,7 +122,7 @@ TEST_F(ConsoleRunTest, TwelveDrawingsThreeAtOnceWithFailureTimeOutAndCancel) {
                                QStringLiteral("09 sleep1000.dwg"), QStringLiteral("10.dwg"),
                                QStringLiteral("11.dwg"),           QStringLiteral("12 hang.dwg")};
     const QString report = runFolder + QStringLiteral("/report.csv");
-    ConsoleRun run(QStringLiteral(KESTRUNE_FAKE_ACAD), jobsFor(names), runFolder, report, 3, 4s);
+    ConsoleRun run(fakeAcadProgram(), jobsFor(names), runFolder, report, 3, 4s);
 
     int mostAtOnce = 0;
     QObject::connect(&run, &ConsoleRun::jobChanged, [&](int) {
@@ -203,7 +205,7 @@ TEST_F(ConsoleRunTest, TheReportFollowsTheRunAndIsLeftWhenTheRunGoesMidway) {
         return lines;
     };
     {
-        ConsoleRun run(QStringLiteral(KESTRUNE_FAKE_ACAD), jobsFor(names), runFolder, report, 1, 0ms);
+        ConsoleRun run(fakeAcadProgram(), jobsFor(names), runFolder, report, 1, 0ms);
         run.start();
         EXPECT_EQ(rows().mid(1, 3), (QList<QByteArray>{"1,/drawings/a.dwg,running,", "2,/drawings/b hang.dwg,waiting,",
                                                         "3,/drawings/c.dwg,waiting,"}));
@@ -225,7 +227,7 @@ TEST_F(ConsoleRunTest, TheReportFollowsTheRunAndIsLeftWhenTheRunGoesMidway) {
 TEST_F(ConsoleRunTest, CancelLeavesTheDrawingsNotStartedWaiting) {
     const QStringList names = {QStringLiteral("a hang.dwg"), QStringLiteral("b hang.dwg"),
                                QStringLiteral("c.dwg"), QStringLiteral("d.dwg")};
-    ConsoleRun run(QStringLiteral(KESTRUNE_FAKE_ACAD), jobsFor(names), runFolder,
+    ConsoleRun run(fakeAcadProgram(), jobsFor(names), runFolder,
                    runFolder + QStringLiteral("/report.csv"), 2, 0ms);
     bool cancelAsked = false;
     QObject::connect(&run, &ConsoleRun::jobChanged, [&](int) {
@@ -263,7 +265,7 @@ TEST_F(ConsoleRunTest, PathsWithBlanksAndQuotesArriveAsSeparateArgumentsWithoutA
     const QString apps = temp.filePath(QStringLiteral("Console Apps"));
     ASSERT_TRUE(QDir().mkpath(apps));
     const QString program = apps + QStringLiteral("/acc ore");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRUNE_FAKE_ACAD), program));
+    ASSERT_TRUE(QFile::copy(fakeAcadProgram(), program));
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     const QString drawing =

@@ -8,6 +8,7 @@
 #include "script/ConsolePlan.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnv.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QProcess>
 
 using namespace kestrune;
+using kestrune::test::fakeAcadProgram;
 
 namespace {
 
@@ -252,7 +254,7 @@ class ConsolePlanTest : public ::testing::Test {
   protected:
     void SetUp() override {
         settings = Settings::defaults(HostDefaults{});
-        settings.setText(Key::ConsoleEXE, QStringLiteral(KESTRUNE_FAKE_ACAD));
+        settings.setText(Key::ConsoleEXE, fakeAcadProgram());
         settings.setText(Key::PreUserScript, QString());
         settings.setFlag(Key::DebugComments, false);
     }
@@ -336,9 +338,9 @@ TEST_F(ConsolePlanTest, RefusalsWriteNothing) {
          {QStringLiteral("/d/a.dwg")},
          "No console program is set (Console, ConsoleEXE)."},
         {"not a program", program.path() + QStringLiteral("/DATA"), {QStringLiteral("/d/a.dwg")}, nullptr},
-        {"empty queue", QStringLiteral(KESTRUNE_FAKE_ACAD), {}, "The queue is empty."},
+        {"empty queue", fakeAcadProgram(), {}, "The queue is empty."},
         {"tag without value",
-         QStringLiteral(KESTRUNE_FAKE_ACAD),
+         fakeAcadProgram(),
          {QStringLiteral("/d/long-name.dwg"), QStringLiteral("/d/a.d")},
          "Drawing 2 (\"/d/a.d\"): "},
     };

@@ -6,6 +6,7 @@
 #include "support/QtPrinters.h"
 #include "support/StandInRecord.h"
 #include "support/TestEnv.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QDeadlineTimer>
@@ -30,7 +31,7 @@ TEST(FakeAcadLaunch, StandInGetsTheExecutableSwitchesSlashBAndTheScript) {
     ASSERT_TRUE(QDir().mkpath(acadDir));
     ASSERT_TRUE(QDir().mkpath(outDir));
     const QString acad = acadDir + QStringLiteral("/acad");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRUNE_FAKE_ACAD), acad));
+    ASSERT_TRUE(QFile::copy(fakeAcadProgram(), acad));
     QFile::setPermissions(acad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("KESTRUNE_FAKE_ACAD_RECORD", record.toLocal8Bit());
 

@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 #include "script/ScriptSyntax.h"
 #include "support/QtPrinters.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -10,10 +11,11 @@
 #include <QSet>
 
 using namespace kestrune;
+using kestrune::test::sourceDir;
 
 namespace {
 
-const QString kDist = QStringLiteral(KESTRUNE_SOURCE_DIR "/dist");
+const QString kDist = sourceDir() + QStringLiteral("/dist");
 
 QByteArray bytesOf(const QString& path) {
     QFile f(path);

@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnv.h"
+#include "support/TestPaths.h"
 #include "wizards/LogTextWizard.h"
 #include "wizards/ReplaceTextWizard.h"
 #include "wizards/ReportLimitsWizard.h"
@@ -174,7 +175,7 @@ QStringList answersAfter(const QString& script, const QString& command) {
 }
 
 QString lispFile(const QString& name) {
-    return QStringLiteral(KESTRUNE_SOURCE_DIR "/dist/LISP/") + name;
+    return sourceDir() + QStringLiteral("/dist/LISP/") + name;
 }
 
 TEST(LispFilesTest, EachFileDefinesItsCommandAndReadsWhatTheWizardWrites) {

@@ -2,8 +2,8 @@
 // same settings, queue and script: the stand-in CAD program must record the same command line,
 // working folder and script bytes from both.
 #include "app/AppServices.h"
-#include "app/WorkingState.h"
 #include "app/widgets/frmMain.h"
+#include "app/WorkingState.h"
 #include "cli/CliSandbox.h"
 #include "gui/FormBuilder.h"
 #include "gui/MainController.h"
@@ -12,6 +12,7 @@
 #include "support/FakeMessageBoxes.h"
 #include "support/QtPrinters.h"
 #include "support/StandInRecord.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QDeadlineTimer>
@@ -36,7 +37,7 @@ TEST(RunWindowAndCli, TheCommandStartsTheCadProgramAsTheButtonClickDoes) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(scriptPath).path()));
     ASSERT_TRUE(QDir().mkpath(cli.tempPath(QStringLiteral("DWG"))));
     const QString acad = acadDir + QStringLiteral("/acad");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRUNE_FAKE_ACAD), acad));
+    ASSERT_TRUE(QFile::copy(fakeAcadProgram(), acad));
     QFile::setPermissions(acad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QStringList drawings = {cli.tempPath(QStringLiteral("DWG/A-101.dwg")),
                                   cli.tempPath(QStringLiteral("DWG/it's b 2.dwg"))};

@@ -5,6 +5,7 @@
 #include "dwg/DwgSamples.h"
 #include "dwg/widgets/DwgThumbnail.h"
 #include "queue/widgets/SelectorPanel.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
@@ -208,7 +209,7 @@ TEST_F(PreviewInMainWindow, AFileClickInTheSelectorAndAQueueClickPreviewTheDrawi
     ASSERT_TRUE(main);
     ASSERT_TRUE(preview()->isVisible());
     auto* selector = part<SelectorPanel>(main);
-    ASSERT_TRUE(selector->setCurrentDirectory(QStringLiteral(KESTRUNE_DWG_SAMPLES)));
+    ASSERT_TRUE(selector->setCurrentDirectory(dwgSamplesDir()));
     selector->setPattern("*.dwg");
     auto* files = main->findChild<QListView*>("File1");
     ASSERT_TRUE(files);

@@ -4,6 +4,7 @@
 #include "queue/widgets/frmQueueQuickPick.h"
 #include "queue/widgets/frmQuickPick.h"
 #include "queue/widgets/SelectorPanel.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -18,7 +19,7 @@ using namespace kestrune::test;
 
 namespace {
 
-const QString kSamples = QStringLiteral(KESTRUNE_DWG_SAMPLES);
+const QString kSamples = dwgSamplesDir();
 
 void touch(const QString& path, const QByteArray& bytes = {}) {
     QFile f(path);

@@ -18,6 +18,7 @@
 #include "support/MemorySettingsStore.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnv.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -66,7 +67,7 @@ class LauncherTest : public testing::Test {
         acadDir = program.path() + QStringLiteral("/Auto CAD 2000");
         QDir().mkpath(acadDir);
         acad = acadDir + QStringLiteral("/acad");
-        EXPECT_TRUE(QFile::copy(QStringLiteral(KESTRUNE_FAKE_ACAD), acad));
+        EXPECT_TRUE(QFile::copy(fakeAcadProgram(), acad));
         QFile::setPermissions(acad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         store.write("Paths", "OutputNorm", script);

@@ -14,9 +14,9 @@
 #include "support/MemorySettingsStore.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnv.h"
+#include "support/TestPaths.h"
 
 #include <functional>
-#include <utility>
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QDir>
@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <utility>
 
 using namespace kestrune;
 using namespace kestrune::test;
@@ -62,7 +63,7 @@ class NightRunWindowTest : public testing::Test {
         const QString outDir = program.path() + QStringLiteral("/Support Files");
         QDir().mkpath(outDir);
         store.write("Paths", "OutputNorm", outDir + QStringLiteral("/kestrune.scr"));
-        store.write("Paths", "AutoCADEXE", QStringLiteral(KESTRUNE_FAKE_ACAD));
+        store.write("Paths", "AutoCADEXE", fakeAcadProgram());
         store.write("Paths", "Source", program.path());
         for (const char* key : {"ShowSCRComplete", "AutoLaunchEditor", "VerifyFiles", "AutoADDFavourites",
                                 "TipsShow", "DWGPreviewShow", "WarnBlankLine", "WarnDoubleSpace"})
@@ -147,7 +148,7 @@ TEST_F(NightRunWindowTest, ArmedFiveSecondsBeforeStartsOnceAtTheTickShowingOneSe
     EXPECT_EQ(buttonCaptions.mid(0, 4),
               prefixed(" Batch Starts in ", {"0:00:05", "0:00:04", "0:00:03", "0:00:02"}));
     ASSERT_EQ(runs(), 1) << "started at the tick showing 0:00:01";
-    EXPECT_EQ(starter.starts()[0].program, QStringLiteral(KESTRUNE_FAKE_ACAD));
+    EXPECT_EQ(starter.starts()[0].program, fakeAcadProgram());
 
     // Fired and disarmed: the window and the main button are back to their rest state.
     EXPECT_FALSE(activated());

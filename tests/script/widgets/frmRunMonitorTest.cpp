@@ -9,6 +9,7 @@
 #include "script/ConsoleRun.h"
 #include "script/ConsoleRunModel.h"
 #include "support/QtPrinters.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -29,7 +30,7 @@ class RunMonitorTest : public testing::Test {
   protected:
     void SetUp() override {
         h.put(QStringLiteral("Startup"), QStringLiteral("TipsShow"), QStringLiteral("0"));
-        h.put(QStringLiteral("Console"), QStringLiteral("ConsoleEXE"), QStringLiteral(KESTRUNE_FAKE_ACAD));
+        h.put(QStringLiteral("Console"), QStringLiteral("ConsoleEXE"), fakeAcadProgram());
         h.put(QStringLiteral("Console"), QStringLiteral("ConsoleJobs"), QStringLiteral("2"));
         h.put(QStringLiteral("Console"), QStringLiteral("ConsoleTimeout"), QStringLiteral("2"));
         qunsetenv("KESTRUNE_FAKE_ACAD_RECORD");
