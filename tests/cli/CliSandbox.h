@@ -49,7 +49,12 @@ class CliSandbox {
         if (!input.isEmpty())
             p.write(input);
         p.closeWriteChannel();
-        p.waitForFinished(30000);
+        // A run still going is no success: its exit code would read 0.
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished();
+            return {-1, p.readAllStandardOutput(), "did not end within 30 s\n" + p.readAllStandardError()};
+        }
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
                 p.readAllStandardError()};
     }
