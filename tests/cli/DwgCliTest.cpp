@@ -1,10 +1,10 @@
 #include "app/WorkingState.h"
 #include "CliSandbox.h"
 #include "dwg/DwgReader.h"
+#include "dwg/DwgSamples.h"
 #include "dwg/DwgVersionScan.h"
 #include "platform/TextFile.h"
 #include "support/TestEnv.h"
-#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -14,15 +14,11 @@
 using namespace kestrune;
 using kestrune::test::CliRun;
 using kestrune::test::CliSandbox;
-using kestrune::test::dwgSamplesDir;
+using kestrune::test::dwgSamplePath;
 using kestrune::test::readBytes;
 using kestrune::test::writeBytes;
 
 namespace {
-
-QString samplePath(const char* file) {
-    return dwgSamplesDir() + QStringLiteral("/") + QString::fromUtf8(file);
-}
 
 class DwgCliTest : public ::testing::Test {
   protected:
@@ -151,7 +147,7 @@ TEST_P(DwgCliUsage, ExitStatusAndAReason) {
     QStringList args;
     for (const QString& a : GetParam().args)
         args << (a == QStringLiteral("TREE")     ? tree.path()
-                 : a == QStringLiteral("SAMPLE") ? samplePath("example_2000.dwg")
+                 : a == QStringLiteral("SAMPLE") ? dwgSamplePath("example_2000.dwg")
                                                  : a);
     const Run r = run(args);
     EXPECT_EQ(r.status, GetParam().status);
@@ -187,7 +183,7 @@ void PrintTo(const PreviewCase& c, std::ostream* os) {
 class DwgCliPreview : public DwgCliTest, public ::testing::WithParamInterface<PreviewCase> {};
 
 TEST_P(DwgCliPreview, WritesThePictureTheReaderSeesOrFailsWithTheReason) {
-    const QString drawingPath = samplePath(GetParam().file);
+    const QString drawingPath = dwgSamplePath(GetParam().file);
     const QString output = tree.path() + QStringLiteral("/out.png");
     const Run r = run({QStringLiteral("preview"), drawingPath, QStringLiteral("--output"), output});
     const DwgPreview expected = DwgReader::read(drawingPath);

@@ -19,12 +19,10 @@ class StoreLockLeftFile : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-    /// Leaves `bytes` as the lock file, last written `ageMs` ago; the file stays open.
-    void leave(const QByteArray& bytes, qint64 ageMs) {
+    /// Leaves an empty lock file, last written `ageMs` ago; the file stays open.
+    void leaveEmpty(qint64 ageMs) {
         left.setFileName(path);
         ASSERT_TRUE(left.open(QIODevice::ReadWrite | QIODevice::Truncate));
-        ASSERT_EQ(left.write(bytes), bytes.size());
-        left.flush();
         ASSERT_TRUE(left.setFileTime(QDateTime::currentDateTime().addMSecs(-ageMs),
                                      QFileDevice::FileModificationTime));
     }
@@ -35,7 +33,7 @@ class StoreLockLeftFile : public ::testing::Test {
 };
 
 TEST_F(StoreLockLeftFile, AnOldEmptyFileIsTakenOverAtOnce) {
-    leave({}, 60000);
+    leaveEmpty(60000);
     left.close();
     QElapsedTimer t;
     t.start();
@@ -49,7 +47,7 @@ TEST_F(StoreLockLeftFile, AnOldEmptyFileIsTakenOverAtOnce) {
 }
 
 TEST_F(StoreLockLeftFile, AFreshEmptyFileIsWaitedFor) {
-    leave({}, 0);
+    leaveEmpty(0);
     left.close();
     const StoreLock lock(path, 1000);
     EXPECT_FALSE(lock.isLocked());
@@ -58,7 +56,7 @@ TEST_F(StoreLockLeftFile, AFreshEmptyFileIsWaitedFor) {
 }
 
 TEST_F(StoreLockLeftFile, AnOldEmptyFileThatAProcessHoldsIsWaitedFor) {
-    leave({}, 60000);
+    leaveEmpty(60000);
     ASSERT_EQ(::flock(left.handle(), LOCK_EX | LOCK_NB), 0);
     const StoreLock lock(path, 1500);
     EXPECT_FALSE(lock.isLocked());

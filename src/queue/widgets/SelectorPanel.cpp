@@ -3,8 +3,8 @@
 #include "app/LoadTexts.h"
 #include "app/Settings.h"
 #include "gui/BusyPointer.h"
-#include "gui/FileDropEvents.h"
 #include "gui/DirectoryListBox.h"
+#include "gui/FileDropEvents.h"
 #include "gui/FormBuilder.h"
 #include "platform/ProgramStarter.h"
 #include "queue/DriveList.h"
@@ -39,7 +39,6 @@ namespace kestrune {
 namespace {
 
 const QString kRoot = QStringLiteral("/");
-
 
 } // namespace
 

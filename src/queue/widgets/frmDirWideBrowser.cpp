@@ -21,7 +21,6 @@ namespace {
 
 const QString kRoot = QStringLiteral("/");
 
-
 } // namespace
 
 frmDirWideBrowser::frmDirWideBrowser(AppServices& services, QWidget* parent)

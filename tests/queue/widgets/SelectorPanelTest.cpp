@@ -45,6 +45,15 @@ class SelectorPanelTest : public ::testing::Test {
 
     void touch(const QString& name) { writeBytes(drawings.path() + u'/' + name, "x"); }
     template <class W> W* get(const char* name) { return control<W>(&host, name); }
+    QFileSystemModel* treeModel() { return qobject_cast<QFileSystemModel*>(get<QTreeView>("Dir1")->model()); }
+
+    /// Opens the drawings folder in the tree: the model reads a folder's children only once
+    /// it is opened.
+    QModelIndex expandDrawings() {
+        const QModelIndex top = treeModel()->index(drawings.path());
+        get<QTreeView>("Dir1")->expand(top);
+        return top;
+    }
 
     // A drop of local paths (or of plain text when paths is empty) on the directory tree.
     Qt::DropAction dropOnTree(const QStringList& paths) {
@@ -167,9 +176,7 @@ TEST_F(SelectorPanelTest, TreeSelectionMovesTheFileView) {
     ASSERT_TRUE(panel->setCurrentDirectory(drawings.path()));
     touch("SUB.dwg/E.DWG");
     QSignalSpy moved(panel.get(), &SelectorPanel::directoryChanged);
-    auto* tree = get<QTreeView>("Dir1");
-    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
-    tree->setCurrentIndex(model->index(drawings.path() + "/SUB.dwg"));
+    get<QTreeView>("Dir1")->setCurrentIndex(treeModel()->index(drawings.path() + "/SUB.dwg"));
     ASSERT_EQ(moved.size(), 1);
     EXPECT_EQ(panel->currentDirectory(), drawings.path() + "/SUB.dwg");
     EXPECT_EQ(panel->filesInView(), QStringList{"E.DWG"});
@@ -179,17 +186,15 @@ TEST_F(SelectorPanelTest, TreeSelectionMovesTheFileView) {
 // always highlights the folder the file view shows.
 TEST_F(SelectorPanelTest, TreeHidesDotFoldersAndHighlightsTheShownFolder) {
     QDir(drawings.path()).mkpath(QStringLiteral(".cache/deep"));
-    auto* tree = get<QTreeView>("Dir1");
-    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    auto* model = treeModel();
     ASSERT_TRUE(panel->setCurrentDirectory(drawings.path()));
-    const QModelIndex top = model->index(drawings.path());
+    const QModelIndex top = expandDrawings();
     auto childNames = [&] {
         QStringList names;
         for (int r = 0; r < model->rowCount(top); ++r)
             names << model->index(r, 0, top).data().toString();
         return names;
     };
-    tree->expand(top); // the model reads a folder's children once it is opened
     ASSERT_TRUE(QTest::qWaitFor([&] { return childNames().contains(QStringLiteral("SUB.dwg")); }, 5000));
     EXPECT_FALSE(panel->hiddenFoldersShown());
     EXPECT_FALSE(childNames().contains(QStringLiteral(".cache")));
@@ -213,12 +218,9 @@ TEST_F(SelectorPanelTest, TreeHidesDotFoldersAndHighlightsTheShownFolder) {
 // highlight must still come back to the shown folder meanwhile.
 TEST_F(SelectorPanelTest, HighlightComesBackWhileAFolderOnTheWayKeepsChanging) {
     QDir(drawings.path()).mkpath(QStringLiteral(".cache/deep"));
-    auto* tree = get<QTreeView>("Dir1");
-    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
     ASSERT_TRUE(panel->setCurrentDirectory(drawings.path()));
-    const QModelIndex top = model->index(drawings.path());
-    tree->expand(top);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(top) > 0; }, 5000));
+    const QModelIndex top = expandDrawings();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return treeModel()->rowCount(top) > 0; }, 5000));
     int made = 0;
     QTimer churn;
     QObject::connect(&churn, &QTimer::timeout, [&] {
