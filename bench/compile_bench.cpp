@@ -6,7 +6,7 @@
 // ReadQueue and ExpandTags are the parts of a compile before and inside Build. The whole
 // process against `cat` is bench/compile_vs_cat.sh.
 
-#include "app/WorkingState.h"
+#include "settings/WorkingState.h"
 #include "platform/TextFile.h"
 #include "platform/TextLines.h"
 #include "script/BatchCompile.h"

@@ -4,9 +4,9 @@
 //   queue_bench --make-tree DIR      only lay out the walk's tree in DIR (for timing `find`)
 //   KESTRUNE_BENCH_TREE=DIR          walk an existing tree made with --make-tree
 #include "queue/DrawingQueue.h"
-#include "queue/FileWalk.h"
+#include "queue/QueueWalk.h"
 #include "queue/QueueSort.h"
-#include "queue/Wildcard.h"
+#include "platform/Wildcard.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

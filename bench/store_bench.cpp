@@ -3,7 +3,7 @@
 //   store_bench                                   every benchmark
 //   store_bench --benchmark_filter=SaveSettings   the save, one write against one write per key
 //   store_bench --benchmark_filter=ReadStore      reading 4,000, 40,000 and 480,000 keys
-#include "app/SettingsIO.h"
+#include "settings/SettingsIO.h"
 #include "platform/IniSettingsStore.h"
 
 #include <benchmark/benchmark.h>

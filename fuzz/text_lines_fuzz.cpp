@@ -1,7 +1,7 @@
 // The line readers of the working-state files (queue, user script, its name) and of the
 // list files: any bytes give lines without a CR or LF in them, the fast byte-level reader
 // agrees with the text-level one, and what is written from the lines reads back the same.
-#include "app/WorkingState.h"
+#include "settings/WorkingState.h"
 #include "FuzzInput.h"
 #include "platform/TextFile.h"
 #include "platform/TextLines.h"

@@ -4,7 +4,7 @@
 // each part) is checked against a matcher that cannot share its faults. ASan watches every
 // read of the pattern and the text, in UTF-8 and in raw UTF-16 with lone surrogates.
 #include "FuzzInput.h"
-#include "queue/Wildcard.h"
+#include "platform/Wildcard.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 // Start-up of the main window with an empty and with a long restored queue: the start-up
 // sequence (settings, working state, controls) up to the first shown and laid-out window.
 
-#include "app/AppServices.h"
-#include "app/widgets/frmMain.h"
-#include "gui/MainController.h"
+#include "settings/AppServices.h"
+#include "app/frmMain.h"
+#include "app/MainController.h"
 #include "platform/IniSettingsStore.h"
 #include "support/BenchDesktop.h"
 

@@ -1,5 +1,5 @@
-#include "app/SettingsIO.h"
-#include "gui/MainController.h"
+#include "settings/SettingsIO.h"
+#include "app/MainController.h"
 #include "gui/WindowFonts.h"
 #include "platform/IniSettingsStore.h"
 #include "platform/QtProgramStarter.h"

@@ -1,8 +1,8 @@
 #include "CliCompile.h"
 
-#include "app/Settings.h"
-#include "app/SettingsIO.h"
-#include "app/WorkingState.h"
+#include "settings/Settings.h"
+#include "settings/SettingsIO.h"
+#include "settings/WorkingState.h"
 #include "platform/NameCheck.h"
 #include "platform/UserInfo.h"
 #include "queue/QueueChecks.h"

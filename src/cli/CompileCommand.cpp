@@ -1,5 +1,5 @@
-#include "app/Settings.h"
-#include "app/SettingsIO.h"
+#include "settings/Settings.h"
+#include "settings/SettingsIO.h"
 #include "CliCompile.h"
 #include "CliContext.h"
 #include "CommandArguments.h"

@@ -1,8 +1,8 @@
 #include "ConsoleRunCommand.h"
 
-#include "app/Settings.h"
-#include "app/SettingsIO.h"
-#include "app/WorkingState.h"
+#include "settings/Settings.h"
+#include "settings/SettingsIO.h"
+#include "settings/WorkingState.h"
 #include "CommandArguments.h"
 #include "platform/StoreLock.h"
 #include "platform/UserInfo.h"

@@ -1,4 +1,4 @@
-#include "app/WorkingState.h"
+#include "settings/WorkingState.h"
 #include "CliContext.h"
 #include "CommandArguments.h"
 #include "dwg/DwgRelease.h"

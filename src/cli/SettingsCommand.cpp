@@ -1,5 +1,5 @@
-#include "app/Settings.h"
-#include "app/SettingsSchema.h"
+#include "settings/Settings.h"
+#include "settings/SettingsSchema.h"
 #include "CliContext.h"
 #include "CommandArguments.h"
 #include "platform/CadPathMap.h"

@@ -1,5 +1,5 @@
-#include "app/SettingsSchema.h"
-#include "app/WorkingState.h"
+#include "settings/SettingsSchema.h"
+#include "settings/WorkingState.h"
 #include "CommandArguments.h"
 #include "platform/TextFile.h"
 #include "wizards/LispLoadLine.h"

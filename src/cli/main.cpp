@@ -1,4 +1,4 @@
-#include "app/SettingsIO.h"
+#include "settings/SettingsIO.h"
 #include "CliContext.h"
 #include "CommandTable.h"
 #include "platform/IniSettingsStore.h"

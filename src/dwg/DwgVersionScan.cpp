@@ -2,7 +2,7 @@
 
 #include "platform/MessageBoxes.h"
 #include "queue/DrawingQueue.h"
-#include "queue/FileWalk.h"
+#include "platform/FileWalk.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowPosition.h"
+#include "settings/WindowPosition.h"
 
 #include <QPoint>
 

@@ -2,7 +2,7 @@
 
 #include "platform/MessageBoxes.h"
 #include "platform/PathStyle.h"
-#include "queue/FileWalk.h"
+#include "platform/FileWalk.h"
 
 #include <optional>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "library/ScriptEditorPosition.h"
 
-#include "app/SettingsSchema.h"
+#include "settings/SettingsSchema.h"
 #include "platform/SettingsStore.h"
 
 namespace kestrune {

@@ -1,7 +1,7 @@
 #include "library/UserScriptLibrary.h"
 
 #include "platform/TextFile.h"
-#include "queue/FileViewFilter.h"
+#include "platform/FileViewFilter.h"
 
 #include <algorithm>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppEnvironment.h"
+#include "settings/AppEnvironment.h"
 #include "platform/TextFile.h"
 
 #include <optional>

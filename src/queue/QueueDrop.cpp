@@ -3,7 +3,7 @@
 #include "platform/NameCheck.h"
 #include "platform/TextFile.h"
 #include "queue/DrawingQueue.h"
-#include "queue/Wildcard.h"
+#include "platform/Wildcard.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/PathStyle.h"
-#include "queue/FileWalk.h"
+#include "queue/QueueWalk.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "script/BatchCompile.h"
 
-#include "app/NumberText.h"
-#include "app/Settings.h"
-#include "app/Version.h"
+#include "settings/NumberText.h"
+#include "settings/Settings.h"
+#include "settings/Version.h"
 #include "platform/NameCheck.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "script/CompileRun.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "script/ScriptSyntax.h"
 #include "script/TagExpansion.h"
 

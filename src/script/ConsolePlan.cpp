@@ -1,7 +1,7 @@
 #include "script/ConsolePlan.h"
 
-#include "app/AppEnvironment.h"
-#include "app/Settings.h"
+#include "settings/AppEnvironment.h"
+#include "settings/Settings.h"
 #include "platform/Clock.h"
 #include "platform/NameCheck.h"
 #include "script/BatchCompile.h"

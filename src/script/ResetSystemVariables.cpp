@@ -1,6 +1,6 @@
 #include "script/ResetSystemVariables.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/CadPathMap.h"
 #include "script/BatchCompile.h"
 #include "script/CommandLine.h"

@@ -1,6 +1,6 @@
 #include "script/ScriptSyntax.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 namespace kestrune {
 

@@ -24,19 +24,6 @@ StartResult RunCommandLine(IProgramStarter& starter, IMessageBoxes& boxes, const
     return result;
 }
 
-void OpenWithShell(IProgramStarter& starter, const QString& target) {
-    starter.openWithDefaultHandler(target);
-}
-
-void ExploreFolder(IProgramStarter& starter, const QString& folder) {
-    OpenWithShell(starter, folder);
-}
-
-void ExploreContainingFolder(IProgramStarter& starter, const QString& file, PathStyle style) {
-    const QString folder = DirectoryOf(file, style);
-    OpenWithShell(starter, folder.isEmpty() ? QStringLiteral(".") : folder);
-}
-
 QString EditorCommandLine(const QString& textEditor, const QString& scriptPath) {
     const bool needsQuotes =
         scriptPath.contains(u' ') || scriptPath.contains(u'\t') || scriptPath.contains(u'"');

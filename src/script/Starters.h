@@ -2,6 +2,7 @@
 
 #include "platform/MessageBoxes.h"
 #include "platform/PathStyle.h"
+#include "platform/DesktopOpen.h"
 #include "platform/ProgramStarter.h"
 
 #include <functional>
@@ -36,16 +37,6 @@ QString OopsText(const QString& commandLine, PathStyle style = hostPathStyle());
 /// Returns what the starter reported.
 StartResult RunCommandLine(IProgramStarter& starter, IMessageBoxes& boxes, const QString& commandLine,
                            PathStyle style = hostPathStyle(), const QString& workingFolder = {});
-
-/// Opens a document, folder, or web or mail address with the desktop's default handler.
-/// Failures are ignored, as the callers have nothing better to offer.
-void OpenWithShell(IProgramStarter& starter, const QString& target);
-
-/// Shows a folder in the file manager ("E&xplore" and its relatives).
-void ExploreFolder(IProgramStarter& starter, const QString& folder);
-/// Shows the folder that holds a file in the file manager.
-void ExploreContainingFolder(IProgramStarter& starter, const QString& file,
-                             PathStyle style = hostPathStyle());
 
 /// The command line that opens the batch script in the text editor: the editor's command
 /// line, a blank and the script path. The path stays as it is unless it holds a blank or a

@@ -1,8 +1,8 @@
 #include "script/TagExpansion.h"
 
-#include "app/AppEnvironment.h"
-#include "app/NumberText.h"
-#include "app/Settings.h"
+#include "settings/AppEnvironment.h"
+#include "settings/NumberText.h"
+#include "settings/Settings.h"
 #include "platform/CodePoints.h"
 #include "platform/PathHelpers.h"
 #include "platform/UserInfo.h"

@@ -1,6 +1,6 @@
 #include "script/UserTags.h"
 
-#include "app/NumberText.h"
+#include "settings/NumberText.h"
 
 namespace kestrune {
 

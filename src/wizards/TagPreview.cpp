@@ -1,7 +1,7 @@
 #include "wizards/TagPreview.h"
 
-#include "app/AppEnvironment.h"
-#include "app/Settings.h"
+#include "settings/AppEnvironment.h"
+#include "settings/Settings.h"
 #include "platform/Clock.h"
 #include "platform/UserInfo.h"
 #include "script/TagExpansion.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppEnvironment.h"
-#include "app/WorkingState.h"
+#include "settings/AppEnvironment.h"
+#include "settings/WorkingState.h"
 #include "platform/IniSettingsStore.h"
 #include "platform/UserInfo.h"
 #include "support/TestEnv.h"

@@ -1,5 +1,5 @@
-#include "app/Settings.h"
-#include "app/SettingsIO.h"
+#include "settings/Settings.h"
+#include "settings/SettingsIO.h"
 #include "CliSandbox.h"
 #include "platform/TextFile.h"
 #include "script/BatchCompile.h"

@@ -1,5 +1,5 @@
 // `kestrune-cli run --console` against the stand-in CAD program in its console role.
-#include "app/WorkingState.h"
+#include "settings/WorkingState.h"
 #include "CliSandbox.h"
 #include "support/TestPaths.h"
 

@@ -1,4 +1,4 @@
-#include "app/WorkingState.h"
+#include "settings/WorkingState.h"
 #include "CliSandbox.h"
 #include "dwg/DwgReader.h"
 #include "dwg/DwgSamples.h"

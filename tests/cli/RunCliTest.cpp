@@ -1,7 +1,7 @@
 // `kestrune-cli run` against the stand-in CAD program: the command must start it exactly as
 // "Create && &RUN Batch Script" does, so a scheduled batch behaves like one started by hand.
-#include "app/Settings.h"
-#include "app/SettingsIO.h"
+#include "settings/Settings.h"
+#include "settings/SettingsIO.h"
 #include "CliSandbox.h"
 #include "platform/QtProgramStarter.h"
 #include "script/CompileRun.h"

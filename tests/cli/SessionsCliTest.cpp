@@ -1,7 +1,7 @@
 // `kestrune-cli run --sessions N` and the CAD path map against the stand-in CAD program: the
 // queue dealt into whole scripts, one program per script, and the script path the program
 // is given written as the CAD program sees it.
-#include "app/WorkingState.h"
+#include "settings/WorkingState.h"
 #include "CliSandbox.h"
 #include "support/QtPrinters.h"
 #include "support/StandInRecord.h"

@@ -1,4 +1,4 @@
-#include "app/WorkingState.h"
+#include "settings/WorkingState.h"
 #include "CliSandbox.h"
 #include "platform/NameCheck.h"
 #include "platform/TextFile.h"

@@ -28,7 +28,8 @@ QList<Include> windowIncludes() {
     while (it.hasNext()) {
         const QString path = it.next();
         const QString rel = src.relativeFilePath(path);
-        if (!rel.contains(QStringLiteral("/widgets/")) && !rel.startsWith(QStringLiteral("gui/")))
+        if (!rel.contains(QStringLiteral("/widgets/")) && !rel.startsWith(QStringLiteral("gui/")) &&
+            !rel.startsWith(QStringLiteral("app/")))
             continue;
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
@@ -49,11 +50,11 @@ TEST(Layers, OnlyTheOwnerAndTheMainWindowItselfIncludeFrmMain) {
     ASSERT_GT(all.size(), 50) << "the sources were found";
     int seen = 0;
     for (const Include& i : all) {
-        if (i.header != QLatin1String("app/widgets/frmMain.h"))
+        if (i.header != QLatin1String("app/frmMain.h"))
             continue;
         ++seen;
-        EXPECT_TRUE(i.file == QLatin1String("gui/MainController.cpp") ||
-                    i.file.startsWith(QStringLiteral("app/widgets/frmMain.")))
+        EXPECT_TRUE(i.file == QLatin1String("app/MainController.cpp") ||
+                    i.file.startsWith(QStringLiteral("app/frmMain.")))
             << i.file.toStdString();
     }
     EXPECT_GE(seen, 2);
@@ -64,16 +65,16 @@ TEST(Layers, AWindowOfAnotherAreaIsReachedOnlyThroughTheOwner) {
         const QString name = i.header.section(u'/', -1);
         if (!i.header.contains(QStringLiteral("/widgets/")) || !name.startsWith(QStringLiteral("frm")))
             continue;
-        if (areaOf(i.file) == areaOf(i.header) || i.file == QLatin1String("gui/MainController.cpp") ||
-            i.file == QLatin1String("gui/MainController.h"))
+        if (areaOf(i.file) == areaOf(i.header) || i.file == QLatin1String("app/MainController.cpp") ||
+            i.file == QLatin1String("app/MainController.h"))
             continue;
         ADD_FAILURE() << i.file.toStdString() << " includes " << i.header.toStdString();
     }
 }
 
-TEST(Layers, SharedWindowCodeIncludesNoWindowButThroughTheOwner) {
+TEST(Layers, SharedWindowCodeIncludesNoWindow) {
     for (const Include& i : windowIncludes()) {
-        if (areaOf(i.file) != QLatin1String("gui") || i.file.startsWith(QStringLiteral("gui/MainController")))
+        if (areaOf(i.file) != QLatin1String("gui"))
             continue;
         EXPECT_FALSE(i.header.contains(QStringLiteral("/widgets/")))
             << i.file.toStdString() << " includes " << i.header.toStdString();

@@ -3,11 +3,11 @@
 // Every layout table of the program. The table-wide test walks this list, so a new window
 // or panel joins it with one line here.
 
-#include "app/widgets/frmAbout.h"
-#include "app/widgets/frmMain.h"
-#include "app/widgets/frmOptions.h"
-#include "app/widgets/frmTips.h"
-#include "app/widgets/PickerWindow.h"
+#include "shell/widgets/frmAbout.h"
+#include "app/frmMain.h"
+#include "shell/widgets/frmOptions.h"
+#include "shell/widgets/frmTips.h"
+#include "shell/widgets/PickerWindow.h"
 #include "dwg/widgets/frmDWGPreview.h"
 #include "dwg/widgets/frmDWGRevScan.h"
 #include "gui/ControlRow.h"

@@ -4,13 +4,13 @@
 // window-wide tests (access keys, captions that fit) walk this list, so a new window joins
 // them with one line here.
 
-#include "app/AppServices.h"
-#include "app/Settings.h"
-#include "app/widgets/frmAbout.h"
-#include "app/widgets/frmOptions.h"
-#include "app/widgets/frmTips.h"
+#include "settings/AppServices.h"
+#include "settings/Settings.h"
+#include "shell/widgets/frmAbout.h"
+#include "shell/widgets/frmOptions.h"
+#include "shell/widgets/frmTips.h"
 #include "app/widgets/MainWindowHarness.h"
-#include "app/widgets/PickerWindow.h"
+#include "shell/widgets/PickerWindow.h"
 #include "library/widgets/frmcapture.h"
 #include "library/widgets/frmScrBrowser.h"
 #include "library/widgets/frmSCREdit.h"

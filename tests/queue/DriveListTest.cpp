@@ -1,5 +1,5 @@
 // The drive boxes' list and the folder form every directory box keeps.
-#include "queue/DriveList.h"
+#include "platform/DriveList.h"
 
 #include "support/QtPrinters.h"
 

@@ -1,4 +1,4 @@
-#include "queue/FileWalk.h"
+#include "queue/QueueWalk.h"
 
 #include "queue/DrawingQueue.h"
 #include "QueuePrinters.h"

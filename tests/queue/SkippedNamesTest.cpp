@@ -1,6 +1,6 @@
 #include "platform/NameCheck.h"
 #include "queue/DrawingQueue.h"
-#include "queue/FileWalk.h"
+#include "queue/QueueWalk.h"
 #include "queue/QueueDrop.h"
 #include "queue/SkippedNamesMessage.h"
 #include "support/TestEnv.h"

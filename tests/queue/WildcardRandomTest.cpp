@@ -1,4 +1,4 @@
-#include "queue/Wildcard.h"
+#include "platform/Wildcard.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,6 +1,6 @@
 #include "script/BatchCompile.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/TextFile.h"
 #include "ScriptTestSupport.h"
 #include "support/FakeMessageBoxes.h"

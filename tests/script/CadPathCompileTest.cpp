@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/TextFile.h"
 #include "script/BatchCompile.h"
 #include "ScriptTestSupport.h"

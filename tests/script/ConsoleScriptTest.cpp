@@ -2,7 +2,7 @@
 // template, the shell quoting of --print-commands, report.csv and the run folder.
 #include "script/ConsoleScript.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "script/ConsoleCommand.h"
 #include "script/ConsoleJob.h"
 #include "script/ConsolePlan.h"

@@ -1,6 +1,6 @@
 #include "script/ResetSystemVariables.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProgramStarter.h"
 #include "support/QtPrinters.h"

@@ -1,6 +1,6 @@
 #include "script/ScriptSyntax.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "support/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "wizards/TagPreview.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "script/TagExpansion.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnv.h"

@@ -1,12 +1,12 @@
 #include "dwg/widgets/frmDWGRevScan.h"
 
-#include "app/Options.h"
+#include "shell/Options.h"
 #include "dwg/DwgRelease.h"
 #include "gui/BusyPointer.h"
 #include "gui/DirectoryListBox.h"
 #include "gui/FormBuilder.h"
 #include "queue/DrawingQueue.h"
-#include "queue/DriveList.h"
+#include "platform/DriveList.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

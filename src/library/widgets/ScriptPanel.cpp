@@ -1,6 +1,6 @@
 #include "library/widgets/ScriptPanel.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "gui/FormBuilder.h"
 #include "library/UserScriptLibrary.h"
 

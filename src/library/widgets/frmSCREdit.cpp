@@ -1,6 +1,6 @@
 #include "library/widgets/frmSCREdit.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "gui/AccessKeys.h"
 #include "gui/FormBuilder.h"
 #include "library/ScriptEditorPosition.h"

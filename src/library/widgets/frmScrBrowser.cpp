@@ -4,8 +4,8 @@
 #include "gui/DirectoryListBox.h"
 #include "gui/FormBuilder.h"
 #include "library/ScriptBrowser.h"
-#include "queue/DriveList.h"
-#include "queue/FileViewFilter.h"
+#include "platform/DriveList.h"
+#include "platform/FileViewFilter.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "platform/ProgramStarter.h"
 #include "queue/ClipboardExport.h"
 #include "queue/DrawingQueue.h"
-#include "queue/FileWalk.h"
+#include "queue/QueueWalk.h"
 #include "queue/QueueChecks.h"
 #include "queue/QueueControls.h"
 #include "queue/QueueDrop.h"

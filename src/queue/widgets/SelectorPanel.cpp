@@ -1,14 +1,14 @@
 #include "queue/widgets/SelectorPanel.h"
 
-#include "app/LoadTexts.h"
-#include "app/Settings.h"
+#include "shell/LoadTexts.h"
+#include "settings/Settings.h"
 #include "gui/BusyPointer.h"
 #include "gui/DirectoryListBox.h"
 #include "gui/FileDropEvents.h"
 #include "gui/FormBuilder.h"
 #include "platform/ProgramStarter.h"
-#include "queue/DriveList.h"
-#include "queue/FileViewFilter.h"
+#include "platform/DriveList.h"
+#include "platform/FileViewFilter.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppServices.h"
+#include "settings/AppServices.h"
 #include "gui/ControlRow.h"
 #include "queue/SelectorMove.h"
 

@@ -2,7 +2,7 @@
 
 #include "gui/DirectoryListBox.h"
 #include "gui/FormBuilder.h"
-#include "queue/DriveList.h"
+#include "platform/DriveList.h"
 
 #include <QApplication>
 #include <QComboBox>

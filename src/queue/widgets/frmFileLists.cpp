@@ -1,12 +1,12 @@
 #include "queue/widgets/frmFileLists.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "gui/BusyPointer.h"
 #include "gui/FormBuilder.h"
 #include "platform/ProgramStarter.h"
 #include "queue/DrawingQueue.h"
 #include "queue/FileLists.h"
-#include "queue/FileViewFilter.h"
+#include "platform/FileViewFilter.h"
 #include "queue/widgets/frmFileListRename.h"
 #include "script/Starters.h"
 

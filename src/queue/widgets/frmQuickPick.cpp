@@ -3,7 +3,7 @@
 #include "gui/BusyPointer.h"
 #include "gui/FormBuilder.h"
 #include "platform/PathStyle.h"
-#include "queue/FileViewFilter.h"
+#include "platform/FileViewFilter.h"
 #include "script/Starters.h"
 
 #include <QDir>

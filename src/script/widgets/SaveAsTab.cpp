@@ -1,6 +1,6 @@
 #include "script/widgets/SaveAsTab.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "gui/FormBuilder.h"
 #include "platform/PathHelpers.h"
 #include "script/BatchScript.h"

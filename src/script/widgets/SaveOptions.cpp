@@ -1,6 +1,6 @@
 #include "script/widgets/SaveOptions.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "gui/FormBuilder.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "app/MainWindowLayout.h"
+#include "shell/MainWindowLayout.h"
 #include "script/widgets/SaveOptions.h"
 
 namespace kestrune {

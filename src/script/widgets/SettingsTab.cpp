@@ -1,6 +1,6 @@
 #include "script/widgets/SettingsTab.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "gui/FormBuilder.h"
 
 #include <QCheckBox>

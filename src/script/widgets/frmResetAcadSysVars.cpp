@@ -1,7 +1,7 @@
 #include "script/widgets/frmResetAcadSysVars.h"
 
-#include "app/AppServices.h"
-#include "app/Settings.h"
+#include "settings/AppServices.h"
+#include "settings/Settings.h"
 #include "gui/FormBuilder.h"
 #include "script/ResetSystemVariables.h"
 

@@ -1,6 +1,6 @@
 #include "script/widgets/frmScrComplete.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "gui/AccessKeys.h"
 #include "gui/FormBuilder.h"
 #include "platform/SettingsStore.h"

@@ -1,6 +1,6 @@
 #include "script/widgets/frmVARSetup.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "gui/FormBuilder.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SettingsStore.h"

@@ -1,9 +1,9 @@
 #include "script/widgets/frmWriteScriptToLoc.h"
 
-#include "app/AppServices.h"
+#include "settings/AppServices.h"
 #include "gui/DirectoryListBox.h"
 #include "gui/FormBuilder.h"
-#include "queue/DriveList.h"
+#include "platform/DriveList.h"
 #include "script/ScriptToLocation.h"
 #include "script/Starters.h"
 

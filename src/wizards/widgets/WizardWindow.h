@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppEnvironment.h"
-#include "app/Settings.h"
+#include "settings/AppEnvironment.h"
+#include "settings/Settings.h"
 #include "gui/ControlRow.h"
 #include "wizards/WizardCreate.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "gui/ControlRow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PathStyle.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppEnvironment.h"
+#include "settings/AppEnvironment.h"
 #include "wizards/ReplaceTextWizard.h"
 #include "wizards/widgets/WizardWindow.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppServices.h"
+#include "settings/AppServices.h"
 #include "wizards/TitleBlockTemplates.h"
 #include "wizards/widgets/WizardWindow.h"
 

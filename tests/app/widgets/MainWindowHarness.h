@@ -3,9 +3,9 @@
 // A main window over a temporary program directory, an in-memory store and the message-box
 // double, started as the program starts it. Shared by the window tests of app and script.
 
-#include "app/AppServices.h"
-#include "app/widgets/frmMain.h"
-#include "gui/MainController.h"
+#include "settings/AppServices.h"
+#include "app/frmMain.h"
+#include "app/MainController.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProgramStarter.h"

@@ -1,4 +1,4 @@
-#include "app/ProgramFolderCheck.h"
+#include "shell/ProgramFolderCheck.h"
 #include "app/widgets/MainWindowHarness.h"
 #include "support/ReadOnlyFolders.h"
 

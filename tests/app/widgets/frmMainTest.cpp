@@ -1,4 +1,4 @@
-#include "app/widgets/MainMenus.h"
+#include "app/MainMenus.h"
 #include "app/widgets/MainWindowHarness.h"
 #include "gui/FormBuilder.h"
 #include "library/widgets/ScriptPanel.h"

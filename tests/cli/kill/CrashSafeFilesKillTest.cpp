@@ -3,7 +3,7 @@
 // temporary file behind. The moments are spread over the time a whole run takes, measured
 // first; the seed is printed so that a failure can be repeated (KESTRUNE_KILL_SEED).
 #include "../CliSandbox.h"
-#include "app/WorkingState.h"
+#include "settings/WorkingState.h"
 #include "platform/IniSettingsStore.h"
 #include "platform/TextFile.h"
 #include "platform/TextLines.h"

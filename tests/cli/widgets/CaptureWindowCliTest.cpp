@@ -1,6 +1,6 @@
 // `kestrune-cli capture` on a saved history prints exactly what the capture window makes of
 // the same history pasted from the clipboard (plus the one CR LF that ends a script file).
-#include "app/AppServices.h"
+#include "settings/AppServices.h"
 #include "cli/CliSandbox.h"
 #include "gui/FormBuilder.h"
 #include "library/widgets/frmcapture.h"

@@ -1,12 +1,12 @@
 // `kestrune-cli run` and a click on "Create && &RUN Batch Script" in the main window, over the
 // same settings, queue and script: the stand-in CAD program must record the same command line,
 // working folder and script bytes from both.
-#include "app/AppServices.h"
-#include "app/widgets/frmMain.h"
-#include "app/WorkingState.h"
+#include "settings/AppServices.h"
+#include "app/frmMain.h"
+#include "settings/WorkingState.h"
 #include "cli/CliSandbox.h"
 #include "gui/FormBuilder.h"
-#include "gui/MainController.h"
+#include "app/MainController.h"
 #include "platform/QtProgramStarter.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeMessageBoxes.h"

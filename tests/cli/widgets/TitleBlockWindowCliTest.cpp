@@ -1,5 +1,5 @@
-#include "app/AppServices.h"
-#include "app/Settings.h"
+#include "settings/AppServices.h"
+#include "settings/Settings.h"
 #include "cli/CliSandbox.h"
 #include "gui/FormBuilder.h"
 #include "support/FakeClipboard.h"

@@ -1,6 +1,6 @@
 #include "dwg/widgets/frmDWGPreview.h"
 
-#include "app/widgets/frmOptions.h"
+#include "shell/widgets/frmOptions.h"
 #include "app/widgets/MainWindowHarness.h"
 #include "dwg/DwgSamples.h"
 #include "dwg/widgets/DwgThumbnail.h"

@@ -1,5 +1,5 @@
-#include "app/SettingsIO.h"
-#include "app/widgets/frmOptions.h"
+#include "settings/SettingsIO.h"
+#include "shell/widgets/frmOptions.h"
 #include "app/widgets/MainWindowHarness.h"
 #include "gui/FormBuilder.h"
 #include "library/widgets/ScriptPanel.h"

@@ -1,11 +1,11 @@
 // The owner of the windows joined to a real main window: Create && RUN, the options window's
 // effects on the main window, and the editor starters, all through the main window's own controls.
-#include "app/AppServices.h"
-#include "app/widgets/frmMain.h"
-#include "app/widgets/frmOptions.h"
+#include "settings/AppServices.h"
+#include "app/frmMain.h"
+#include "shell/widgets/frmOptions.h"
 #include "app/widgets/MainWindowHarness.h"
 #include "gui/FormBuilder.h"
-#include "gui/MainController.h"
+#include "app/MainController.h"
 #include "library/widgets/ScriptPanel.h"
 #include "platform/QtProgramStarter.h"
 #include "script/widgets/frmScrComplete.h"

@@ -1,6 +1,6 @@
 // "Browse" on the SAVEAS tab: the folder picker fills tbSpecFolder on Ok only.
 #include "app/widgets/MainWindowHarness.h"
-#include "app/widgets/PickerWindow.h"
+#include "shell/widgets/PickerWindow.h"
 #include "gui/FormBuilder.h"
 #include "support/QtPrinters.h"
 

@@ -2,11 +2,11 @@
 // count-down on the window and on Create && RUN, and the one start per arming.
 #include "script/widgets/frmNightRun.h"
 
-#include "app/AppServices.h"
-#include "app/widgets/frmMain.h"
+#include "settings/AppServices.h"
+#include "app/frmMain.h"
 #include "app/widgets/MainWindowHarness.h"
 #include "gui/FormBuilder.h"
-#include "gui/MainController.h"
+#include "app/MainController.h"
 #include "library/widgets/ScriptPanel.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeMessageBoxes.h"

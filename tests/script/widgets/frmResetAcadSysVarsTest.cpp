@@ -2,7 +2,7 @@
 // the options window, and it stays open after either.
 #include "script/widgets/frmResetAcadSysVars.h"
 
-#include "app/widgets/frmOptions.h"
+#include "shell/widgets/frmOptions.h"
 #include "app/widgets/MainWindowHarness.h"
 #include "gui/FormBuilder.h"
 #include "support/QtPrinters.h"

@@ -1,9 +1,9 @@
 // The run monitor over a started main window, with the stand-in CAD program as the console.
 #include "script/widgets/frmRunMonitor.h"
 
-#include "app/widgets/frmMain.h"
+#include "app/frmMain.h"
 #include "app/widgets/MainWindowHarness.h"
-#include "app/WorkingState.h"
+#include "settings/WorkingState.h"
 #include "gui/FormBuilder.h"
 #include "queue/DrawingQueue.h"
 #include "script/ConsoleRun.h"

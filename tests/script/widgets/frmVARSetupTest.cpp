@@ -1,6 +1,6 @@
 #include "script/widgets/frmVARSetup.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "gui/FormBuilder.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/MemorySettingsStore.h"

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "gui/FormBuilder.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/QtPrinters.h"

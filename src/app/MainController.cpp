@@ -1,0 +1,633 @@
+#include "app/MainController.h"
+
+#include "shell/ProductLinks.h"
+#include "shell/ProgramFolderCheck.h"
+#include "settings/Version.h"
+#include "shell/widgets/frmAbout.h"
+#include "app/frmMain.h"
+#include "shell/widgets/frmOptions.h"
+#include "shell/widgets/frmTips.h"
+#include "shell/widgets/PickerWindow.h"
+#include "dwg/widgets/frmDWGPreview.h"
+#include "dwg/widgets/frmDWGRevScan.h"
+#include "library/widgets/frmcapture.h"
+#include "library/widgets/frmScrBrowser.h"
+#include "library/widgets/frmSCREdit.h"
+#include "queue/widgets/frmDirSelector.h"
+#include "queue/widgets/frmDirWideBrowser.h"
+#include "queue/widgets/frmDWGFilter.h"
+#include "queue/widgets/frmFileLists.h"
+#include "queue/widgets/frmQueueQuickPick.h"
+#include "queue/widgets/frmQuickPick.h"
+#include "script/ConsolePlan.h"
+#include "script/ConsoleRun.h"
+#include "script/ScriptToLocation.h"
+#include "script/Starters.h"
+#include "script/widgets/frmNightRun.h"
+#include "script/widgets/frmResetAcadSysVars.h"
+#include "script/widgets/frmRunMonitor.h"
+#include "script/widgets/frmScrComplete.h"
+#include "script/widgets/frmVARSetup.h"
+#include "script/widgets/frmWriteScriptToLoc.h"
+#include "wizards/widgets/frmLispSelector.h"
+#include "wizards/widgets/frmLOGTextWiz.h"
+#include "wizards/widgets/frmPageSetupInWiz.h"
+#include "wizards/widgets/frmPurgeWiz.h"
+#include "wizards/widgets/frmReportLimitsWiz.h"
+#include "wizards/widgets/frmRepTextWiz.h"
+#include "wizards/widgets/frmTBWiz.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTimer>
+
+namespace kestrune {
+
+MainController::MainController(AppServices& services, QObject* parent)
+    : QObject(parent), m_services(services) {
+    setObjectName(QStringLiteral("MainController"));
+    // Ends every event loop; the main window is then destroyed without its close, so
+    // nothing is saved over the emptied store.
+    connect(this, &MainController::endWithoutSavingRequested, this, [] { QCoreApplication::exit(0); });
+}
+
+MainController::~MainController() = default;
+
+bool MainController::start() {
+    // A second start replaces the windows of the first (their children go with them).
+    m_options = nullptr;
+    m_userTags = nullptr;
+    m_complete = nullptr;
+    m_nightRun = nullptr;
+    m_tips = nullptr;
+    m_reset = nullptr;
+    m_outDirSelect = nullptr;
+    m_writeToLoc = nullptr;
+    m_editor = nullptr;
+    m_lispSelector = nullptr;
+    m_fileLists = nullptr;
+    m_preview = nullptr;
+    m_favourites = nullptr;
+    m_wideBrowser = nullptr;
+    m_filter = nullptr;
+    m_main.reset();
+    m_main = std::make_unique<frmMain>(m_services);
+    // Connected before loading: loading itself may ask for the preview window.
+    connectMainWindow();
+    if (m_main->loadSettings() == LoadOutcome::RefusedRootDirectory) {
+        m_main.reset();
+        return false;
+    }
+    m_main->setWindowTitle(MainWindowCaption());
+    m_main->show();
+    // Said once a run, at once rather than by the first save that fails.
+    if (!m_toldFolderUnwritable) {
+        if (const QString folder = unwritableProgramFolder(m_services.env); !folder.isEmpty()) {
+            m_toldFolderUnwritable = true;
+            m_services.boxes.ok(kAppTitle, programFolderNotWritableText(folder), MsgIcon::Warning);
+        }
+    }
+    if (m_main->settings().flag(Key::TipsShow))
+        emit tipOfTheDayRequested();
+    recordApplicationPath(m_services.store, m_services.env);
+    return true;
+}
+
+void MainController::connectMainWindow() {
+    frmMain* w = m_main.get();
+    connect(w, &frmMain::menuCommand, this, &MainController::runMenuCommand);
+    connect(w, &frmMain::createAndRunRequested, this, [this] { createAndRun(); });
+    connect(w, &frmMain::optionsRequested, this, [this](bool modal) {
+        if (modal) {
+            options()->openModal();
+            return;
+        }
+        // Only a compile whose script location failed asks without a modal run: the user is
+        // taken to that box.
+        options()->openModeless();
+        options()->focusField(frmOptions::Field::ScriptLocation);
+    });
+    connect(w, &frmMain::batchScriptEditorRequested, this,
+            [this](const QString& path) { viewBatchScript(path); });
+    connect(w, &frmMain::completionWindowRequested, this, &MainController::showCompletionWindow);
+    connect(w, &frmMain::saveAsFolderPickRequested, this, [this] {
+        std::optional<QString> chosen;
+        const auto picked = connect(saveAsFolderPicker(), &PickerWindow::picked,
+                                    [&chosen](const QString& folder) { chosen = folder; });
+        saveAsFolderPicker()->openModal();
+        disconnect(picked);
+        if (chosen)
+            m_main->setSaveAsFolder(*chosen);
+    });
+    connect(w, &frmMain::scriptEditorRequested, this, &MainController::openScriptEditor);
+    connect(w, &frmMain::fileListsRequested, this, [this] { fileLists()->openModal(); });
+    connect(w, &frmMain::scriptBrowserRequested, this, [this] { openScriptBrowser(true); });
+    connect(w, &frmMain::commandCaptureRequested, this, &MainController::openCommandCapture);
+    connect(w, &frmMain::previewWindowRequested, this, [this] { preview()->showAtStoredPlace(); });
+    connect(w, &frmMain::previewToggleRequested, this, [this] { preview()->toggle(); });
+    connect(w, &frmMain::previewRequested, this, [this](const QString& path) {
+        // A window never made is not showing, and PreviewDrawing leaves a hidden window alone.
+        if (m_preview)
+            m_preview->previewDrawing(path);
+    });
+    connect(w, &frmMain::quickPickRequested, this, &MainController::openQuickPick);
+    connect(w, &frmMain::queueQuickPickRequested, this, &MainController::openQueueQuickPick);
+    connect(w, &frmMain::favouritesRequested, this, [this] { favouritesWindow()->showAndReload(); });
+    connect(w, &frmMain::wideBrowserRequested, this,
+            [this] { wideBrowser()->showFor(m_main->selectorDirectory()); });
+    connect(w, &frmMain::filterWindowRequested, this,
+            [this](const QString& pattern) { filterWindow()->showWith(pattern); });
+}
+
+void MainController::runMenuCommand(MenuCommand command) {
+    switch (command) {
+    case MenuCommand::Exit:
+        m_main->close();
+        break;
+    case MenuCommand::SaveSettingsNow:
+        m_main->saveSettings();
+        break;
+    case MenuCommand::CheckScriptSyntax:
+        m_main->checkScriptSyntax();
+        break;
+    case MenuCommand::Options:
+        options()->openModal();
+        break;
+    case MenuCommand::ViewBatchScript:
+        viewBatchScript();
+        break;
+    case MenuCommand::NightRun:
+        nightRun()->exec();
+        break;
+    case MenuCommand::OutputOther:
+        writeScriptToLocation()->follow(m_main->selectorFolder());
+        writeScriptToLocation()->exec();
+        break;
+    case MenuCommand::ResetAcadVars:
+        resetSystemVariables()->exec();
+        break;
+    case MenuCommand::RunInConsole:
+        runInConsole();
+        break;
+    case MenuCommand::HelpReadme:
+        OpenWithShell(m_services.starter, ProductLinks::readmePath(m_services.env));
+        break;
+    case MenuCommand::HomePage:
+        OpenWithShell(m_services.starter, ProductLinks::homePage());
+        break;
+    case MenuCommand::OnlineFAQ:
+        OpenWithShell(m_services.starter, ProductLinks::faqPage());
+        break;
+    case MenuCommand::OnlineForum:
+        OpenWithShell(m_services.starter, ProductLinks::forumPage());
+        break;
+    case MenuCommand::ShowTips:
+        showTipOfTheDay();
+        break;
+    case MenuCommand::About: {
+        // Made anew for each showing.
+        frmAbout about(m_services, m_main.get());
+        about.exec();
+        break;
+    }
+    case MenuCommand::DWGRevScan:
+        versionScan()->exec();
+        break;
+    case MenuCommand::PurgeWiz:
+        purgeWizard()->exec();
+        break;
+    case MenuCommand::RepTextWiz:
+        replaceTextWizard()->exec();
+        break;
+    case MenuCommand::ReportTextWiz:
+        logTextWizard()->exec();
+        break;
+    case MenuCommand::ReportLimitsWiz:
+        reportLimitsWizard()->exec();
+        break;
+    case MenuCommand::CopyPageSetups:
+        pageSetupWizard()->exec();
+        break;
+    case MenuCommand::TBWiz:
+        titleBlockWizard()->exec();
+        break;
+    case MenuCommand::ScriptBrowser:
+        openScriptBrowser(false);
+        break;
+    case MenuCommand::CommandCapture:
+        openCommandCapture();
+        break;
+    default:
+        // The windows of the other items join the owner as they are built.
+        break;
+    }
+}
+
+frmOptions* MainController::options() {
+    if (m_options)
+        return m_options;
+    frmMain* w = m_main.get();
+    m_options = new frmOptions(m_services, w->settings(), w);
+    connect(m_options, &frmOptions::blocksChosen, w, &frmMain::setBlocks);
+    connect(m_options, &frmOptions::outputFormatsChanged, w, &frmMain::fillOutputFormats);
+    connect(m_options, &frmOptions::scrOutputPathChanged, w, &frmMain::setScrOutputPath);
+    connect(m_options, &frmOptions::ltChanged, w, &frmMain::applyMenuStates);
+    connect(m_options, &frmOptions::trialRunAndNoSaveCleared, w, &frmMain::clearTrialRunAndNoSave);
+    connect(m_options, &frmOptions::userTagsRequested, this, [this] { userTags()->exec(); });
+    connect(m_options, &frmOptions::endWithoutSavingRequested, this,
+            &MainController::endWithoutSavingRequested);
+    connect(m_options, &frmOptions::mainWindowGeometryResetRequested, w, [w] { MoveToResetGeometry(w); });
+    connect(m_options, &frmOptions::previewHideRequested, this, [this] {
+        if (m_preview)
+            m_preview->hide();
+    });
+    return m_options;
+}
+
+frmVARSetup* MainController::userTags() {
+    if (!m_userTags)
+        m_userTags = new frmVARSetup(m_services.store, m_services.boxes, m_main->settings(), m_main.get());
+    return m_userTags;
+}
+
+frmScrComplete* MainController::completionWindow() {
+    if (!m_complete) {
+        m_complete = new frmScrComplete(m_services.store, m_main->settings(), m_main.get());
+        // One road to the options window: every request goes through the main window's signal.
+        frmMain* w = m_main.get();
+        connect(m_complete, &frmScrComplete::optionsRequested, w, [w] { emit w->optionsRequested(true); });
+    }
+    return m_complete;
+}
+
+frmNightRun* MainController::nightRun() {
+    if (!m_nightRun) {
+        m_nightRun = new frmNightRun(m_services.clock, m_main.get());
+        connect(m_nightRun, &frmNightRun::createAndRunRequested, this, [this] { createAndRun(); });
+        auto* run = m_main->findChild<QPushButton*>(QStringLiteral("cmdCreateAndRun"));
+        connect(m_nightRun, &frmNightRun::runButtonChanged, run, [run](const QString& caption, bool enabled) {
+            run->setText(caption);
+            run->setEnabled(enabled);
+        });
+    }
+    return m_nightRun;
+}
+
+frmTips* MainController::tips() {
+    if (!m_tips)
+        m_tips = new frmTips(m_services.store, m_main->settings(), m_services.env, m_main.get());
+    return m_tips;
+}
+
+void MainController::showTipOfTheDay() {
+    tips()->showModal();
+}
+
+frmResetAcadSysVars* MainController::resetSystemVariables() {
+    if (!m_reset) {
+        m_reset = new frmResetAcadSysVars(m_services, m_main->settings(), m_main.get());
+        connect(m_reset, &frmResetAcadSysVars::optionsRequested, this, [this](bool autoCadExe) {
+            options()->openModeless();
+            options()->focusField(autoCadExe ? frmOptions::Field::AutoCADExe : frmOptions::Field::TextEditor);
+        });
+    }
+    return m_reset;
+}
+
+frmWriteScriptToLoc* MainController::writeScriptToLocation() {
+    if (!m_writeToLoc) {
+        frmMain* w = m_main.get();
+        m_writeToLoc = new frmWriteScriptToLoc(m_services, w);
+        connect(m_writeToLoc, &frmWriteScriptToLoc::createRequested, this,
+                [this, w](const QString& folder, const QString& name) {
+                    ScriptToLocation::Hooks hooks;
+                    hooks.scrOutputPath = [w] { return w->scrOutputPath(); };
+                    hooks.setScrOutputPath = [w](const QString& path) { w->setScrOutputPath(path); };
+                    hooks.compile = [w] { return w->compile(); };
+                    hooks.refreshFiles = [this] { m_writeToLoc->refreshFiles(); };
+                    hooks.hide = [this] { m_writeToLoc->hide(); };
+                    ScriptToLocation::write(folder, name, hooks, m_services.boxes);
+                });
+    }
+    return m_writeToLoc;
+}
+
+frmRunMonitor* MainController::runMonitor() {
+    if (!m_runMonitor) {
+        frmMain* w = m_main.get();
+        m_runMonitor = new frmRunMonitor(m_services, w);
+        connect(m_runMonitor, &frmRunMonitor::queueFailedRequested, this, [w](const QStringList& drawings) {
+            w->queue().SetEntries(drawings);
+            w->refreshQueueControls();
+        });
+    }
+    return m_runMonitor;
+}
+
+bool MainController::runInConsole() {
+    const QString alert = QStringLiteral("Kestrune Alert");
+    if (m_runMonitor && m_runMonitor->run() && m_runMonitor->run()->isRunning()) {
+        m_services.boxes.ok(alert,
+                            QStringLiteral("A console run is still going. Cancel it or wait for its end."));
+        m_runMonitor->show();
+        m_runMonitor->raise();
+        return false;
+    }
+    Settings current = m_main->settings();
+    m_main->collect(current, false);
+    const ConsolePlanResult planned = planConsoleRun(current, m_main->queue().Entries(), m_main->userScript(),
+                                                     m_services.env, m_services.user, m_services.clock);
+    if (!planned.plan) {
+        m_services.boxes.ok(alert, planned.error);
+        return false;
+    }
+    runMonitor()->startRun(*planned.plan);
+    m_runMonitor->show();
+    m_runMonitor->raise();
+    m_runMonitor->activateWindow();
+    return true;
+}
+
+PickerWindow* MainController::saveAsFolderPicker() {
+    if (!m_outDirSelect)
+        m_outDirSelect = new PickerWindow(PickerWindow::Kind::SaveAsFolder, m_services, m_main.get());
+    return m_outDirSelect;
+}
+
+void MainController::showCompletionWindow(const QString& path, const QString& note) {
+    // The completion window stays away while the options window is on screen.
+    if (m_options && m_options->isVisible())
+        return;
+    frmScrComplete* complete = completionWindow();
+    complete->setOutputPath(path);
+    complete->setFirstParagraph(note.isEmpty() ? frmScrComplete::designFirstParagraph() : note);
+    complete->exec();
+}
+
+void MainController::handBackTo(WizardWindow* wizard) {
+    connect(wizard, &WizardWindow::userScriptCreated, m_main.get(), &frmMain::replaceUserScript);
+    wizard->setSettings(m_main->settings());
+}
+
+frmPurgeWiz* MainController::purgeWizard() {
+    if (!m_purgeWiz) {
+        m_purgeWiz = new frmPurgeWiz(m_services.boxes, m_main.get());
+        handBackTo(m_purgeWiz);
+    }
+    return m_purgeWiz;
+}
+
+frmRepTextWiz* MainController::replaceTextWizard() {
+    if (!m_repTextWiz) {
+        m_repTextWiz = new frmRepTextWiz(m_services.boxes, m_services.env, m_main.get());
+        handBackTo(m_repTextWiz);
+    }
+    return m_repTextWiz;
+}
+
+frmLOGTextWiz* MainController::logTextWizard() {
+    if (!m_logTextWiz) {
+        m_logTextWiz = new frmLOGTextWiz(m_services.boxes, m_services.env, m_main.get());
+        handBackTo(m_logTextWiz);
+    }
+    return m_logTextWiz;
+}
+
+frmReportLimitsWiz* MainController::reportLimitsWizard() {
+    if (!m_limitsWiz) {
+        m_limitsWiz = new frmReportLimitsWiz(m_services.boxes, m_services.env, m_main.get());
+        handBackTo(m_limitsWiz);
+    }
+    return m_limitsWiz;
+}
+
+frmPageSetupInWiz* MainController::pageSetupWizard() {
+    if (!m_pageSetupWiz) {
+        m_pageSetupWiz = new frmPageSetupInWiz(m_services.boxes, m_main.get());
+        handBackTo(m_pageSetupWiz);
+    }
+    return m_pageSetupWiz;
+}
+
+frmTBWiz* MainController::titleBlockWizard() {
+    if (!m_tbWiz) {
+        m_tbWiz = new frmTBWiz(m_services, m_main->settings(), m_main.get());
+        handBackTo(m_tbWiz);
+        connect(m_tbWiz, &frmTBWiz::userTagsRequested, this, [this] {
+            userTags()->exec();
+            m_tbWiz->refreshOnActivation();
+        });
+    }
+    return m_tbWiz;
+}
+
+frmSCREdit* MainController::scriptEditor() {
+    if (!m_editor) {
+        frmMain* w = m_main.get();
+        m_editor = new frmSCREdit(m_services.store, w->settings(), w);
+        connect(m_editor, &frmSCREdit::scriptAccepted, w, &frmMain::replaceUserScript);
+        connect(m_editor, &frmSCREdit::lispSelectorRequested, this, [this] {
+            lispSelector()->exec();
+            m_editor->focusText();
+        });
+        connect(m_editor, &frmSCREdit::userTagsRequested, this, [this] {
+            userTags()->exec();
+            m_editor->focusText();
+        });
+    }
+    return m_editor;
+}
+
+frmLispSelector* MainController::lispSelector() {
+    if (!m_lispSelector) {
+        m_lispSelector = new frmLispSelector(m_services.env.style, scriptEditor());
+        m_lispSelector->setSettings(m_main->settings(), m_services.boxes);
+        connect(m_lispSelector, &frmLispSelector::lineChosen, m_editor, &frmSCREdit::appendLine);
+    }
+    return m_lispSelector;
+}
+
+frmDirSelector* MainController::favouritesWindow() {
+    if (!m_favourites) {
+        frmMain* w = m_main.get();
+        m_favourites = new frmDirSelector(m_services, w->favourites(), w);
+        connect(m_favourites, &frmDirSelector::directoryRequested, w,
+                [this, w](const QString& dir) { m_favourites->directoryMoveEnded(w->moveSelectorTo(dir)); });
+    }
+    return m_favourites;
+}
+
+frmDirWideBrowser* MainController::wideBrowser() {
+    if (!m_wideBrowser) {
+        frmMain* w = m_main.get();
+        m_wideBrowser = new frmDirWideBrowser(m_services, w);
+        connect(m_wideBrowser, &frmDirWideBrowser::directoryChanged, w, &frmMain::setSelectorDirectory);
+    }
+    return m_wideBrowser;
+}
+
+frmDWGFilter* MainController::filterWindow() {
+    if (!m_filter) {
+        frmMain* w = m_main.get();
+        m_filter = new frmDWGFilter(m_services, w);
+        connect(m_filter, &frmDWGFilter::patternChosen, w, &frmMain::setSelectorPattern);
+    }
+    return m_filter;
+}
+
+void MainController::openScriptEditor() {
+    frmSCREdit* editor = scriptEditor();
+    editor->load(m_main->userScript());
+    editor->exec();
+    m_main->raise();
+    m_main->activateWindow();
+}
+
+CreateAndRunOutcome MainController::createAndRun() {
+    QString note;
+    CreateAndRunHooks hooks;
+    hooks.setCompletionFirstParagraph = [&note](const QString& text) { note = text; };
+    hooks.compile = [this, &note] { return m_main->compile(note); };
+    hooks.scriptPath = [this] { return m_main->scrOutputPath(); };
+    hooks.showOptions = [this] {
+        options()->openModeless();
+        options()->focusField(frmOptions::Field::AutoCADExe);
+    };
+    hooks.compileSessions = [this, &note](int sessions) { return m_main->compileSessions(note, sessions); };
+    return CreateAndRun(m_main->settings(), hooks, m_services.starter, m_services.boxes,
+                        m_services.env.style);
+}
+
+void MainController::viewBatchScript(const QString& path) {
+    ViewBatchScript(
+        m_services.starter, m_services.boxes, m_main->settings().text(Key::TextEditor),
+        path.isEmpty() ? m_main->scrOutputPath() : path,
+        [this] {
+            options()->openModeless();
+            options()->focusField(frmOptions::Field::TextEditor);
+        },
+        m_services.env.style);
+}
+
+frmFileLists* MainController::fileLists() {
+    if (!m_fileLists) {
+        frmMain* w = m_main.get();
+        m_fileLists = new frmFileLists(m_services, w->settings(), w->queue(), w);
+        // The queue's controls follow the loaded list, an empty one included.
+        connect(m_fileLists, &frmFileLists::listLoaded, w, &frmMain::refreshQueueControls);
+        connect(m_fileLists, &frmFileLists::textEditorSetupRequested, this, [this] {
+            frmOptions* o = options();
+            QTimer::singleShot(0, o, [o] { o->focusField(frmOptions::Field::TextEditor); });
+            o->openModal();
+        });
+    }
+    return m_fileLists;
+}
+
+frmScrBrowser* MainController::scriptBrowser() {
+    if (!m_scrBrowser) {
+        frmMain* w = m_main.get();
+        m_scrBrowser = new frmScrBrowser(m_services, w);
+        m_scrBrowser->setUserScriptEmpty(w->userScript().isEmpty());
+        connect(w, &frmMain::userScriptEmptyChanged, m_scrBrowser, &frmScrBrowser::setUserScriptEmpty);
+        connect(m_scrBrowser, &frmScrBrowser::scriptHandedOver, w,
+                [w](const QString& script, const QString& name) {
+                    w->replaceUserScript(script);
+                    w->setScriptName(name);
+                });
+    }
+    return m_scrBrowser;
+}
+
+void MainController::openScriptBrowser(bool followSelector) {
+    frmScrBrowser* browser = scriptBrowser();
+    if (followSelector)
+        browser->setDirectory(m_main->selectorFolder());
+    browser->openModal();
+}
+
+frmcapture* MainController::commandCapture() {
+    if (!m_capture) {
+        frmMain* w = m_main.get();
+        m_capture = new frmcapture(m_services, w);
+        connect(m_capture, &frmcapture::scriptCaptured, w, [w](const QString& script) {
+            w->replaceUserScript(script);
+            w->setScriptName(QString());
+        });
+    }
+    return m_capture;
+}
+
+void MainController::openCommandCapture() {
+    commandCapture()->openModal();
+}
+
+frmDWGPreview* MainController::preview() {
+    if (!m_preview) {
+        m_preview = new frmDWGPreview(m_services.store, m_main.get());
+    }
+    return m_preview;
+}
+
+frmDWGRevScan* MainController::versionScan() {
+    if (!m_versionScan)
+        m_versionScan =
+            new frmDWGRevScan(m_services, m_main->queue(), m_main->selectorFolder(), m_main.get());
+    return m_versionScan;
+}
+
+frmQuickPick* MainController::quickPick() const {
+    return m_quickPick;
+}
+
+frmQueueQuickPick* MainController::queueQuickPick() const {
+    return m_queueQuickPick;
+}
+
+void MainController::openQuickPick() {
+    if (m_quickPick) {
+        m_quickPick->raise();
+        return;
+    }
+    frmMain* w = m_main.get();
+    m_quickPick = new frmQuickPick(m_services, w->selectorFolder(), w->selectorPattern(), w);
+    connect(m_quickPick, &frmQuickPick::previewRequested, this, [this](const QString& path) {
+        if (m_preview)
+            m_preview->previewDrawing(path);
+    });
+    connect(m_quickPick, &frmQuickPick::closed, this, [this] {
+        // Deleted later; the next opening makes a new one now.
+        m_quickPick = nullptr;
+        quickPickClosed();
+    });
+    m_quickPick->openAtStoredPlace();
+    w->hide();
+}
+
+void MainController::openQueueQuickPick() {
+    if (m_queueQuickPick) {
+        m_queueQuickPick->raise();
+        return;
+    }
+    frmMain* w = m_main.get();
+    m_queueQuickPick = new frmQueueQuickPick(m_services, w->queue().Entries(), w);
+    connect(m_queueQuickPick, &frmQueueQuickPick::previewRequested, this, [this](const QString& path) {
+        if (m_preview)
+            m_preview->previewDrawing(path);
+    });
+    connect(m_queueQuickPick, &frmQueueQuickPick::closed, this, [this] {
+        m_queueQuickPick = nullptr;
+        quickPickClosed();
+    });
+    m_queueQuickPick->openAtStoredPlace();
+    w->hide();
+}
+
+void MainController::quickPickClosed() {
+    if (!m_main)
+        return;
+    m_main->refreshSelectorFileView();
+    m_main->show();
+}
+
+} // namespace kestrune

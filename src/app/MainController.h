@@ -1,0 +1,176 @@
+#pragma once
+
+#include "settings/AppServices.h"
+#include "app/MainMenus.h"
+#include "script/CreateAndRun.h"
+
+#include <memory>
+#include <QObject>
+#include <QPointer>
+
+namespace kestrune {
+
+class frmMain;
+class frmNightRun;
+class PickerWindow;
+class frmResetAcadSysVars;
+class frmTips;
+class frmWriteScriptToLoc;
+class frmOptions;
+class frmLispSelector;
+class frmLOGTextWiz;
+class frmPageSetupInWiz;
+class frmPurgeWiz;
+class frmRepTextWiz;
+class frmReportLimitsWiz;
+class WizardWindow;
+class frmScrComplete;
+class frmTBWiz;
+class frmSCREdit;
+class frmVARSetup;
+class frmFileLists;
+class frmScrBrowser;
+class frmcapture;
+class frmDWGPreview;
+class frmDWGRevScan;
+class frmQuickPick;
+class frmQueueQuickPick;
+class frmRunMonitor;
+class frmDirSelector;
+class frmDirWideBrowser;
+class frmDWGFilter;
+
+/// The owner of the windows. It creates the main window, runs start-up and exit in order,
+/// creates every secondary window on first use and keeps it for the run, and joins the
+/// windows by signals and slots. No window reaches another window but through here.
+class MainController : public QObject {
+    Q_OBJECT
+  public:
+    explicit MainController(AppServices& services, QObject* parent = nullptr);
+    ~MainController() override;
+
+    /// The start-up sequence: the main window is created and loads the settings; unless the
+    /// program runs from a root directory it gets its caption, is shown, the tip of the day
+    /// follows when asked for, and the program directory is recorded. A program folder that
+    /// cannot be written is told once a run, naming it. False when the program
+    /// must end without a window (the window is gone then).
+    bool start();
+
+    /// Null before start() and after a refused start.
+    frmMain* mainWindow() const { return m_main.get(); }
+
+    /// The secondary windows, each created hidden on first use and then kept.
+    frmOptions* options();
+    frmVARSetup* userTags();
+    frmScrComplete* completionWindow();
+    /// Its timer ticks from this first use for the rest of the run.
+    frmNightRun* nightRun();
+    frmTips* tips();
+    frmResetAcadSysVars* resetSystemVariables();
+    /// `frmOUTDirSelect`, behind the SAVEAS tab's "Browse".
+    PickerWindow* saveAsFolderPicker();
+    frmWriteScriptToLoc* writeScriptToLocation();
+
+    /// The drawing preview window, kept for the run.
+    frmDWGPreview* preview();
+    /// "&Scan for DWG files by Versions": discarded when closed, made afresh at the next opening.
+    frmDWGRevScan* versionScan();
+    /// The quick pick windows: opened by openQuickPick()/openQueueQuickPick(), discarded when
+    /// closed (null then).
+    frmQuickPick* quickPick() const;
+    frmQueueQuickPick* queueQuickPick() const;
+    /// Shows a quick pick window at its stored place and hides the main window until it closes.
+    void openQuickPick();
+    void openQueueQuickPick();
+
+    /// "&Show Tip of the Day", and start-up when TipsShow is 1 (the program connects it).
+    void showTipOfTheDay();
+    /// A wizard discarded by its close box is made afresh at the next opening.
+    frmPurgeWiz* purgeWizard();
+    frmRepTextWiz* replaceTextWizard();
+    frmLOGTextWiz* logTextWizard();
+    frmReportLimitsWiz* reportLimitsWizard();
+    frmPageSetupInWiz* pageSetupWizard();
+    frmTBWiz* titleBlockWizard();
+    frmSCREdit* scriptEditor();
+    /// Owned by the editor, whose text it extends.
+    frmLispSelector* lispSelector();
+    /// The selector's companions: favourites, the wide directory browser, saved filters.
+    frmDirSelector* favouritesWindow();
+    frmDirWideBrowser* wideBrowser();
+    frmDWGFilter* filterWindow();
+
+    /// "File&Lists": made once, then only hidden.
+    frmFileLists* fileLists();
+    /// The script browser and the command capture; discarded by their close boxes, so they
+    /// are made afresh at the next opening (null until then).
+    frmScrBrowser* scriptBrowser();
+    frmcapture* commandCapture();
+    /// "Script &Browser" (where the browser was) and "&Browse" (the selector's directory).
+    void openScriptBrowser(bool followSelector);
+    void openCommandCapture();
+
+    /// The advanced script editor over a fresh copy of the user script, modal; the main
+    /// window comes back to the front when it closes.
+    void openScriptEditor();
+
+    /// "Create && &RUN Batch Script".
+    CreateAndRunOutcome createAndRun();
+    /// The run monitor, not modal; "&Queue Failed" replaces the queue.
+    frmRunMonitor* runMonitor();
+    /// "&Run in Console...": the console run of the queue and user script as the windows hold
+    /// them, shown in the run monitor. False when none was started (the reason was shown).
+    bool runInConsole();
+    /// "&View Previous Batch Script" (SCROutputPath) and the editor after a compile (the
+    /// path that compile wrote, which differs when the script went to another location).
+    void viewBatchScript(const QString& path = {});
+    /// What a main-menu item asks for.
+    void runMenuCommand(MenuCommand command);
+
+  signals:
+    /// TipsShow is 1: the tip of the day, shown modally; start-up goes on when it closes.
+    void tipOfTheDayRequested();
+    /// "Reset Entire Kestrune Registry" done: the program ends now, without SaveSettings.
+    void endWithoutSavingRequested();
+
+  private:
+    void connectMainWindow();
+    void showCompletionWindow(const QString& path, const QString& note);
+    /// A new wizard joins the main window: its script replaces the user script.
+    void handBackTo(WizardWindow* wizard);
+    /// A quick pick window has gone: the selector re-reads its folder, the main window shows.
+    void quickPickClosed();
+
+    AppServices& m_services;
+    std::unique_ptr<frmMain> m_main;
+    frmOptions* m_options = nullptr;
+    frmVARSetup* m_userTags = nullptr;
+    frmScrComplete* m_complete = nullptr;
+    frmNightRun* m_nightRun = nullptr;
+    frmTips* m_tips = nullptr;
+    frmResetAcadSysVars* m_reset = nullptr;
+    PickerWindow* m_outDirSelect = nullptr;
+    frmWriteScriptToLoc* m_writeToLoc = nullptr;
+    QPointer<frmPurgeWiz> m_purgeWiz;
+    QPointer<frmRepTextWiz> m_repTextWiz;
+    QPointer<frmLOGTextWiz> m_logTextWiz;
+    QPointer<frmReportLimitsWiz> m_limitsWiz;
+    QPointer<frmPageSetupInWiz> m_pageSetupWiz;
+    QPointer<frmTBWiz> m_tbWiz;
+    bool m_toldFolderUnwritable = false;
+    frmSCREdit* m_editor = nullptr;
+    frmLispSelector* m_lispSelector = nullptr;
+    frmFileLists* m_fileLists = nullptr;
+    QPointer<frmScrBrowser> m_scrBrowser;
+    QPointer<frmcapture> m_capture;
+    frmDWGPreview* m_preview = nullptr;
+    QPointer<frmDWGRevScan> m_versionScan;
+    QPointer<frmQuickPick> m_quickPick;
+    QPointer<frmQueueQuickPick> m_queueQuickPick;
+    frmRunMonitor* m_runMonitor = nullptr;
+    frmDirSelector* m_favourites = nullptr;
+    frmDirWideBrowser* m_wideBrowser = nullptr;
+    frmDWGFilter* m_filter = nullptr;
+};
+
+} // namespace kestrune

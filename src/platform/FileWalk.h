@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <QString>
+#include <QStringList>
+
+namespace kestrune {
+
+/// The "+" add's report: title "Scan Complete", text the count followed by
+/// " Files Added to Queue.".
+inline const QString kScanCompleteTitle = QStringLiteral("Scan Complete");
+QString scanCompleteText(qint64 count);
+
+/// What a walk hands back to the window while it runs.
+struct WalkCallbacks {
+    /// Called at the start of every directory, before it is listed; the window lets pending
+    /// events run here so that it repaints during a long walk.
+    std::function<void(const QString& dir)> enteringDirectory;
+    /// Called for every path that would have been added but whose name a batch script line
+    /// cannot carry (see scriptNameFault; a name on disk that is not valid UTF-8 counts as
+    /// NotText). Such a path is never added nor counted. A directory whose name is not valid
+    /// UTF-8 cannot be walked and is reported here too, with a separator at its end.
+    std::function<void(const QString& path)> skipped;
+};
+
+/// `AddFilesRecursive` (dir, pattern, list): depth first, entries in the order the file
+/// system returns them (hidden ones included); every file whose name has at least as many
+/// characters as the pattern and matches it by the wildcard match is passed to `append` as
+/// dir + separator + name and counted. Directories are walked,
+/// never appended, even when their names match. A directory that cannot be listed is
+/// skipped silently. Symbolic links to directories are followed, but no directory is walked
+/// twice, so links that form a cycle end the descent there. An empty `dir` walks nothing
+/// (it would otherwise become the root of the whole file system).
+///
+/// Returns the number of paths this call appended.
+qint64 AddFilesRecursive(const QString& dir, const QString& pattern,
+                         const std::function<void(const QString&)>& append,
+                         const WalkCallbacks& callbacks = {});
+
+/// The same walk into a string list.
+qint64 AddFilesRecursive(const QString& dir, const QString& pattern, QStringList& list,
+                         const WalkCallbacks& callbacks = {});
+
+/// `PathExists` (path, directory flag): false for an empty path. With the flag, true when
+/// the path names an existing directory or file (a path ending in a separator only a
+/// directory); without it, true when it names a normal file. The last part of the path may
+/// hold the wildcards * and ?; then any match counts. Any failure gives false.
+bool PathExists(const QString& path, bool directory);
+
+/// `FileNameMatches` (path, name): looks for the path (its last part may hold * and ?) and
+/// compares the name of the first file found with `name`, both upper-cased. False when no
+/// file is found; nullopt when the search itself fails (the folder cannot be read), which
+/// the caller handles as it handles any failure of its own.
+std::optional<bool> FileNameMatches(const QString& path, const QString& name);
+
+} // namespace kestrune

@@ -1,0 +1,72 @@
+#include "settings/WorkingState.h"
+
+#include "platform/TextLines.h"
+
+namespace kestrune {
+
+WorkingStateFiles WorkingStateFiles::of(const AppEnvironment& env) {
+    const QString base = env.dataDir() + env.userName;
+    return {base + QStringLiteral("-list.tmp"), base + QStringLiteral("-scr.tmp"),
+            base + QStringLiteral("-s.tmp")};
+}
+
+namespace {
+
+std::optional<QString> readPresentText(const QString& path, qint64 maxBytes) {
+    if (!normalFileExists(path))
+        return std::nullopt;
+    const auto bytes = readWholeFile(path, nullptr, maxBytes);
+    if (!bytes)
+        return std::nullopt;
+    return decodeText(*bytes);
+}
+
+} // namespace
+
+void readWorkingState(const WorkingStateFiles& files, WorkingState& state, EncodedLines* undecodedQueue) {
+    // A queue of many thousand lines is decoded line by line, once, or only where it is shown.
+    if (normalFileExists(files.queue)) {
+        if (auto bytes = readWholeFile(files.queue, nullptr, readlimits::kQueue)) {
+            EncodedLines encoded(std::move(*bytes));
+            if (undecodedQueue) {
+                *undecodedQueue = std::move(encoded);
+            } else {
+                QStringList lines = encoded.decodeAll();
+                if (state.queue.isEmpty())
+                    state.queue = std::move(lines);
+                else
+                    state.queue += lines;
+            }
+        }
+    }
+    if (const auto text = readPresentText(files.script, readlimits::kTextBox))
+        if (const auto script = textBoxFromFileText(*text))
+            state.script = *script;
+    if (const auto text = readPresentText(files.scriptName, readlimits::kTextBox)) {
+        const QStringList lines = splitLines(*text);
+        state.scriptName = lines.isEmpty() ? QString() : lines.first();
+    } else {
+        state.scriptName.clear();
+    }
+}
+
+QByteArray queueFileBytes(const QStringList& queue) {
+    return encodeText(joinLinesCrLf(queue));
+}
+
+WorkingStateWriteResult writeWorkingState(const WorkingStateFiles& files, const WorkingState& state,
+                                          const AtomicWriteHooks* hooks) {
+    const std::pair<QString, QByteArray> writes[] = {
+        {files.queue, queueFileBytes(state.queue)},
+        {files.script, textBoxFileBytes(state.script)},
+        {files.scriptName, textBoxFileBytes(state.scriptName)},
+    };
+    for (const auto& [path, bytes] : writes) {
+        const FileResult r = writeFileAtomically(path, bytes, hooks);
+        if (!r.ok())
+            return {r, path};
+    }
+    return {};
+}
+
+} // namespace kestrune

@@ -1,0 +1,199 @@
+#include "shell/Options.h"
+
+#include "settings/NumberText.h"
+#include "platform/CadPathMap.h"
+
+#include <algorithm>
+#include <QDir>
+#include <QFileInfo>
+
+namespace kestrune {
+
+namespace {
+QString flagText(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+SettingValue valueOf(Key key, const QString& value) {
+    const SettingDef& def = definition(key);
+    return {sectionName(def.section), QString::fromUtf16(def.name), value};
+}
+
+SettingValue valueOf(OtherKey key, const QString& value) {
+    const SettingDef& def = definition(key);
+    return {sectionName(def.section), QString::fromUtf16(def.name), value};
+}
+} // namespace
+
+OptionsForm OptionsFormFrom(const Settings& s) {
+    OptionsForm f;
+    f.r14 = s.number(Key::R14) == 1;
+    f.lt = s.number(Key::LT) == 1;
+    f.autoCADExe = s.text(Key::AutoCADEXE);
+    f.switches = s.text(Key::Switches);
+    f.normalOutput = s.number(Key::OutputToDefaultPath) == 1;
+    f.outputNorm = s.text(Key::OutputNorm);
+    f.outputAlt = s.text(Key::OutputAlt);
+    f.textEditor = s.text(Key::TextEditor);
+    f.autoLaunchEditor = s.flag(Key::AutoLaunchEditor);
+    f.autoADDFavourites = s.flag(Key::AutoADDFavourites);
+    f.dwgPreviewShow = s.flag(Key::DWGPreviewShow);
+    f.autoMinimize = s.flag(Key::AutoMinimize);
+    f.trialRunDelay = s.text(Key::TrialRunDelay);
+    f.verifyFiles = s.flag(Key::VerifyFiles);
+    f.warnDoubleSpace = s.flag(Key::WarnDoubleSpace);
+    f.warnBlankLine = s.flag(Key::WarnBlankLine);
+    f.warnSpaceInBlank = s.flag(Key::WarnSpaceInBlank);
+    f.warnLineEndsWithSpace = s.flag(Key::WarnLineEndsWithSpace);
+    f.sessions = QString::number(s.number(Key::Sessions));
+    f.scriptSwitch = s.text(Key::ScriptSwitch);
+    f.cadPathMap = s.text(Key::CADPathMap);
+    return f;
+}
+
+std::optional<QString> CadRunFieldsFault(const OptionsForm& f) {
+    const std::optional<qint64> sessions = parseWholeNumber(f.sessions);
+    if (!sessions || *sessions < 1 || *sessions > 16)
+        return QStringLiteral("CAD Sessions must be a whole number from 1 to 16.");
+    if (f.scriptSwitch != QStringLiteral("/b") && f.scriptSwitch != QStringLiteral("-b"))
+        return QStringLiteral("The Script Switch must be /b or -b.");
+    if (const CadPathMap::Parsed map = CadPathMap::parse(f.cadPathMap); !map.map)
+        return map.error;
+    return std::nullopt;
+}
+
+QString ApplyOptions(const OptionsForm& f, Settings& s, ISettingsStore& store,
+                     const std::function<void()>& fillOutputFormats) {
+    s.setText(Key::OutputNorm, f.outputNorm);
+    s.setText(Key::OutputAlt, f.outputAlt);
+    s.setText(Key::TextEditor, f.textEditor);
+    const std::pair<Key, bool> flags[] = {
+        {Key::AutoLaunchEditor, f.autoLaunchEditor},
+        {Key::AutoADDFavourites, f.autoADDFavourites},
+        {Key::DWGPreviewShow, f.dwgPreviewShow},
+        {Key::AutoMinimize, f.autoMinimize},
+        {Key::WarnBlankLine, f.warnBlankLine},
+        {Key::WarnDoubleSpace, f.warnDoubleSpace},
+        {Key::WarnLineEndsWithSpace, f.warnLineEndsWithSpace},
+        {Key::WarnSpaceInBlank, f.warnSpaceInBlank},
+        {Key::VerifyFiles, f.verifyFiles},
+        {Key::LT, f.lt},
+    };
+    for (const auto& [key, on] : flags)
+        s.setFlag(key, on);
+    s.setText(Key::AutoCADEXE, f.autoCADExe);
+    s.setText(Key::Switches, f.switches);
+
+    // Every key of the window goes to the store in one write, after the output formats were
+    // filled from the new flags: a crash leaves the old options or the new ones.
+    QList<SettingValue> values;
+    for (const auto& [key, on] : flags)
+        values.append(valueOf(key, flagText(on)));
+
+    s.setFlag(Key::R14, f.r14);
+    if (fillOutputFormats)
+        fillOutputFormats();
+
+    s.setFlag(Key::OutputToDefaultPath, f.normalOutput);
+    const QString scrOutputPath = f.normalOutput ? f.outputNorm : f.outputAlt;
+
+    values.append(valueOf(Key::TextEditor, f.textEditor));
+    values.append(valueOf(Key::AutoCADEXE, f.autoCADExe));
+    values.append(valueOf(Key::Switches, f.switches));
+    values.append(valueOf(Key::OutputNorm, f.outputNorm));
+    values.append(valueOf(Key::OutputAlt, f.outputAlt));
+    values.append(valueOf(Key::TrialRunDelay, f.trialRunDelay));
+    if (!CadRunFieldsFault(f)) {
+        const QString sessions = QString::number(*parseWholeNumber(f.sessions));
+        if (sessions != QString::number(s.number(Key::Sessions))) {
+            values.append(valueOf(Key::Sessions, sessions));
+            s.setNumber(Key::Sessions, qint16(sessions.toInt()));
+        }
+        const std::pair<Key, QString> texts[] = {{Key::ScriptSwitch, f.scriptSwitch},
+                                                 {Key::CADPathMap, f.cadPathMap}};
+        for (const auto& [key, text] : texts)
+            if (text != s.text(key)) {
+                values.append(valueOf(key, text));
+                s.setText(key, text);
+            }
+    }
+    store.writeMany(values);
+    s.setText(Key::TrialRunDelay, f.trialRunDelay);
+    return scrOutputPath;
+}
+
+BlockTexts Release2000Blocks() {
+    return {QStringLiteral("SDI 1"), QStringLiteral("ZOOM E\r\nBLIPMODE OFF"),
+            QStringLiteral(";<blank line>"), QStringLiteral("SDI 0")};
+}
+
+BlockTexts Release14Blocks() {
+    return {QStringLiteral(";<blank>"), QStringLiteral("ZOOM E\r\nBLIPMODE OFF"),
+            QStringLiteral(";<blank line>"), QStringLiteral(";<blank line>")};
+}
+
+bool SwitchesTextAccepted(const QString& text) {
+    return text.isEmpty() || text.startsWith(u'/');
+}
+
+void ResetEntireRegistry(ISettingsStore& store) {
+    QStringList sections;
+    for (Section section : {Section::Compatible, Section::Paths, Section::Programs, Section::Startup,
+                            Section::UserTags, Section::Console})
+        sections << sectionName(section);
+    store.deleteSections(sections);
+}
+
+void ResetQuickPickPositions(ISettingsStore& store) {
+    QList<SettingValue> values;
+    for (OtherKey key : {OtherKey::QPLeft, OtherKey::QPTop, OtherKey::QPQueueLeft, OtherKey::QPQueueTop})
+        values.append(valueOf(key, QStringLiteral("0")));
+    store.writeMany(values);
+}
+
+void ResetScriptEditorPosition(ISettingsStore& store) {
+    store.writeMany({valueOf(OtherKey::SCREditLeft, QStringLiteral("0")),
+                     valueOf(OtherKey::SCREditTop, QStringLiteral("0"))});
+}
+
+void ResetPreviewPosition(ISettingsStore& store) {
+    store.writeMany({valueOf(OtherKey::DWGPreviewLeft, QStringLiteral("1000")),
+                     valueOf(OtherKey::DWGPreviewTop, QStringLiteral("1000"))});
+}
+
+QString PickedFilePath(const QString& folder, const QString& fileName, PathStyle style) {
+    const QChar sep = separatorOf(style);
+    return folder + (folder.endsWith(sep) ? QString() : QString(sep)) + fileName;
+}
+
+QString PickedScriptPath(const QString& folder, PathStyle style) {
+    return PickedFilePath(folder, QStringLiteral("kestrune.scr"), style);
+}
+
+bool IsProgramChoice(const QString& fileName, bool executable, PathStyle style) {
+    if (style == PathStyle::Windows)
+        return fileName.endsWith(QStringLiteral(".EXE"), Qt::CaseInsensitive);
+    return executable;
+}
+
+QStringList ProgramFilesIn(const QString& folder, PathStyle style) {
+    QStringList names;
+    const QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QFileInfo& info : entries) {
+        if (IsProgramChoice(info.fileName(), info.isExecutable(), style))
+            names << info.fileName();
+    }
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+std::array<MenuItemState, 4> SetMenus(bool lt) {
+    std::array<MenuItemState, 4> states{};
+    for (std::size_t i = 0; i < kLispMenuItems.size(); ++i)
+        states[i] = MenuItemState{kLispMenuItems[i], !lt};
+    return states;
+}
+
+} // namespace kestrune

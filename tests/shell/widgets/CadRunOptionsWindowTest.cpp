@@ -1,0 +1,94 @@
+#include "settings/AppServices.h"
+#include "shell/widgets/frmOptions.h"
+#include "gui/FormBuilder.h"
+#include "support/DesktopDoubles.h"
+#include "support/FakeMessageBoxes.h"
+#include "support/FakeProgramStarter.h"
+#include "support/MemorySettingsStore.h"
+#include "support/QtPrinters.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace kestrune;
+using namespace kestrune::test;
+
+namespace {
+
+// The "CAD Run" page of the options window: sessions, script switch and path map.
+class CadRunOptionsWindowTest : public testing::Test {
+  protected:
+    CadRunOptionsWindowTest()
+        : clock(QDateTime(QDate(2002, 3, 15), QTime(22, 22, 33))),
+          services{store, boxes, clock, program.env(), desktop.user, starter, desktop.clipboard},
+          settings(Settings::defaults(HostDefaults{})) {}
+
+    frmOptions& open() {
+        window = std::make_unique<frmOptions>(services, settings);
+        window->openModeless();
+        return *window;
+    }
+    QLineEdit* box(const char* name) { return control<QLineEdit>(window.get(), name); }
+    void ok() { QTest::mouseClick(control<QPushButton>(window.get(), "Command2"), Qt::LeftButton); }
+
+    MemorySettingsStore store;
+    FakeMessageBoxes boxes;
+    FixedClock clock;
+    TempProgramDir program;
+    FakeProgramStarter starter;
+    DesktopDoubles desktop;
+    AppServices services;
+    Settings settings;
+    std::unique_ptr<frmOptions> window;
+};
+
+TEST_F(CadRunOptionsWindowTest, ShowsTheStoredValuesOnItsOwnPage) {
+    settings.setNumber(Key::Sessions, 4);
+    settings.setText(Key::ScriptSwitch, QStringLiteral("-b"));
+    settings.setText(Key::CADPathMap, QStringLiteral("/=Z:\\"));
+    open();
+    EXPECT_EQ(box("tbSessions")->text(), QStringLiteral("4"));
+    EXPECT_EQ(box("tbScriptSwitch")->text(), QStringLiteral("-b"));
+    EXPECT_EQ(box("tbCADPathMap")->text(), QStringLiteral("/=Z:\\"));
+    auto* tabs = control<QTabWidget>(window.get(), "SSTab1");
+    EXPECT_EQ(tabs->tabText(tabs->count() - 1), QStringLiteral("CAD Run"));
+    EXPECT_TRUE(tabs->widget(tabs->count() - 1)->isAncestorOf(box("tbCADPathMap")));
+}
+
+TEST_F(CadRunOptionsWindowTest, OkStoresTheNewValues) {
+    open();
+    box("tbSessions")->setText(QStringLiteral("3"));
+    box("tbScriptSwitch")->setText(QStringLiteral("-b"));
+    box("tbCADPathMap")->setText(QStringLiteral("/srv/projects/=P:\\"));
+    ok();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(settings.number(Key::Sessions), 3);
+    EXPECT_EQ(store.read("Paths", "CADPathMap", {}), QStringLiteral("/srv/projects/=P:\\"));
+    EXPECT_EQ(store.read("Paths", "ScriptSwitch", {}), QStringLiteral("-b"));
+}
+
+TEST_F(CadRunOptionsWindowTest, ABadValueKeepsTheWindowOpenOnItsPage) {
+    const char* const fields[][2] = {
+        {"tbSessions", "17"}, {"tbScriptSwitch", "/B"}, {"tbCADPathMap", "/srv"}};
+    for (const auto& [name, bad] : fields) {
+        open();
+        boxes.clear();
+        store.clearLog();
+        control<QTabWidget>(window.get(), "SSTab1")->setCurrentIndex(0);
+        box(name)->setText(QString::fromLatin1(bad));
+        ok();
+        EXPECT_TRUE(window->isVisible()) << name;
+        EXPECT_EQ(boxes.shown().size(), 1) << name;
+        EXPECT_TRUE(store.writeLog().isEmpty()) << name;
+        auto* tabs = control<QTabWidget>(window.get(), "SSTab1");
+        EXPECT_EQ(tabs->currentIndex(), tabs->count() - 1) << name;
+        window.reset();
+    }
+}
+
+} // namespace
