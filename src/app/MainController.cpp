@@ -19,7 +19,10 @@
 #include "queue/widgets/frmFileLists.h"
 #include "queue/widgets/frmQueueQuickPick.h"
 #include "queue/widgets/frmQuickPick.h"
-#include "script/ConsolePlan.h"
+#include "actions/CompileAction.h"
+#include "actions/ConsoleAction.h"
+#include "actions/CreateAndRunAction.h"
+#include "script/BatchCompile.h"
 #include "script/ConsoleRun.h"
 #include "script/ScriptToLocation.h"
 #include "script/Starters.h"
@@ -67,11 +70,16 @@ bool MainController::start() {
     m_lispSelector = nullptr;
     m_fileLists = nullptr;
     m_preview = nullptr;
-    m_favourites = nullptr;
+    m_favouritesWindow = nullptr;
     m_wideBrowser = nullptr;
     m_filter = nullptr;
     m_main.reset();
-    m_main = std::make_unique<frmMain>(m_services);
+    m_settings = std::make_unique<Settings>();
+    m_queue = std::make_unique<DrawingQueue>();
+    m_favourites = std::make_unique<Favourites>(m_services.env);
+    // Read before the first addition, so that adding never drops the favourites already kept.
+    m_favourites->LoadRecentDir();
+    m_main = std::make_unique<frmMain>(m_services, *m_settings, *m_queue, *m_favourites);
     // Connected before loading: loading itself may ask for the preview window.
     connectMainWindow();
     if (m_main->loadSettings() == LoadOutcome::RefusedRootDirectory) {
@@ -87,7 +95,7 @@ bool MainController::start() {
             m_services.boxes.ok(kAppTitle, programFolderNotWritableText(folder), MsgIcon::Warning);
         }
     }
-    if (m_main->settings().flag(Key::TipsShow))
+    if (m_settings->flag(Key::TipsShow))
         emit tipOfTheDayRequested();
     recordApplicationPath(m_services.store, m_services.env);
     return true;
@@ -96,20 +104,8 @@ bool MainController::start() {
 void MainController::connectMainWindow() {
     frmMain* w = m_main.get();
     connect(w, &frmMain::menuCommand, this, &MainController::runMenuCommand);
+    connect(w, &frmMain::compileRequested, this, [this] { compile(); });
     connect(w, &frmMain::createAndRunRequested, this, [this] { createAndRun(); });
-    connect(w, &frmMain::optionsRequested, this, [this](bool modal) {
-        if (modal) {
-            options()->openModal();
-            return;
-        }
-        // Only a compile whose script location failed asks without a modal run: the user is
-        // taken to that box.
-        options()->openModeless();
-        options()->focusField(frmOptions::Field::ScriptLocation);
-    });
-    connect(w, &frmMain::batchScriptEditorRequested, this,
-            [this](const QString& path) { viewBatchScript(path); });
-    connect(w, &frmMain::completionWindowRequested, this, &MainController::showCompletionWindow);
     connect(w, &frmMain::saveAsFolderPickRequested, this, [this] {
         std::optional<QString> chosen;
         const auto picked = connect(saveAsFolderPicker(), &PickerWindow::picked,
@@ -227,10 +223,9 @@ frmOptions* MainController::options() {
     if (m_options)
         return m_options;
     frmMain* w = m_main.get();
-    m_options = new frmOptions(m_services, w->settings(), w);
+    m_options = new frmOptions(m_services, *m_settings, w);
     connect(m_options, &frmOptions::blocksChosen, w, &frmMain::setBlocks);
     connect(m_options, &frmOptions::outputFormatsChanged, w, &frmMain::fillOutputFormats);
-    connect(m_options, &frmOptions::scrOutputPathChanged, w, &frmMain::setScrOutputPath);
     connect(m_options, &frmOptions::ltChanged, w, &frmMain::applyMenuStates);
     connect(m_options, &frmOptions::trialRunAndNoSaveCleared, w, &frmMain::clearTrialRunAndNoSave);
     connect(m_options, &frmOptions::userTagsRequested, this, [this] { userTags()->exec(); });
@@ -246,16 +241,14 @@ frmOptions* MainController::options() {
 
 frmVARSetup* MainController::userTags() {
     if (!m_userTags)
-        m_userTags = new frmVARSetup(m_services.store, m_services.boxes, m_main->settings(), m_main.get());
+        m_userTags = new frmVARSetup(m_services.store, m_services.boxes, *m_settings, m_main.get());
     return m_userTags;
 }
 
 frmScrComplete* MainController::completionWindow() {
     if (!m_complete) {
-        m_complete = new frmScrComplete(m_services.store, m_main->settings(), m_main.get());
-        // One road to the options window: every request goes through the main window's signal.
-        frmMain* w = m_main.get();
-        connect(m_complete, &frmScrComplete::optionsRequested, w, [w] { emit w->optionsRequested(true); });
+        m_complete = new frmScrComplete(m_services.store, *m_settings, m_main.get());
+        connect(m_complete, &frmScrComplete::optionsRequested, this, [this] { options()->openModal(); });
     }
     return m_complete;
 }
@@ -264,18 +257,14 @@ frmNightRun* MainController::nightRun() {
     if (!m_nightRun) {
         m_nightRun = new frmNightRun(m_services.clock, m_main.get());
         connect(m_nightRun, &frmNightRun::createAndRunRequested, this, [this] { createAndRun(); });
-        auto* run = m_main->findChild<QPushButton*>(QStringLiteral("cmdCreateAndRun"));
-        connect(m_nightRun, &frmNightRun::runButtonChanged, run, [run](const QString& caption, bool enabled) {
-            run->setText(caption);
-            run->setEnabled(enabled);
-        });
+        connect(m_nightRun, &frmNightRun::runButtonChanged, m_main.get(), &frmMain::setRunButton);
     }
     return m_nightRun;
 }
 
 frmTips* MainController::tips() {
     if (!m_tips)
-        m_tips = new frmTips(m_services.store, m_main->settings(), m_services.env, m_main.get());
+        m_tips = new frmTips(m_services.store, *m_settings, m_services.env, m_main.get());
     return m_tips;
 }
 
@@ -285,7 +274,7 @@ void MainController::showTipOfTheDay() {
 
 frmResetAcadSysVars* MainController::resetSystemVariables() {
     if (!m_reset) {
-        m_reset = new frmResetAcadSysVars(m_services, m_main->settings(), m_main.get());
+        m_reset = new frmResetAcadSysVars(m_services, *m_settings, m_main.get());
         connect(m_reset, &frmResetAcadSysVars::optionsRequested, this, [this](bool autoCadExe) {
             options()->openModeless();
             options()->focusField(autoCadExe ? frmOptions::Field::AutoCADExe : frmOptions::Field::TextEditor);
@@ -299,15 +288,7 @@ frmWriteScriptToLoc* MainController::writeScriptToLocation() {
         frmMain* w = m_main.get();
         m_writeToLoc = new frmWriteScriptToLoc(m_services, w);
         connect(m_writeToLoc, &frmWriteScriptToLoc::createRequested, this,
-                [this, w](const QString& folder, const QString& name) {
-                    ScriptToLocation::Hooks hooks;
-                    hooks.scrOutputPath = [w] { return w->scrOutputPath(); };
-                    hooks.setScrOutputPath = [w](const QString& path) { w->setScrOutputPath(path); };
-                    hooks.compile = [w] { return w->compile(); };
-                    hooks.refreshFiles = [this] { m_writeToLoc->refreshFiles(); };
-                    hooks.hide = [this] { m_writeToLoc->hide(); };
-                    ScriptToLocation::write(folder, name, hooks, m_services.boxes);
-                });
+                &MainController::writeScriptToFolder);
     }
     return m_writeToLoc;
 }
@@ -316,10 +297,7 @@ frmRunMonitor* MainController::runMonitor() {
     if (!m_runMonitor) {
         frmMain* w = m_main.get();
         m_runMonitor = new frmRunMonitor(m_services, w);
-        connect(m_runMonitor, &frmRunMonitor::queueFailedRequested, this, [w](const QStringList& drawings) {
-            w->queue().SetEntries(drawings);
-            w->refreshQueueControls();
-        });
+        connect(m_runMonitor, &frmRunMonitor::queueFailedRequested, w, &frmMain::replaceQueue);
     }
     return m_runMonitor;
 }
@@ -333,15 +311,14 @@ bool MainController::runInConsole() {
         m_runMonitor->raise();
         return false;
     }
-    Settings current = m_main->settings();
-    m_main->collect(current, false);
-    const ConsolePlanResult planned = planConsoleRun(current, m_main->queue().Entries(), m_main->userScript(),
-                                                     m_services.env, m_services.user, m_services.clock);
-    if (!planned.plan) {
-        m_services.boxes.ok(alert, planned.error);
+    ConsoleStart start = prepareConsoleRun(m_main->actionInputs(), actionServices(), *this);
+    if (!start.outcome.done()) {
+        if (start.outcome.status == ActionStatus::NotPlanned)
+            m_services.boxes.ok(alert, start.outcome.reason);
+        tellRefusal(start.outcome);
         return false;
     }
-    runMonitor()->startRun(*planned.plan);
+    runMonitor()->startRun(std::move(start.run));
     m_runMonitor->show();
     m_runMonitor->raise();
     m_runMonitor->activateWindow();
@@ -366,7 +343,7 @@ void MainController::showCompletionWindow(const QString& path, const QString& no
 
 void MainController::handBackTo(WizardWindow* wizard) {
     connect(wizard, &WizardWindow::userScriptCreated, m_main.get(), &frmMain::replaceUserScript);
-    wizard->setSettings(m_main->settings());
+    wizard->setSettings(*m_settings);
 }
 
 frmPurgeWiz* MainController::purgeWizard() {
@@ -411,7 +388,7 @@ frmPageSetupInWiz* MainController::pageSetupWizard() {
 
 frmTBWiz* MainController::titleBlockWizard() {
     if (!m_tbWiz) {
-        m_tbWiz = new frmTBWiz(m_services, m_main->settings(), m_main.get());
+        m_tbWiz = new frmTBWiz(m_services, *m_settings, m_main.get());
         handBackTo(m_tbWiz);
         connect(m_tbWiz, &frmTBWiz::userTagsRequested, this, [this] {
             userTags()->exec();
@@ -424,7 +401,7 @@ frmTBWiz* MainController::titleBlockWizard() {
 frmSCREdit* MainController::scriptEditor() {
     if (!m_editor) {
         frmMain* w = m_main.get();
-        m_editor = new frmSCREdit(m_services.store, w->settings(), w);
+        m_editor = new frmSCREdit(m_services.store, *m_settings, w);
         connect(m_editor, &frmSCREdit::scriptAccepted, w, &frmMain::replaceUserScript);
         connect(m_editor, &frmSCREdit::lispSelectorRequested, this, [this] {
             lispSelector()->exec();
@@ -441,20 +418,21 @@ frmSCREdit* MainController::scriptEditor() {
 frmLispSelector* MainController::lispSelector() {
     if (!m_lispSelector) {
         m_lispSelector = new frmLispSelector(m_services.env.style, scriptEditor());
-        m_lispSelector->setSettings(m_main->settings(), m_services.boxes);
+        m_lispSelector->setSettings(*m_settings, m_services.boxes);
         connect(m_lispSelector, &frmLispSelector::lineChosen, m_editor, &frmSCREdit::appendLine);
     }
     return m_lispSelector;
 }
 
 frmDirSelector* MainController::favouritesWindow() {
-    if (!m_favourites) {
+    if (!m_favouritesWindow) {
         frmMain* w = m_main.get();
-        m_favourites = new frmDirSelector(m_services, w->favourites(), w);
-        connect(m_favourites, &frmDirSelector::directoryRequested, w,
-                [this, w](const QString& dir) { m_favourites->directoryMoveEnded(w->moveSelectorTo(dir)); });
+        m_favouritesWindow = new frmDirSelector(m_services, *m_favourites, w);
+        connect(m_favouritesWindow, &frmDirSelector::directoryRequested, w, [this, w](const QString& dir) {
+            m_favouritesWindow->directoryMoveEnded(w->moveSelectorTo(dir));
+        });
     }
-    return m_favourites;
+    return m_favouritesWindow;
 }
 
 frmDirWideBrowser* MainController::wideBrowser() {
@@ -483,25 +461,89 @@ void MainController::openScriptEditor() {
     m_main->activateWindow();
 }
 
-CreateAndRunOutcome MainController::createAndRun() {
-    QString note;
-    CreateAndRunHooks hooks;
-    hooks.setCompletionFirstParagraph = [&note](const QString& text) { note = text; };
-    hooks.compile = [this, &note] { return m_main->compile(note); };
-    hooks.scriptPath = [this] { return m_main->scrOutputPath(); };
-    hooks.showOptions = [this] {
+ActionServices MainController::actionServices() const {
+    return {m_services.env, m_services.user, m_services.clock, m_services.boxes, m_services.starter};
+}
+
+void MainController::tellRefusal(const ActionOutcome& outcome) {
+    if (const QString text = refusalText(outcome.status); !text.isEmpty())
+        m_services.boxes.ok(compiletexts::kAlertTitle, text);
+}
+
+ActionOutcome MainController::compile() {
+    const ActionOutcome outcome = compileQueue(m_main->actionInputs(), actionServices(), *this);
+    tellRefusal(outcome);
+    return outcome;
+}
+
+ActionOutcome MainController::createAndRun() {
+    const ActionOutcome outcome =
+        kestrune::createAndRun(m_main->actionInputs(), actionServices(), *this, m_services.env.style);
+    tellRefusal(outcome);
+    return outcome;
+}
+
+void MainController::writeScriptToFolder(const QString& folder, const QString& name) {
+    ScriptToLocation::Steps steps;
+    steps.compile = [this](const QString& target) {
+        CompileTarget to;
+        to.path = target;
+        to.kind = CompileKind::ToLocation;
+        const ActionOutcome outcome = compileQueue(m_main->actionInputs(), actionServices(), *this, to);
+        tellRefusal(outcome);
+        return outcome.done();
+    };
+    steps.refreshFiles = [this] { m_writeToLoc->refreshFiles(); };
+    steps.hide = [this] { m_writeToLoc->hide(); };
+    ScriptToLocation::write(folder, name, steps, m_services.boxes);
+}
+
+QStringList MainController::reviewQueueProblems(const QStringList& drawings, const QStringList& problems) {
+    Q_UNUSED(drawings);
+    return m_main->reviewQueueProblems(problems);
+}
+
+void MainController::settingNeeded(NeededSetting setting) {
+    switch (setting) {
+    case NeededSetting::ScriptLocation:
+        options()->openModeless();
+        options()->focusField(frmOptions::Field::ScriptLocation);
+        break;
+    case NeededSetting::AutoCADExe:
         options()->openModeless();
         options()->focusField(frmOptions::Field::AutoCADExe);
-    };
-    hooks.compileSessions = [this, &note](int sessions) { return m_main->compileSessions(note, sessions); };
-    return CreateAndRun(m_main->settings(), hooks, m_services.starter, m_services.boxes,
-                        m_services.env.style);
+        break;
+    case NeededSetting::ConsoleExe:
+        // The box that follows names the setting; its field sits on the options window's
+        // console page, where the user goes from there.
+        break;
+    }
+}
+
+void MainController::busy(bool on) {
+    if (on)
+        m_busy.emplace();
+    else
+        m_busy.reset();
+}
+
+void MainController::compiled(const CompileReport& report) {
+    m_main->afterCompile(report);
+    // The first session's script stands for them all in the editor and the completion window.
+    const QString path = report.scripts.first();
+    if (m_settings->flag(Key::AutoLaunchEditor))
+        viewBatchScript(path);
+    if (m_settings->flag(Key::ShowSCRComplete))
+        showCompletionWindow(path, report.kind == CompileKind::CreateAndRun ? launchTexts::kRunFirstParagraph
+                                                                             : QString());
+    if (m_settings->flag(Key::AutoMinimize))
+        m_main->showMinimized();
 }
 
 void MainController::viewBatchScript(const QString& path) {
     ViewBatchScript(
-        m_services.starter, m_services.boxes, m_main->settings().text(Key::TextEditor),
-        path.isEmpty() ? m_main->scrOutputPath() : path,
+        m_services.starter, m_services.boxes, m_settings->text(Key::TextEditor),
+        path.isEmpty() ? scrOutputPath(*m_settings) : path,
         [this] {
             options()->openModeless();
             options()->focusField(frmOptions::Field::TextEditor);
@@ -512,7 +554,7 @@ void MainController::viewBatchScript(const QString& path) {
 frmFileLists* MainController::fileLists() {
     if (!m_fileLists) {
         frmMain* w = m_main.get();
-        m_fileLists = new frmFileLists(m_services, w->settings(), w->queue(), w);
+        m_fileLists = new frmFileLists(m_services, *m_settings, *m_queue, w);
         // The queue's controls follow the loaded list, an empty one included.
         connect(m_fileLists, &frmFileLists::listLoaded, w, &frmMain::refreshQueueControls);
         connect(m_fileLists, &frmFileLists::textEditorSetupRequested, this, [this] {
@@ -572,7 +614,7 @@ frmDWGPreview* MainController::preview() {
 frmDWGRevScan* MainController::versionScan() {
     if (!m_versionScan)
         m_versionScan =
-            new frmDWGRevScan(m_services, m_main->queue(), m_main->selectorFolder(), m_main.get());
+            new frmDWGRevScan(m_services, *m_queue, m_main->selectorFolder(), m_main.get());
     return m_versionScan;
 }
 
@@ -610,7 +652,7 @@ void MainController::openQueueQuickPick() {
         return;
     }
     frmMain* w = m_main.get();
-    m_queueQuickPick = new frmQueueQuickPick(m_services, w->queue().Entries(), w);
+    m_queueQuickPick = new frmQueueQuickPick(m_services, m_queue->Entries(), w);
     connect(m_queueQuickPick, &frmQueueQuickPick::previewRequested, this, [this](const QString& path) {
         if (m_preview)
             m_preview->previewDrawing(path);

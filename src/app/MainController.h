@@ -1,10 +1,17 @@
 #pragma once
 
-#include "settings/AppServices.h"
+#include "actions/ActionFace.h"
+#include "actions/ActionInputs.h"
+#include "actions/ActionOutcome.h"
 #include "app/MainMenus.h"
-#include "script/CreateAndRun.h"
+#include "gui/BusyPointer.h"
+#include "queue/DrawingQueue.h"
+#include "queue/Favourites.h"
+#include "settings/AppServices.h"
+#include "settings/Settings.h"
 
 #include <memory>
+#include <optional>
 #include <QObject>
 #include <QPointer>
 
@@ -43,7 +50,7 @@ class frmDWGFilter;
 /// The owner of the windows. It creates the main window, runs start-up and exit in order,
 /// creates every secondary window on first use and keeps it for the run, and joins the
 /// windows by signals and slots. No window reaches another window but through here.
-class MainController : public QObject {
+class MainController : public QObject, private IActionFace {
     Q_OBJECT
   public:
     explicit MainController(AppServices& services, QObject* parent = nullptr);
@@ -58,6 +65,9 @@ class MainController : public QObject {
 
     /// Null before start() and after a refused start.
     frmMain* mainWindow() const { return m_main.get(); }
+    /// What the windows share, made with the main window by start().
+    Settings& settings() { return *m_settings; }
+    DrawingQueue& queue() { return *m_queue; }
 
     /// The secondary windows, each created hidden on first use and then kept.
     frmOptions* options();
@@ -114,8 +124,10 @@ class MainController : public QObject {
     /// window comes back to the front when it closes.
     void openScriptEditor();
 
-    /// "Create && &RUN Batch Script".
-    CreateAndRunOutcome createAndRun();
+    /// "&Create Batch Script".
+    ActionOutcome compile();
+    /// "Create && &RUN Batch Script", also pressed by the night run.
+    ActionOutcome createAndRun();
     /// The run monitor, not modal; "&Queue Failed" replaces the queue.
     frmRunMonitor* runMonitor();
     /// "&Run in Console...": the console run of the queue and user script as the windows hold
@@ -134,6 +146,17 @@ class MainController : public QObject {
     void endWithoutSavingRequested();
 
   private:
+    // What the actions ask of the windows.
+    QStringList reviewQueueProblems(const QStringList& drawings, const QStringList& problems) override;
+    void settingNeeded(NeededSetting setting) override;
+    void compiled(const CompileReport& report) override;
+    void busy(bool on) override;
+
+    ActionServices actionServices() const;
+    /// A refused action says why in a box; every other outcome has spoken for itself.
+    void tellRefusal(const ActionOutcome& outcome);
+    void writeScriptToFolder(const QString& folder, const QString& name);
+
     void connectMainWindow();
     void showCompletionWindow(const QString& path, const QString& note);
     /// A new wizard joins the main window: its script replaces the user script.
@@ -142,7 +165,12 @@ class MainController : public QObject {
     void quickPickClosed();
 
     AppServices& m_services;
+    // What the main window and the secondary windows work on, made afresh with the main window.
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<DrawingQueue> m_queue;
+    std::unique_ptr<Favourites> m_favourites;
     std::unique_ptr<frmMain> m_main;
+    std::optional<BusyPointer> m_busy;
     frmOptions* m_options = nullptr;
     frmVARSetup* m_userTags = nullptr;
     frmScrComplete* m_complete = nullptr;
@@ -168,7 +196,7 @@ class MainController : public QObject {
     QPointer<frmQuickPick> m_quickPick;
     QPointer<frmQueueQuickPick> m_queueQuickPick;
     frmRunMonitor* m_runMonitor = nullptr;
-    frmDirSelector* m_favourites = nullptr;
+    frmDirSelector* m_favouritesWindow = nullptr;
     frmDirWideBrowser* m_wideBrowser = nullptr;
     frmDWGFilter* m_filter = nullptr;
 };

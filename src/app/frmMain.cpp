@@ -102,8 +102,9 @@ void setTwipsField(Settings& s, Key key, int px) {
 }
 } // namespace
 
-frmMain::frmMain(AppServices& services, QWidget* parent)
-    : QMainWindow(parent), m_services(services), m_favourites(services.env) {
+frmMain::frmMain(AppServices& services, Settings& settings, DrawingQueue& queue, Favourites& favourites,
+                 QWidget* parent)
+    : QMainWindow(parent), m_services(services), m_settings(settings), m_queue(queue), m_favourites(favourites) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(MainWindowCaption());
     resize(pixels(mainlayout::kDesignWidth), pixels(mainlayout::kDesignHeight));
@@ -141,7 +142,7 @@ void frmMain::buildClient() {
     m_compile->setEnabled(false);
     m_createAndRun->setEnabled(false);
 
-    connect(m_compile, &QPushButton::clicked, this, [this] { compile(); });
+    connect(m_compile, &QPushButton::clicked, this, &frmMain::compileRequested);
     connect(m_createAndRun, &QPushButton::clicked, this, &frmMain::createAndRunRequested);
     connect(bottom.at<QPushButton>("cmdQueueQuickPick"), &QPushButton::clicked, this,
             &frmMain::queueQuickPickRequested);
@@ -252,7 +253,6 @@ LoadOutcome frmMain::loadSettings() {
     m_saveAsTab->applyFormat(s);
     if (s.flag(Key::DWGPreviewShow))
         emit previewWindowRequested();
-    m_scrOutputPath = kestrune::scrOutputPath(s);
     m_saveAsTab->applyLocation(s);
     m_settingsTab->apply(s);
     m_scriptPanel->markUnchanged();
@@ -349,71 +349,43 @@ void frmMain::replaceUserScript(const QString& script) {
     m_scriptPanel->setScriptText(script);
 }
 
-bool frmMain::compile(const QString& completionNote) {
-    return compileQueue(completionNote, 1, nullptr);
+ActionInputs frmMain::actionInputs() const {
+    ActionInputs inputs;
+    inputs.settings = m_settings;
+    collect(inputs.settings, false);
+    inputs.drawings = m_queue.Entries();
+    inputs.userScript = m_scriptPanel->scriptText();
+    inputs.locale = m_scriptLocale;
+    return inputs;
 }
 
-QStringList frmMain::compileSessions(const QString& completionNote, int sessions) {
-    QStringList written;
-    compileQueue(completionNote, sessions, &written);
-    return written;
+QStringList frmMain::reviewQueueProblems(const QStringList& problems) {
+    m_queuePanel->reviewQueueProblems(problems);
+    return m_queue.Entries();
 }
 
-bool frmMain::compileQueue(const QString& completionNote, int sessions, QStringList* written) {
-    // The compile reads the windows as they are now; the record itself changes only on save.
-    Settings current = m_settings;
-    collect(current, false);
-    warnBeforeCompile(current, m_scriptPanel->scriptText(), m_services.boxes);
-    // Files removed in the report window are left out of the script written below.
-    if (m_settings.flag(Key::VerifyFiles))
-        m_queuePanel->checkQueueForCompile();
-
-    BusyPointer busy;
-    QString path = m_scrOutputPath;
-    CompileOutcome outcome;
-    if (sessions > 1) {
-        const SessionsOutcome dealt = compileSessionScripts(
-            current, m_queue.Entries(), m_scriptPanel->scriptText(), m_saveOptions->mode(), path, sessions,
-            m_services.env, m_services.user, m_services.clock, m_scriptLocale);
-        outcome = dealt.outcome;
-        if (written)
-            *written = dealt.paths;
-        if (outcome.written())
-            path = outcome.path; // the first session's script stands for them in the editor
-    } else {
-        outcome =
-            compileBatchScript(current, m_queue.Entries(), m_scriptPanel->scriptText(), m_saveOptions->mode(),
-                               path, m_services.env, m_services.user, m_services.clock, m_scriptLocale);
-        if (written && outcome.written())
-            *written = QStringList{path};
-    }
-    if (!outcome.written()) {
-        busy.release();
-        reportCompileOutcome(outcome, m_services.boxes, [this] { emit optionsRequested(false); });
-        return false;
-    }
-
+void frmMain::afterCompile(const CompileReport& report) {
     if (m_settings.flag(Key::AutoADDFavourites))
         addCurrentDirToFavourites();
-    if (!m_saveOptions->trialRun())
-        setTotalsCaption(totalsCaptionAfter(totalsCaption(), outcome.drawingsWritten));
+    if (report.totalsAddition > 0)
+        setTotalsCaption(totalsCaptionAfter(totalsCaption(), report.totalsAddition));
     m_queuePanel->clearSelectionControls();
-    busy.release();
-
-    if (m_settings.flag(Key::AutoLaunchEditor))
-        emit batchScriptEditorRequested(path);
-    // The owner leaves the completion window away while the options window shows.
-    if (m_settings.flag(Key::ShowSCRComplete))
-        emit completionWindowRequested(path, completionNote);
-    if (m_settings.flag(Key::AutoMinimize))
-        showMinimized();
-    return true;
 }
 
 void frmMain::checkScriptSyntax() {
     Settings current = m_settings;
     collect(current, false);
     warnBeforeCompile(current, m_scriptPanel->scriptText(), m_services.boxes);
+}
+
+void frmMain::setRunButton(const QString& caption, bool enabled) {
+    m_createAndRun->setText(caption);
+    m_createAndRun->setEnabled(enabled);
+}
+
+void frmMain::replaceQueue(const QStringList& drawings) {
+    m_queue.SetEntries(drawings);
+    refreshQueueControls();
 }
 
 void frmMain::setScriptLocale(const QLocale& locale) {
@@ -441,16 +413,7 @@ void frmMain::fillOutputFormats() {
 }
 
 void frmMain::addCurrentDirToFavourites() {
-    favourites().AddCurrentDirToFavourites(m_selector->currentDirectory());
-}
-
-Favourites& frmMain::favourites() {
-    // Read before the first addition, so that adding never drops the favourites already kept.
-    if (!m_favouritesLoaded) {
-        m_favouritesLoaded = true;
-        m_favourites.LoadRecentDir();
-    }
-    return m_favourites;
+    m_favourites.AddCurrentDirToFavourites(m_selector->currentDirectory());
 }
 
 QString frmMain::selectorDirectory() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actions/ActionFace.h"
+#include "actions/ActionInputs.h"
 #include "settings/AppServices.h"
 #include "shell/Options.h"
 #include "settings/Settings.h"
@@ -36,7 +38,10 @@ class SettingsTab;
 class frmMain : public QMainWindow {
     Q_OBJECT
   public:
-    explicit frmMain(AppServices& services, QWidget* parent = nullptr);
+    /// The settings record, the queue and the favourites are the owner's, shared with the
+    /// windows that work on them.
+    frmMain(AppServices& services, Settings& settings, DrawingQueue& queue, Favourites& favourites,
+            QWidget* parent = nullptr);
     ~frmMain() override;
 
     /// The main window's own controls (the table at the top of frmMain.cpp); the panels have tables of their
@@ -55,19 +60,22 @@ class frmMain : public QMainWindow {
     /// minimized. Values that do not fit their field leave it as it was.
     void collect(Settings& s, bool geometry) const;
 
-    /// `Command1_Compile_Click` with all its effects; true when the batch script was written.
-    /// A non-empty completionNote replaces the first paragraph of the completion window for
-    /// this compile (Create && RUN explains its own way of running the script).
-    bool compile(const QString& completionNote = {});
-    /// The compile for several CAD sessions: the queue dealt into `sessions` scripts beside
-    /// `SCROutputPath`, with the same effects; the scripts written, none when it failed.
-    QStringList compileSessions(const QString& completionNote, int sessions);
+    /// What an action works on now: the settings as the controls show them (the record itself
+    /// changes only on save), the queue and the user script.
+    ActionInputs actionInputs() const;
+    /// The compile's queue check found `problems`: the report window lets the user take
+    /// drawings out. Returns the queue as it is afterwards.
+    QStringList reviewQueueProblems(const QStringList& problems);
+    /// What the main window shows after a compile wrote its scripts: the selector's folder
+    /// joins the favourites (AutoADDFavourites), the Totals grow, the queue's selection
+    /// controls are disabled.
+    void afterCompile(const CompileReport& report);
     /// "&Check Current User Script Syntax": the warning boxes, nothing else.
     void checkScriptSyntax();
-
-    /// `SCROutputPath`: where the next compile writes.
-    QString scrOutputPath() const { return m_scrOutputPath; }
-    void setScrOutputPath(const QString& path) { m_scrOutputPath = path; }
+    /// The night run's caption and state for the Create && RUN button.
+    void setRunButton(const QString& caption, bool enabled);
+    /// The queue becomes `drawings` ("&Queue Failed" of the run monitor).
+    void replaceQueue(const QStringList& drawings);
     /// The folder of the drawing file selector's file view.
     QString selectorFolder() const;
     /// The folder chosen after saveAsFolderPickRequested: the SAVEAS tab's specific folder.
@@ -84,20 +92,12 @@ class frmMain : public QMainWindow {
     bool setSelectorDirectory(const QString& dir);
     /// A saved filter chosen: the pattern box receives it and the file view follows.
     void setSelectorPattern(const QString& pattern);
-    /// The favourites list for the run, read from "Favourites.dat" when first needed; the
-    /// favourites window works on the same list.
-    Favourites& favourites();
     /// `FillOutputFormats` for the current R14 setting.
     void fillOutputFormats();
     /// The date and time forms of the script header and the date tags (the system's by default).
     void setScriptLocale(const QLocale& locale);
     /// The resize rules, also run on every change of tab.
     void applyResizeRules();
-
-    Settings& settings() { return m_settings; }
-    const Settings& settings() const { return m_settings; }
-    AppServices& services() { return m_services; }
-    DrawingQueue& queue() { return m_queue; }
 
     /// The Totals button's caption and the number it shows.
     QString totalsCaption() const;
@@ -135,16 +135,10 @@ class frmMain : public QMainWindow {
     void userScriptEmptyChanged(bool empty);
     /// A menu item was chosen.
     void menuCommand(kestrune::MenuCommand command);
+    /// "&Create Batch Script".
+    void compileRequested();
     /// "Create && &RUN Batch Script".
     void createAndRunRequested();
-    /// The options window: modal from the completion window, not modal after a failed
-    /// open of the batch script path.
-    void optionsRequested(bool modal);
-    /// AutoLaunchEditor: the batch script just written opens in the text editor.
-    void batchScriptEditorRequested(const QString& path);
-    /// ShowSCRComplete: the completion window for the script just written (the note
-    /// replaces its first paragraph when not empty). Shown modally before compile() returns.
-    void completionWindowRequested(const QString& path, const QString& note);
     /// "&Editor" or a double-click in the script list: the advanced script editor.
     void scriptEditorRequested();
     /// DWGPreviewShow at start-up: the drawing preview window.
@@ -176,7 +170,6 @@ class frmMain : public QMainWindow {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    bool compileQueue(const QString& completionNote, int sessions, QStringList* written);
     /// The rows of the table made between the panels, in the order they are made.
     enum class MainRow { Strip, MiddleColumn, BottomRow };
     static std::span<const ControlRow> layoutRow(MainRow row);
@@ -189,12 +182,10 @@ class frmMain : public QMainWindow {
     QSize clientSize() const;
 
     AppServices& m_services;
-    Settings m_settings;
+    Settings& m_settings;
     WorkingState m_state;
-    DrawingQueue m_queue;
-    QString m_scrOutputPath;
-    Favourites m_favourites;
-    bool m_favouritesLoaded = false;
+    DrawingQueue& m_queue;
+    Favourites& m_favourites;
 
     QWidget* m_client = nullptr;
     SelectorPanel* m_selector = nullptr;

@@ -1,9 +1,10 @@
-#include "settings/Settings.h"
-#include "settings/SettingsIO.h"
-#include "CliCompile.h"
+#include "actions/CompileAction.h"
+#include "CliActionFace.h"
 #include "CliContext.h"
 #include "CommandArguments.h"
 #include "platform/StoreLock.h"
+
+#include <QFileInfo>
 
 namespace kestrune::cli {
 
@@ -14,7 +15,9 @@ const char* const kCompileUsage =
     "Writes the batch script for the stored queue and user script, as \"Create Batch Script\"\n"
     "does in Kestrune: syntax warnings, the queue check when VerifyFiles is 1 (problem files\n"
     "are listed, none removed), the script written whole, the Totals counter increased unless\n"
-    "Trial Run is set. Prints the path of the script written.\n\n"
+    "Trial Run is set. Prints the path of the script written. Syntax warnings are printed on\n"
+    "standard error and never stop the compile. An empty queue or an empty user script is\n"
+    "refused: nothing is written.\n\n"
     "  --output PATH  write to PATH instead of the stored script location\n\n"
     "Exit status: 0 written, 1 not written (the reason on standard error), 2 usage error.\n";
 
@@ -36,12 +39,18 @@ int runCompile(CliContext& ctx, const QStringList& args) {
         ctx.err << "kestrune-cli compile: " << lock.errorText() << "\n";
         return kFailed;
     }
-    Settings settings;
-    readAllKeys(ctx.store, ctx.boxes, ctx.env.host, settings);
-    const std::optional<QString> written = compileFromStore(ctx, settings, QStringLiteral("compile"), output);
-    if (!written)
+    const ActionInputs inputs = storedInputs(ctx);
+    CompileTarget target;
+    // A relative --output names a file below the folder the command runs in.
+    if (output)
+        target.path = output->isEmpty() ? *output : QFileInfo(*output).absoluteFilePath();
+    CliActionFace face(ctx, inputs.settings, QStringLiteral("compile"), output.has_value());
+    CliServices services;
+    const ActionOutcome outcome = compileQueue(inputs, services.of(ctx), face, target);
+    face.reportEnd(outcome);
+    if (!outcome.done())
         return kFailed;
-    ctx.out << *written << "\n";
+    ctx.out << outcome.scripts.first() << "\n";
     return kOk;
 }
 

@@ -1,14 +1,9 @@
 #include "ConsoleRunCommand.h"
 
-#include "settings/Settings.h"
-#include "settings/SettingsIO.h"
-#include "settings/WorkingState.h"
+#include "actions/ConsoleAction.h"
+#include "CliActionFace.h"
 #include "CommandArguments.h"
 #include "platform/StoreLock.h"
-#include "platform/UserInfo.h"
-#include "script/CompileRun.h"
-#include "script/ConsoleCommand.h"
-#include "script/ConsolePlan.h"
 #include "script/ConsoleRun.h"
 
 #include <csignal>
@@ -59,43 +54,35 @@ int runConsoleRun(CliContext& ctx, const CommandArguments& line) {
 
     // The settings, queue and script as one saved state; the lock is not held while the
     // drawings run, which may take hours.
-    Settings settings;
-    WorkingState state;
+    ActionInputs inputs;
     {
         const StoreLock lock(ctx.store.lockFilePath());
         if (!lock) {
             ctx.err << "kestrune-cli run: " << lock.errorText() << "\n";
             return kFailed;
         }
-        readAllKeys(ctx.store, ctx.boxes, ctx.env.host, settings);
-        readWorkingState(WorkingStateFiles::of(ctx.env), state);
+        inputs = storedInputs(ctx);
     }
-    warnBeforeCompile(settings, state.script, ctx.boxes);
-
-    SystemUserInfo user;
-    ConsolePlanResult planned =
-        planConsoleRun(settings, state.queue, state.script, ctx.env, user, ctx.clock, true, !printOnly);
-    if (!planned.plan) {
-        ctx.err << "kestrune-cli run: " << planned.error << "\n";
-        if (settings.text(Key::ConsoleEXE).isEmpty())
-            ctx.err << "kestrune-cli run: set it with 'kestrune-cli settings set Console ConsoleEXE PATH'\n";
-        return kFailed;
-    }
-    ConsolePlan& plan = *planned.plan;
+    CliActionFace face(ctx, inputs.settings, QStringLiteral("run"));
+    CliServices services;
 
     if (printOnly) {
-        for (const ConsoleJob& job : plan.jobs)
-            ctx.out << PosixCommandLine(plan.program, job.arguments) << "\n";
-        ctx.err << "kestrune-cli run: the scripts are in " << plan.folder << "\n";
+        const ConsoleCommands commands = consoleCommandLines(inputs, services.of(ctx), face);
+        face.reportEnd(commands.outcome);
+        if (!commands.outcome.done())
+            return kFailed;
+        for (const QString& commandLine : commands.commandLines)
+            ctx.out << commandLine << "\n";
+        ctx.err << "kestrune-cli run: the scripts are in " << commands.folder << "\n";
         return kOk;
     }
 
-    if (jobs)
-        plan.jobsAtOnce = *jobs;
-    if (timeout)
-        plan.timeout = std::chrono::seconds(*timeout);
-    ConsoleRun run(plan.program, plan.jobs, plan.folder, plan.reportPath(), plan.jobsAtOnce, plan.timeout);
-    const int total = int(plan.jobs.size());
+    ConsoleStart start = prepareConsoleRun(inputs, services.of(ctx), face, {jobs, timeout});
+    face.reportEnd(start.outcome);
+    if (!start.outcome.done())
+        return kFailed;
+    ConsoleRun& run = *start.run;
+    const int total = int(run.jobs().size());
     int ended = 0;
     QObject::connect(&run, &ConsoleRun::jobChanged, [&](int index) {
         const ConsoleJob& job = run.jobs().at(index);
@@ -136,7 +123,7 @@ int runConsoleRun(CliContext& ctx, const CommandArguments& line) {
     ctx.out << total << " drawings: " << done << " done, " << run.count(ConsoleOutcome::Failed) << " failed, "
             << run.count(ConsoleOutcome::TimedOut) << " timed out, " << run.count(ConsoleOutcome::Cancelled)
             << " cancelled, " << run.count(ConsoleOutcome::Waiting)
-            << " not started; report: " << plan.reportPath() << "\n";
+            << " not started; report: " << start.reportPath << "\n";
     if (done == total)
         return kOk;
     return done == 0 ? kFailed : kPartly;

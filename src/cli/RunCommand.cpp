@@ -1,13 +1,10 @@
-#include "settings/NumberText.h"
-#include "settings/Settings.h"
-#include "settings/SettingsIO.h"
-#include "CliCompile.h"
+#include "actions/CreateAndRunAction.h"
+#include "CliActionFace.h"
 #include "CliContext.h"
+#include "settings/NumberText.h"
 #include "CommandArguments.h"
 #include "ConsoleRunCommand.h"
-#include "platform/QtProgramStarter.h"
 #include "platform/StoreLock.h"
-#include "script/CreateAndRun.h"
 
 namespace kestrune::cli {
 
@@ -20,7 +17,9 @@ const char* const kRunUsage =
     "\"Create && RUN Batch Script\" does in Kestrune: the AutoCAD executable of the settings\n"
     "(Paths AutoCADEXE) must be an executable file, and it is started directly (never through a\n"
     "shell) with the stored switches, then /b and the script. For schedulers such as cron or a\n"
-    "systemd timer; the program returns once AutoCAD has been started.\n\n"
+    "systemd timer; the program returns once AutoCAD has been started. Syntax warnings are\n"
+    "printed on standard error and never stop the run. An empty queue or an empty user script\n"
+    "is refused: nothing is written and AutoCAD is not started.\n\n"
     "  --sessions N  deals the queue into N whole batch scripts beside the configured one\n"
     "                (kestrune-1.scr, kestrune-2.scr, ... for kestrune.scr), $COUNTER$ counting\n"
     "                on across them in queue order, and starts one AutoCAD per script; N is 1\n"
@@ -74,51 +73,29 @@ int runRun(CliContext& ctx, const QStringList& args) {
         ctx.err << "kestrune-cli run: " << lock.errorText() << "\n";
         return kFailed;
     }
-    Settings settings;
-    readAllKeys(ctx.store, ctx.boxes, ctx.env.host, settings);
+    ActionInputs inputs = storedInputs(ctx);
     if (sessions)
-        settings.setNumber(Key::Sessions, qint16(*sessions));
+        inputs.settings.setNumber(Key::Sessions, qint16(*sessions));
 
-    // The same sequence as the window's button; only the compile and the way to the options
-    // window are the terminal's own.
-    QString written;
-    CreateAndRunHooks hooks;
-    hooks.compile = [&] {
-        const std::optional<QString> path = compileFromStore(ctx, settings, QStringLiteral("run"));
-        if (path)
-            written = *path;
-        return path.has_value();
-    };
-    hooks.scriptPath = [&] { return written; };
-    QStringList dealt;
-    hooks.compileSessions = [&](int count) {
-        dealt.clear();
-        compileFromStore(ctx, settings, QStringLiteral("run"), std::nullopt, count, &dealt);
-        return dealt;
-    };
-    hooks.showOptions = [&] {
-        ctx.err << "kestrune-cli run: set the AutoCAD executable with 'kestrune-cli settings set Paths "
-                   "AutoCADEXE PATH'\n";
-    };
-    QtProgramStarter starter;
-    switch (CreateAndRun(settings, hooks, starter, ctx.boxes, ctx.env.style)) {
-    case CreateAndRunOutcome::Started:
-        if (!dealt.isEmpty())
-            for (const QString& path : dealt)
-                ctx.out << path << "\n";
-        else
-            ctx.out << written << "\n";
+    CliActionFace face(ctx, inputs.settings, QStringLiteral("run"));
+    CliServices services;
+    const ActionOutcome outcome = createAndRun(inputs, services.of(ctx), face, ctx.env.style);
+    face.reportEnd(outcome);
+    switch (outcome.status) {
+    case ActionStatus::Done:
+        for (const QString& path : outcome.scripts)
+            ctx.out << path << "\n";
         return kOk;
-    case CreateAndRunOutcome::PartlyStarted:
-        ctx.err << "kestrune-cli run: not every AutoCAD session could be started\n";
+    case ActionStatus::PartlyStarted:
         return kPartly;
-    case CreateAndRunOutcome::StartFailed:
-        ctx.err << "kestrune-cli run: AutoCAD could not be started\n";
-        return kFailed;
-    case CreateAndRunOutcome::NoExecutable:
-    case CreateAndRunOutcome::CompileFailed:
-    case CreateAndRunOutcome::InvalidExecutable:
-    case CreateAndRunOutcome::ScriptUnmapped:
+    case ActionStatus::EmptyQueue:
+    case ActionStatus::EmptyScript:
+    case ActionStatus::CompileFailed:
+    case ActionStatus::NoExecutable:
+    case ActionStatus::InvalidExecutable:
+    case ActionStatus::ScriptUnmapped:
+    case ActionStatus::StartFailed:
+    case ActionStatus::NotPlanned:
         break;
     }
     return kFailed;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/WatchedProcess.h"
+
+#include <memory>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +26,10 @@ class IProgramStarter {
     /// for it. An empty workingFolder keeps the current folder of this process.
     virtual StartResult startDetached(const QString& program, const QStringList& arguments,
                                       const QString& workingFolder) = 0;
+
+    /// A program to be started and watched until it ends (see IWatchedProcess), its standard
+    /// input empty. Not started yet, so that the caller can connect first.
+    virtual std::unique_ptr<IWatchedProcess> watched(const WatchedStart& start) = 0;
 
     /// Opens a file, a folder, or a web or mail address with the desktop's default handler.
     /// True when the desktop accepted the request.

@@ -7,6 +7,15 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+
 namespace kestrune {
 
 QUrl DesktopUrlFor(const QString& target) {
@@ -44,6 +53,91 @@ StartResult QtProgramStarter::startDetached(const QString& program, const QStrin
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
     return process.startDetached() ? StartResult::Started : StartResult::Failed;
+}
+
+namespace {
+
+// The whole group: a program under Wine, or one that starts helpers, must not leave them
+// running when it is ended.
+void signalGroup(qint64 pid, bool hard) {
+#ifdef Q_OS_UNIX
+    if (pid > 0)
+        ::kill(-pid_t(pid), hard ? SIGKILL : SIGTERM);
+#else
+    Q_UNUSED(pid);
+    Q_UNUSED(hard);
+#endif
+}
+
+class QtWatchedProcess final : public IWatchedProcess {
+  public:
+    explicit QtWatchedProcess(const WatchedStart& request) {
+        m_process.setProgram(request.program);
+        m_process.setArguments(request.arguments);
+        if (!request.workingFolder.isEmpty())
+            m_process.setWorkingDirectory(request.workingFolder);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardInputFile(QProcess::nullDevice());
+        m_process.setStandardOutputFile(request.outputFile.isEmpty() ? QProcess::nullDevice()
+                                                                     : request.outputFile,
+                                        QIODevice::Truncate);
+#ifdef Q_OS_UNIX
+        const pid_t us = ::getpid();
+        m_process.setChildProcessModifier([us] {
+            ::setpgid(0, 0);
+#ifdef Q_OS_LINUX
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != us)
+                ::_exit(127);
+#else
+            Q_UNUSED(us);
+#endif
+        });
+#endif
+        connect(&m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+            // Helpers it left behind go with it.
+            signalGroup(m_pid, true);
+            emit finished(status == QProcess::CrashExit ? std::nullopt : std::optional<int>(exitCode));
+        });
+        connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                emit failedToStart(m_process.errorString());
+        });
+    }
+
+    ~QtWatchedProcess() override {
+        if (m_process.state() != QProcess::NotRunning)
+            killAndWait(5000);
+    }
+
+    void start() override {
+        m_process.start();
+        m_pid = m_process.processId();
+    }
+    qint64 pid() const override { return m_pid; }
+    void terminate() override {
+        signalGroup(m_pid, false);
+        m_process.terminate();
+    }
+    void kill() override {
+        signalGroup(m_pid, true);
+        m_process.kill();
+    }
+    void killAndWait(int milliseconds) override {
+        m_process.disconnect(this);
+        kill();
+        m_process.waitForFinished(milliseconds);
+    }
+
+  private:
+    QProcess m_process;
+    qint64 m_pid = 0;
+};
+
+} // namespace
+
+std::unique_ptr<IWatchedProcess> QtProgramStarter::watched(const WatchedStart& start) {
+    return std::make_unique<QtWatchedProcess>(start);
 }
 
 bool QtProgramStarter::openWithDefaultHandler(const QString& target) {

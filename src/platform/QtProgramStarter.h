@@ -16,6 +16,7 @@ class QtProgramStarter final : public IProgramStarter {
   public:
     StartResult startDetached(const QString& program, const QStringList& arguments,
                               const QString& workingFolder) override;
+    std::unique_ptr<IWatchedProcess> watched(const WatchedStart& start) override;
     bool openWithDefaultHandler(const QString& target) override;
 };
 

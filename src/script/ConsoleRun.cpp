@@ -4,39 +4,13 @@
 
 #include <algorithm>
 #include <QFile>
-#include <QProcess>
 #include <QTimer>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/types.h>
-#include <unistd.h>
-#endif
-#ifdef Q_OS_LINUX
-#include <sys/prctl.h>
-#endif
 
 namespace kestrune {
 
-namespace {
-
-// The whole group: a console program under Wine, or one that starts helpers, must not leave
-// them running when it is ended.
-void signalGroup(qint64 pid, bool hard) {
-#ifdef Q_OS_UNIX
-    if (pid > 0)
-        ::kill(-pid_t(pid), hard ? SIGKILL : SIGTERM);
-#else
-    Q_UNUSED(pid);
-    Q_UNUSED(hard);
-#endif
-}
-
-} // namespace
-
-ConsoleRun::ConsoleRun(QString program, QList<ConsoleJob> jobs, QString workingFolder, QString reportPath,
-                       int jobsAtOnce, std::chrono::milliseconds timeout, QObject* parent)
-    : QObject(parent), m_program(std::move(program)), m_jobs(std::move(jobs)),
+ConsoleRun::ConsoleRun(IProgramStarter& starter, QString program, QList<ConsoleJob> jobs, QString workingFolder,
+                       QString reportPath, int jobsAtOnce, std::chrono::milliseconds timeout, QObject* parent)
+    : QObject(parent), m_starter(starter), m_program(std::move(program)), m_jobs(std::move(jobs)),
       m_workingFolder(std::move(workingFolder)), m_reportPath(std::move(reportPath)),
       m_jobsAtOnce(std::max(1, jobsAtOnce)), m_timeout(timeout) {
     m_reportTimer.setSingleShot(true);
@@ -45,18 +19,13 @@ ConsoleRun::ConsoleRun(QString program, QList<ConsoleJob> jobs, QString workingF
 }
 
 ConsoleRun::~ConsoleRun() {
-    const QList<QProcess*> processes = m_running.keys();
-    for (QProcess* process : processes) {
-        const Running running = m_running.take(process);
-        process->disconnect(this);
-        signalGroup(running.pid, true);
-        process->kill();
-        process->waitForFinished(5000);
-        delete process;
+    for (auto& [process, running] : m_running) {
+        running.process->killAndWait(5000);
         ConsoleJob& job = m_jobs[running.index];
         job.outcome = ConsoleOutcome::Cancelled;
         job.milliseconds = running.clock.elapsed();
     }
+    m_running.clear();
     // The monitor closed, or the program ends, in the middle of a run: the report says how
     // far it got.
     if (m_active)
@@ -87,8 +56,10 @@ void ConsoleRun::cancel() {
     if (!isRunning())
         return;
     m_cancelled = true;
-    const QList<QProcess*> processes = m_running.keys();
-    for (QProcess* process : processes)
+    QList<IWatchedProcess*> processes;
+    for (const auto& entry : m_running)
+        processes.append(entry.first);
+    for (IWatchedProcess* process : processes)
         endProcess(process, ConsoleOutcome::Cancelled);
     stopIfIdle();
 }
@@ -117,7 +88,7 @@ bool ConsoleRun::rerunFailed() {
 ConsoleJob ConsoleRun::jobNow(int index) const {
     ConsoleJob job = m_jobs.at(index);
     if (job.outcome == ConsoleOutcome::Running)
-        for (const Running& running : m_running)
+        for (const auto& [process, running] : m_running)
             if (running.index == index)
                 job.milliseconds = running.clock.elapsed();
     return job;
@@ -177,37 +148,19 @@ void ConsoleRun::startMore() {
     if (m_starting)
         return;
     m_starting = true;
-    while (!m_cancelled && m_running.size() < m_jobsAtOnce && m_next < m_pending.size())
+    while (!m_cancelled && qsizetype(m_running.size()) < m_jobsAtOnce && m_next < m_pending.size())
         startOne(m_pending.at(m_next++));
     m_starting = false;
 }
 
 void ConsoleRun::startOne(int index) {
     ConsoleJob& job = m_jobs[index];
-    auto* process = new QProcess(this);
-    process->setProgram(m_program);
-    process->setArguments(job.arguments);
-    process->setWorkingDirectory(m_workingFolder);
-    process->setProcessChannelMode(QProcess::MergedChannels);
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(job.log, QIODevice::Truncate);
-#ifdef Q_OS_UNIX
-    // A group of its own, so that ending it ends whatever it started. On Linux it also dies
-    // with us: were we killed outright, nobody would end it or read its outcome.
-    const pid_t us = ::getpid();
-    process->setChildProcessModifier([us] {
-        ::setpgid(0, 0);
-#ifdef Q_OS_LINUX
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != us)
-            ::_exit(127);
-#else
-        Q_UNUSED(us);
-#endif
-    });
-#endif
+    std::unique_ptr<IWatchedProcess> owned =
+        m_starter.watched({m_program, job.arguments, m_workingFolder, job.log});
+    IWatchedProcess* process = owned.get();
     Running running;
     running.index = index;
+    running.process = std::move(owned);
     if (m_timeout.count() > 0) {
         running.deadline = new QTimer(process);
         running.deadline->setSingleShot(true);
@@ -217,74 +170,66 @@ void ConsoleRun::startOne(int index) {
         connect(running.deadline, &QTimer::timeout, this,
                 [this, process] { endProcess(process, ConsoleOutcome::TimedOut); });
     }
-    connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
-        onFinished(process, exitCode, status == QProcess::CrashExit);
-    });
-    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            onStartFailed(process);
-    });
+    connect(process, &IWatchedProcess::finished, this,
+            [this, process](std::optional<int> exitStatus) { onFinished(process, exitStatus); });
+    connect(process, &IWatchedProcess::failedToStart, this,
+            [this, process](const QString& reason) { onStartFailed(process, reason); });
     job.outcome = ConsoleOutcome::Running;
     job.exitStatus.reset();
     job.milliseconds = 0;
     running.clock.start();
-    m_running.insert(process, running);
+    m_running.emplace(process, std::move(running));
     process->start();
     // A start that failed has already been settled (and reported) by onStartFailed.
     auto it = m_running.find(process);
     if (it == m_running.end())
         return;
-    it->pid = process->processId();
-    if (it->deadline)
-        it->deadline->start();
+    if (it->second.deadline)
+        it->second.deadline->start();
     emit jobChanged(index);
 }
 
-void ConsoleRun::endProcess(QProcess* process, ConsoleOutcome as) {
+void ConsoleRun::endProcess(IWatchedProcess* process, ConsoleOutcome as) {
     auto it = m_running.find(process);
-    if (it == m_running.end() || it->endAs)
+    if (it == m_running.end() || it->second.endAs)
         return;
-    it->endAs = as;
-    if (it->deadline)
-        it->deadline->stop();
-    signalGroup(it->pid, false);
+    Running& running = it->second;
+    running.endAs = as;
+    if (running.deadline)
+        running.deadline->stop();
     process->terminate();
-    it->killTimer = new QTimer(process);
-    it->killTimer->setSingleShot(true);
-    const qint64 pid = it->pid;
-    connect(it->killTimer, &QTimer::timeout, this, [process, pid] {
-        signalGroup(pid, true);
-        process->kill();
-    });
-    it->killTimer->start(kGrace);
+    running.killTimer = new QTimer(process);
+    running.killTimer->setSingleShot(true);
+    connect(running.killTimer, &QTimer::timeout, process, [process] { process->kill(); });
+    running.killTimer->start(kGrace);
 }
 
-void ConsoleRun::onFinished(QProcess* process, int exitCode, bool crashed) {
+void ConsoleRun::onFinished(IWatchedProcess* process, std::optional<int> exitStatus) {
     auto it = m_running.find(process);
     if (it == m_running.end())
         return;
-    // Helpers it left behind go with it.
-    signalGroup(it->pid, true);
-    if (it->endAs)
-        settle(process, *it->endAs, crashed ? std::nullopt : std::optional<int>(exitCode));
-    else if (crashed)
+    if (it->second.endAs)
+        settle(process, *it->second.endAs, exitStatus);
+    else if (!exitStatus)
         settle(process, ConsoleOutcome::Failed, std::nullopt);
     else
-        settle(process, exitCode == 0 ? ConsoleOutcome::Done : ConsoleOutcome::Failed, exitCode);
+        settle(process, *exitStatus == 0 ? ConsoleOutcome::Done : ConsoleOutcome::Failed, exitStatus);
 }
 
-void ConsoleRun::onStartFailed(QProcess* process) {
-    if (!m_running.contains(process))
+void ConsoleRun::onStartFailed(IWatchedProcess* process, const QString& reason) {
+    auto it = m_running.find(process);
+    if (it == m_running.end())
         return;
-    const QString reason = process->errorString();
-    QFile log(m_jobs.at(m_running.value(process).index).log);
+    QFile log(m_jobs.at(it->second.index).log);
     if (log.open(QIODevice::WriteOnly | QIODevice::Append))
         log.write(encodeText(QStringLiteral("Could not start %1: %2\r\n").arg(m_program, reason)));
     settle(process, ConsoleOutcome::Failed, std::nullopt);
 }
 
-void ConsoleRun::settle(QProcess* process, ConsoleOutcome outcome, std::optional<int> exitStatus) {
-    const Running running = m_running.take(process);
+void ConsoleRun::settle(IWatchedProcess* process, ConsoleOutcome outcome, std::optional<int> exitStatus) {
+    auto it = m_running.find(process);
+    Running running = std::move(it->second);
+    m_running.erase(it);
     if (running.deadline)
         running.deadline->stop();
     if (running.killTimer)
@@ -294,7 +239,8 @@ void ConsoleRun::settle(QProcess* process, ConsoleOutcome outcome, std::optional
     job.exitStatus = exitStatus;
     job.milliseconds = running.clock.elapsed();
     process->disconnect(this);
-    process->deleteLater();
+    // Not deleted here: this may run inside one of its own signals.
+    running.process.release()->deleteLater();
     emit jobChanged(running.index);
     // The report follows the run, at most once a second, so that a run that is killed, or
     // a machine that goes down, still leaves one that is nearly up to date.
@@ -305,7 +251,7 @@ void ConsoleRun::settle(QProcess* process, ConsoleOutcome outcome, std::optional
 }
 
 void ConsoleRun::stopIfIdle() {
-    if (!m_active || m_starting || !m_running.isEmpty())
+    if (!m_active || m_starting || !m_running.empty())
         return;
     if (!m_cancelled && m_next < m_pending.size())
         return;

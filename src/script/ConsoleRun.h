@@ -1,24 +1,24 @@
 #pragma once
 
+#include "platform/ProgramStarter.h"
 #include "script/ConsoleJob.h"
 
 #include <chrono>
 #include <optional>
 #include <QElapsedTimer>
-#include <QHash>
+#include <map>
+#include <memory>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-class QProcess;
-
 namespace kestrune {
 
 /// Runs the console program once per drawing, a number of drawings at once, and keeps each
-/// drawing's outcome. Every program is started directly with its argument list (never
-/// through a shell) in a process group of its own, with the run folder as its working folder
-/// and its output going to the drawing's log. A program that outlives the time-out, or that
+/// drawing's outcome. Every program is started through the program starter as a watched
+/// process (directly with its argument list, never through a shell, in a process group of its
+/// own), with the run folder as its working folder and its output going to the drawing's log. A program that outlives the time-out, or that
 /// runs when the run is cancelled, is asked to end (SIGTERM to its group) and ended a few
 /// seconds later if it has not (SIGKILL); whatever it started goes with it. Needs a running
 /// event loop; everything happens on the thread that owns the object.
@@ -28,8 +28,8 @@ class ConsoleRun : public QObject {
     /// `jobsAtOnce` below 1 counts as 1; a zero (or negative) `timeout` lets a program run as long as
     /// it takes. `reportPath` receives report.csv when the run starts, at most every
     /// kReportInterval while it runs, when it stops, and when the object goes mid-run.
-    ConsoleRun(QString program, QList<ConsoleJob> jobs, QString workingFolder, QString reportPath,
-               int jobsAtOnce, std::chrono::milliseconds timeout, QObject* parent = nullptr);
+    ConsoleRun(IProgramStarter& starter, QString program, QList<ConsoleJob> jobs, QString workingFolder,
+               QString reportPath, int jobsAtOnce, std::chrono::milliseconds timeout, QObject* parent = nullptr);
     /// Ends every program still running, at once, and waits for it; their drawings are
     /// cancelled in the report.
     ~ConsoleRun() override;
@@ -43,7 +43,7 @@ class ConsoleRun : public QObject {
     /// done) while the run is running or when there is none.
     bool rerunFailed();
 
-    bool isRunning() const { return !m_running.isEmpty() || m_active; }
+    bool isRunning() const { return !m_running.empty() || m_active; }
     const QList<ConsoleJob>& jobs() const { return m_jobs; }
     /// The drawing's job with the time it has been running so far.
     ConsoleJob jobNow(int index) const;
@@ -69,7 +69,7 @@ class ConsoleRun : public QObject {
   private:
     struct Running {
         int index = 0;
-        qint64 pid = 0;
+        std::unique_ptr<IWatchedProcess> process;
         QElapsedTimer clock;
         QTimer* deadline = nullptr;
         QTimer* killTimer = nullptr;
@@ -79,12 +79,13 @@ class ConsoleRun : public QObject {
     void run(const QList<int>& indices);
     void startMore();
     void startOne(int index);
-    void endProcess(QProcess* process, ConsoleOutcome as);
-    void onFinished(QProcess* process, int exitCode, bool crashed);
-    void onStartFailed(QProcess* process);
-    void settle(QProcess* process, ConsoleOutcome outcome, std::optional<int> exitStatus);
+    void endProcess(IWatchedProcess* process, ConsoleOutcome as);
+    void onFinished(IWatchedProcess* process, std::optional<int> exitStatus);
+    void onStartFailed(IWatchedProcess* process, const QString& reason);
+    void settle(IWatchedProcess* process, ConsoleOutcome outcome, std::optional<int> exitStatus);
     void stopIfIdle();
 
+    IProgramStarter& m_starter;
     QString m_program;
     QList<ConsoleJob> m_jobs;
     QString m_workingFolder;
@@ -93,7 +94,7 @@ class ConsoleRun : public QObject {
     std::chrono::milliseconds m_timeout;
     QList<int> m_pending; ///< indices still to start, in order
     qsizetype m_next = 0; ///< the next of m_pending to start
-    QHash<QProcess*, Running> m_running;
+    std::map<IWatchedProcess*, Running> m_running;
     bool m_active = false;
     bool m_cancelled = false;
     bool m_starting = false;

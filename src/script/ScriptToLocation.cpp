@@ -17,23 +17,16 @@ QString ScriptToLocation::targetPath(const QString& folder, const QString& name,
     return path;
 }
 
-QString ScriptToLocation::write(const QString& folder, const QString& name, const Hooks& hooks,
-                                IMessageBoxes& boxes, PathStyle style) {
+std::optional<QString> ScriptToLocation::write(const QString& folder, const QString& name, const Steps& steps,
+                                                IMessageBoxes& boxes, PathStyle style) {
     const QString target = targetPath(folder, name, style);
-    const QString remembered = hooks.scrOutputPath();
-    hooks.setScrOutputPath(target);
-    // The configured location comes back whatever the compile did, even if it threw.
-    struct Restore {
-        const Hooks& hooks;
-        const QString& path;
-        ~Restore() { hooks.setScrOutputPath(path); }
-    } restore{hooks, remembered};
-    hooks.compile();
-    if (hooks.refreshFiles)
-        hooks.refreshFiles();
-    hooks.setScrOutputPath(remembered);
-    if (hooks.hide)
-        hooks.hide();
+    const bool written = steps.compile(target);
+    if (steps.refreshFiles)
+        steps.refreshFiles();
+    if (steps.hide)
+        steps.hide();
+    if (!written)
+        return std::nullopt;
     boxes.ok(kWrittenTitle,
              QStringLiteral("A batch script has been created in the following location:\r\n") + target);
     return target;

@@ -4,6 +4,7 @@
 #include "platform/PathStyle.h"
 
 #include <functional>
+#include <optional>
 #include <QString>
 
 namespace kestrune {
@@ -15,12 +16,11 @@ class ScriptToLocation {
     inline static const QString kWrittenTitle = QStringLiteral(" Script Written");
     inline static const QString kConfirmDeleteTitle = QStringLiteral("Confirm Delete");
 
-    /// What Create/Save needs from the main window.
-    struct Hooks {
-        std::function<QString()> scrOutputPath;
-        std::function<void(const QString&)> setScrOutputPath;
-        /// `Command1_Compile_Click` with all its effects; its failures are its own to report.
-        std::function<bool()> compile;
+    /// The steps of Create/Save that belong to others.
+    struct Steps {
+        /// The compile with all its effects, writing to `target` instead of SCROutputPath
+        /// (which stays as it is); true when written. Its failures are its own to report.
+        std::function<bool(const QString& target)> compile;
         /// Refreshes `File1`.
         std::function<void()> refreshFiles;
         /// Hides the window before the box.
@@ -31,10 +31,11 @@ class ScriptToLocation {
     /// path does not end with ".scr" in any case.
     static QString targetPath(const QString& folder, const QString& name, PathStyle style = hostPathStyle());
 
-    /// Create/Save: the compile to the target path with SCROutputPath put back afterwards
-    /// (also when the compile failed), then the " Script Written" box. Returns the target.
-    static QString write(const QString& folder, const QString& name, const Hooks& hooks, IMessageBoxes& boxes,
-                         PathStyle style = hostPathStyle());
+    /// Create/Save: the compile to the target path, the file list refreshed and the window
+    /// hidden, then the " Script Written" box when the script was written (a compile that
+    /// failed has said so already). Returns the target when written, else nothing.
+    static std::optional<QString> write(const QString& folder, const QString& name, const Steps& steps,
+                                        IMessageBoxes& boxes, PathStyle style = hostPathStyle());
 
     /// Delete: asks "Confirm Delete" and removes the file `name` of `folder`. A name that is
     /// not a plain file of that folder (a separator, "..", a link or folder) is refused

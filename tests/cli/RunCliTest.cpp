@@ -4,8 +4,9 @@
 #include "settings/SettingsIO.h"
 #include "CliSandbox.h"
 #include "platform/QtProgramStarter.h"
-#include "script/CompileRun.h"
-#include "script/CreateAndRun.h"
+#include "actions/CreateAndRunAction.h"
+#include "settings/WorkingState.h"
+#include "support/RecordingFace.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/StandInRecord.h"
 #include "support/TestPaths.h"
@@ -84,17 +85,14 @@ TEST_F(RunCliTest, StartsTheCadProgramAsTheButtonDoes) {
     // The button's road: the same use-case with the program's compile at the same moment.
     qputenv("KESTRUNE_FAKE_ACAD_RECORD", record("from-button").toLocal8Bit());
     FixedClock clock(created);
-    CreateAndRunHooks hooks;
-    hooks.compile = [&] {
-        return compileBatchScript(settings, state.queue, state.script, saveModeOf(settings), scriptPath,
-                                  cli.env(), SystemUserInfo(), clock,
-                                  QLocale(QLocale::English, QLocale::UnitedStates))
-            .written();
-    };
-    hooks.scriptPath = [&] { return scrOutputPath(settings); };
     QtProgramStarter starter;
     FakeMessageBoxes boxes;
-    ASSERT_EQ(CreateAndRun(settings, hooks, starter, boxes, PathStyle::Posix), CreateAndRunOutcome::Started);
+    const SystemUserInfo user;
+    const AppEnvironment env = cli.env();
+    RecordingFace face;
+    ActionInputs inputs{settings, state.queue, state.script, QLocale(QLocale::English, QLocale::UnitedStates)};
+    ASSERT_EQ(createAndRun(inputs, {env, user, clock, boxes, starter}, face, PathStyle::Posix).status,
+              ActionStatus::Done);
     ASSERT_TRUE(waitForFile(record("from-button/done")));
 
     EXPECT_EQ(readBytes(record("from-cli/args.txt")), readBytes(record("from-button/args.txt")));
@@ -162,6 +160,51 @@ TEST_F(RunCliTest, HelpAndUsageErrors) {
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.err.contains("Usage: kestrune-cli run\n")) << r.err.constData();
     }
+}
+
+// The window disables both buttons then; every command that compiles or runs refuses the
+// same way, so a scheduled run over an emptied queue starts nothing and counts nothing.
+TEST_F(RunCliTest, AnEmptyQueueOrUserScriptIsRefusedByEveryRunAndCompile) {
+    set("Console", "ConsoleEXE", acad);
+    const QString runs = cli.program().dataFile(QStringLiteral("runs"));
+    const struct {
+        const char* what;
+        QByteArray queue;
+        QByteArray script;
+        const char* message;
+    } inputs[] = {
+        {"empty queue", {}, "_AUDIT\r\n", "The drawing queue is empty"},
+        {"empty script", queueFileBytes(drawings), {}, "The user script is empty"},
+    };
+    const QStringList commands[] = {
+        {QStringLiteral("compile")},
+        {QStringLiteral("compile"), QStringLiteral("--output"), cli.tempPath(QStringLiteral("other.scr"))},
+        {QStringLiteral("run")},
+        {QStringLiteral("run"), QStringLiteral("--sessions"), QStringLiteral("2")},
+        {QStringLiteral("run"), QStringLiteral("--console")},
+        {QStringLiteral("run"), QStringLiteral("--console"), QStringLiteral("--print-commands")},
+    };
+    qputenv("KESTRUNE_FAKE_ACAD_RECORD", record("refused").toLocal8Bit());
+    for (const auto& input : inputs) {
+        writeBytes(cli.files().queue, input.queue);
+        writeBytes(cli.files().script, input.script);
+        for (const QStringList& command : commands) {
+            SCOPED_TRACE(std::string(input.what) + ": " + command.join(u' ').toStdString());
+            const CliRun r = cli.run(command);
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(r.err.contains(input.message)) << r.err.constData();
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.constData();
+            EXPECT_FALSE(QFileInfo::exists(scriptPath));
+            EXPECT_FALSE(QFileInfo::exists(cli.tempPath(QStringLiteral("other.scr"))));
+            EXPECT_FALSE(QFileInfo::exists(QFileInfo(scriptPath).path() + QStringLiteral("/kestrune-1.scr")));
+            EXPECT_TRUE(QDir(runs).isEmpty() || !QDir(runs).exists());
+        }
+    }
+    // Nothing was started: the stand-in would have made its record folder.
+    QThread::msleep(200);
+    EXPECT_FALSE(QFileInfo::exists(record("refused")));
+    EXPECT_EQ(cli.store().read(QStringLiteral("Startup"), QStringLiteral("Counter"), QStringLiteral("0")),
+              QStringLiteral("0"));
 }
 
 } // namespace

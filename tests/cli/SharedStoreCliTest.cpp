@@ -78,6 +78,7 @@ TEST_F(SharedStoreCliTest, TenCompilesAtOnceAllCountInTheTotals) {
         writeBytes(drawings.last(), "AC1015");
     }
     writeBytes(cli.files().queue, queueFileBytes(drawings));
+    writeBytes(cli.files().script, "_AUDIT\r\n_Y\r\n");
     QList<QStringList> runs;
     for (int i = 0; i < 10; ++i)
         runs << QStringList{QStringLiteral("compile"), QStringLiteral("--output"),

@@ -1,5 +1,6 @@
 // Console runs end to end: the stand-in CAD program plays a console program that succeeds,
 // fails or hangs according to the drawing's name.
+#include "platform/QtProgramStarter.h"
 #include "script/ConsoleRun.h"
 
 #include "script/ConsoleRunModel.h"
@@ -26,6 +27,11 @@ using kestrune::test::fakeAcadProgram;
 using namespace std::chrono_literals;
 
 namespace {
+
+kestrune::QtProgramStarter& starter() {
+    static kestrune::QtProgramStarter real;
+    return real;
+}
 
 QCoreApplication& application() {
     static int argc = 1;
@@ -122,7 +128,7 @@ TEST_F(ConsoleRunTest, TwelveDrawingsThreeAtOnceWithFailureTimeOutAndCancel) {
                                QStringLiteral("09 sleep1000.dwg"), QStringLiteral("10.dwg"),
                                QStringLiteral("11.dwg"),           QStringLiteral("12 hang.dwg")};
     const QString report = runFolder + QStringLiteral("/report.csv");
-    ConsoleRun run(fakeAcadProgram(), jobsFor(names), runFolder, report, 3, 4s);
+    ConsoleRun run(starter(), fakeAcadProgram(), jobsFor(names), runFolder, report, 3, 4s);
 
     int mostAtOnce = 0;
     QObject::connect(&run, &ConsoleRun::jobChanged, [&](int) {
@@ -205,7 +211,7 @@ TEST_F(ConsoleRunTest, TheReportFollowsTheRunAndIsLeftWhenTheRunGoesMidway) {
         return lines;
     };
     {
-        ConsoleRun run(fakeAcadProgram(), jobsFor(names), runFolder, report, 1, 0ms);
+        ConsoleRun run(starter(), fakeAcadProgram(), jobsFor(names), runFolder, report, 1, 0ms);
         run.start();
         EXPECT_EQ(rows().mid(1, 3), (QList<QByteArray>{"1,/drawings/a.dwg,running,", "2,/drawings/b hang.dwg,waiting,",
                                                         "3,/drawings/c.dwg,waiting,"}));
@@ -227,7 +233,7 @@ TEST_F(ConsoleRunTest, TheReportFollowsTheRunAndIsLeftWhenTheRunGoesMidway) {
 TEST_F(ConsoleRunTest, CancelLeavesTheDrawingsNotStartedWaiting) {
     const QStringList names = {QStringLiteral("a hang.dwg"), QStringLiteral("b hang.dwg"),
                                QStringLiteral("c.dwg"), QStringLiteral("d.dwg")};
-    ConsoleRun run(fakeAcadProgram(), jobsFor(names), runFolder,
+    ConsoleRun run(starter(), fakeAcadProgram(), jobsFor(names), runFolder,
                    runFolder + QStringLiteral("/report.csv"), 2, 0ms);
     bool cancelAsked = false;
     QObject::connect(&run, &ConsoleRun::jobChanged, [&](int) {
@@ -275,7 +281,7 @@ TEST_F(ConsoleRunTest, PathsWithBlanksAndQuotesArriveAsSeparateArgumentsWithoutA
     jobs[0].arguments = {QStringLiteral("/i"), drawing,
                          QStringLiteral("/s"), jobs[0].script,
                          QStringLiteral("/l"), QStringLiteral("en US")};
-    ConsoleRun run(program, jobs, runFolder, runFolder + QStringLiteral("/report.csv"), 1, 10s);
+    ConsoleRun run(starter(), program, jobs, runFolder, runFolder + QStringLiteral("/report.csv"), 1, 10s);
     run.start();
     ASSERT_TRUE(waitForFinished(run));
     EXPECT_EQ(run.jobs().at(0).outcome, ConsoleOutcome::Done);
@@ -289,7 +295,7 @@ TEST_F(ConsoleRunTest, AProgramThatCannotStartFailsEveryDrawingWithTheReasonInIt
     QStringList names;
     for (int i = 0; i < 200; ++i)
         names << QStringLiteral("d%1.dwg").arg(i);
-    ConsoleRun run(temp.filePath(QStringLiteral("no such program")), jobsFor(names), runFolder,
+    ConsoleRun run(starter(), temp.filePath(QStringLiteral("no such program")), jobsFor(names), runFolder,
                    runFolder + QStringLiteral("/report.csv"), 4, 10s);
     run.start();
     ASSERT_TRUE(waitForFinished(run));
@@ -308,7 +314,7 @@ TEST(ConsoleRunModel, TenThousandDrawingsAreRowsOfOneModel) {
     jobs[9999].outcome = ConsoleOutcome::Failed;
     jobs[9999].exitStatus = 7;
     jobs[9999].milliseconds = 3723000;
-    ConsoleRun run(QStringLiteral("/bin/true"), jobs, QString(), QString(), 2, 0ms);
+    ConsoleRun run(starter(), QStringLiteral("/bin/true"), jobs, QString(), QString(), 2, 0ms);
     ConsoleRunModel model;
     model.setRun(&run);
     EXPECT_EQ(model.rowCount(), 10000);

@@ -1,7 +1,8 @@
 // Create & RUN end to end: the real starter starts the stand-in CAD program on the command
 // line the launcher builds, and the stand-in records what it got.
 #include "platform/QtProgramStarter.h"
-#include "script/CreateAndRun.h"
+#include "actions/CreateAndRunAction.h"
+#include "support/RecordingFace.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/QtPrinters.h"
 #include "support/StandInRecord.h"
@@ -39,19 +40,22 @@ TEST(FakeAcadLaunch, StandInGetsTheExecutableSwitchesSlashBAndTheScript) {
     settings.setText(Key::AutoCADEXE, acad);
     settings.setText(Key::Switches, QStringLiteral(R"x(/p "my profile.arg" ; touch PWNED $(touch PWNED2))x"));
     const QString script = outDir + QStringLiteral("/kestrune.scr");
-    const QByteArray scriptBytes("SDI 1\r\n_OPEN \"/dwg/a b.dwg\"\r\n_QSAVE\r\nSDI 0\r\n");
+    settings.setText(Key::OutputNorm, script);
+    settings.setNumber(Key::VerifyFiles, 0);
+    ActionInputs inputs{settings, {QStringLiteral("/dwg/a b.dwg")}, QStringLiteral("_AUDIT")};
 
-    CreateAndRunHooks hooks;
-    hooks.compile = [&] {
-        test::writeBytes(script, scriptBytes);
-        return true;
-    };
-    hooks.scriptPath = [&] { return script; };
     QtProgramStarter starter;
     test::FakeMessageBoxes boxes;
-
-    ASSERT_EQ(CreateAndRun(settings, hooks, starter, boxes, PathStyle::Posix), CreateAndRunOutcome::Started);
+    const AppEnvironment env{temp.path(), QStringLiteral("ann"), PathStyle::Posix, {}};
+    const FakeUserInfo user(QStringLiteral("ann"), QStringLiteral("CADPC"));
+    const FixedClock clock(QDateTime(QDate(2002, 3, 15), QTime(22, 22, 33)));
+    RecordingFace face;
+    ASSERT_EQ(createAndRun(inputs, {env, user, clock, boxes, starter}, face, PathStyle::Posix).status,
+              ActionStatus::Done);
     ASSERT_TRUE(waitForFile(record + QStringLiteral("/done")));
+    const QByteArray scriptBytes = test::readBytes(script);
+    ASSERT_TRUE(scriptBytes.contains("\r\n_OPEN \"/dwg/a b.dwg\"\r\n")) << scriptBytes.constData();
+    ASSERT_TRUE(scriptBytes.contains("\r\n_AUDIT\r\n")) << scriptBytes.constData();
 
     EXPECT_EQ(test::readBytes(record + QStringLiteral("/args.txt")),
               QByteArray("/p\nmy profile.arg\n;\ntouch\nPWNED\n$(touch\nPWNED2)\n/b\n") +

@@ -37,28 +37,28 @@ TEST(ScriptToLocation, TargetGetsScrUnlessItEndsWithItInAnyCase) {
     }
 }
 
-TEST(ScriptToLocation, CompileGoesToTheTargetAndTheConfiguredPathComesBackEvenOnFailure) {
+TEST(ScriptToLocation, CompileGoesToTheTargetAndOnlyAWrittenScriptIsAnnounced) {
     for (const bool compiles : {true, false}) {
         SCOPED_TRACE(compiles);
-        QString configured = QStringLiteral("/home/cad/kestrune.scr");
         QStringList events;
-        ScriptToLocation::Hooks hooks;
-        hooks.scrOutputPath = [&] { return configured; };
-        hooks.setScrOutputPath = [&](const QString& p) { configured = p; };
-        hooks.compile = [&] {
-            events << QStringLiteral("compile to ") + configured;
+        ScriptToLocation::Steps steps;
+        steps.compile = [&](const QString& target) {
+            events << QStringLiteral("compile to ") + target;
             return compiles;
         };
-        hooks.refreshFiles = [&] { events << QStringLiteral("refresh"); };
-        hooks.hide = [&] { events << QStringLiteral("hide with ") + configured; };
+        steps.refreshFiles = [&] { events << QStringLiteral("refresh"); };
+        steps.hide = [&] { events << QStringLiteral("hide"); };
         FakeMessageBoxes boxes;
-        EXPECT_EQ(ScriptToLocation::write(QStringLiteral("/srv/out"), QStringLiteral("night"), hooks, boxes,
-                                          PathStyle::Posix),
-                  QStringLiteral("/srv/out/night.SCR"));
-        EXPECT_EQ(events,
-                  (QStringList{QStringLiteral("compile to /srv/out/night.SCR"), QStringLiteral("refresh"),
-                               QStringLiteral("hide with /home/cad/kestrune.scr")}));
-        EXPECT_EQ(configured, QStringLiteral("/home/cad/kestrune.scr"));
+        const std::optional<QString> written = ScriptToLocation::write(
+            QStringLiteral("/srv/out"), QStringLiteral("night"), steps, boxes, PathStyle::Posix);
+        EXPECT_EQ(events, (QStringList{QStringLiteral("compile to /srv/out/night.SCR"), QStringLiteral("refresh"),
+                                       QStringLiteral("hide")}));
+        if (!compiles) {
+            EXPECT_FALSE(written);
+            EXPECT_TRUE(boxes.shown().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(written, QStringLiteral("/srv/out/night.SCR"));
         EXPECT_EQ(boxes.titles(), QStringList{QStringLiteral(" Script Written")});
         EXPECT_EQ(boxes.texts(),
                   QStringList{QStringLiteral("A batch script has been created in the following location:\r\n"

@@ -7,6 +7,8 @@ using kestrune::MsgButtons;
 
 MsgAnswer FakeMessageBoxes::show(const kestrune::MessageBoxRequest& request) {
     m_shown.append(request);
+    if (onShow)
+        onShow(request);
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     return firstButtonOf(request.buttons);

@@ -2,6 +2,7 @@
 
 #include "platform/MessageBoxes.h"
 
+#include <functional>
 #include <QList>
 
 namespace kestrune::test {
@@ -16,6 +17,8 @@ class FakeMessageBoxes final : public kestrune::IMessageBoxes {
     QStringList titles() const;
     QStringList texts() const;
     void clear() { m_shown.clear(); }
+    /// Called as each box is shown, before it is answered (to see what else is on screen then).
+    std::function<void(const kestrune::MessageBoxRequest&)> onShow;
 
   private:
     QList<kestrune::MsgAnswer> m_answers;

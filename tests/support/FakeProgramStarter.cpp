@@ -8,6 +8,11 @@ kestrune::StartResult FakeProgramStarter::startDetached(const QString& program, 
     return m_notFound.contains(program) ? kestrune::StartResult::NotFound : m_result;
 }
 
+std::unique_ptr<kestrune::IWatchedProcess> FakeProgramStarter::watched(const kestrune::WatchedStart& start) {
+    m_watched.append(start);
+    return m_real.watched(start);
+}
+
 bool FakeProgramStarter::openWithDefaultHandler(const QString& target) {
     m_opened.append(target);
     return m_desktopOpens;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ProgramStarter.h"
+#include "platform/QtProgramStarter.h"
 
 #include <QList>
 #include <QSet>
@@ -8,9 +9,10 @@
 
 namespace kestrune::test {
 
-/// Records every program start and every document handed to the desktop; starts nothing.
-/// Programs named in notFound() report NotFound, the others `result()` (Started by default);
-/// the desktop opens everything unless told otherwise.
+/// Records every program start and every document handed to the desktop; starts nothing
+/// detached. Programs named in notFound() report NotFound, the others `result()` (Started by
+/// default); the desktop opens everything unless told otherwise. Watched programs (console
+/// runs) are recorded and then really started, so that stand-in programs of a test run.
 class FakeProgramStarter final : public kestrune::IProgramStarter {
   public:
     struct Start {
@@ -21,6 +23,7 @@ class FakeProgramStarter final : public kestrune::IProgramStarter {
 
     kestrune::StartResult startDetached(const QString& program, const QStringList& arguments,
                                         const QString& workingFolder) override;
+    std::unique_ptr<kestrune::IWatchedProcess> watched(const kestrune::WatchedStart& start) override;
     bool openWithDefaultHandler(const QString& target) override;
 
     void setNotFound(const QString& program) { m_notFound.insert(program); }
@@ -30,9 +33,11 @@ class FakeProgramStarter final : public kestrune::IProgramStarter {
 
     const QList<Start>& starts() const { return m_starts; }
     const QStringList& opened() const { return m_opened; }
+    const QList<kestrune::WatchedStart>& watchedStarts() const { return m_watched; }
     void clear() {
         m_starts.clear();
         m_opened.clear();
+        m_watched.clear();
     }
 
   private:
@@ -41,6 +46,8 @@ class FakeProgramStarter final : public kestrune::IProgramStarter {
     bool m_desktopOpens = true;
     QList<Start> m_starts;
     QStringList m_opened;
+    QList<kestrune::WatchedStart> m_watched;
+    kestrune::QtProgramStarter m_real;
 };
 
 } // namespace kestrune::test

@@ -5,6 +5,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/ProgramStarter.h"
+#include "platform/QtProgramStarter.h"
 #include "platform/UserInfo.h"
 
 namespace kestrune::bench {
@@ -17,6 +18,9 @@ struct BenchDesktop {
     struct Starter final : IProgramStarter {
         StartResult startDetached(const QString&, const QStringList&, const QString&) override {
             return StartResult::Started;
+        }
+        std::unique_ptr<IWatchedProcess> watched(const WatchedStart& start) override {
+            return QtProgramStarter().watched(start);
         }
         bool openWithDefaultHandler(const QString&) override { return true; }
     } starter;

@@ -402,6 +402,13 @@ bool QueuePanel::checkQueueForCompile() {
     return true;
 }
 
+void QueuePanel::reviewQueueProblems(const QStringList& problems) {
+    frmFileErrorReport* window = reportWindow();
+    window->setReport(problems);
+    if (!problems.isEmpty())
+        window->exec();
+}
+
 void QueuePanel::verifyFiles() {
     checkQueueForCompile();
     if (reportWindow()->report().isEmpty())

@@ -63,6 +63,9 @@ class QueuePanel : public QObject {
     /// when there are problem files. The compile always goes on (the report only warns), so
     /// this returns true unless the check itself failed with an unexpected error.
     bool checkQueueForCompile();
+    /// The compile's queue check found `problems`: the report window shows them and the user
+    /// may take drawings out of the queue there.
+    void reviewQueueProblems(const QStringList& problems);
 
     frmFileErrorReport* reportWindow();
 

@@ -86,12 +86,11 @@ frmRunMonitor::~frmRunMonitor() {
     m_model->setRun(nullptr);
 }
 
-bool frmRunMonitor::startRun(const ConsolePlan& plan) {
+bool frmRunMonitor::startRun(std::unique_ptr<ConsoleRun> run) {
     if (m_run && m_run->isRunning())
         return false;
     m_model->setRun(nullptr);
-    m_run = std::make_unique<ConsoleRun>(plan.program, plan.jobs, plan.folder, plan.reportPath(),
-                                         plan.jobsAtOnce, plan.timeout);
+    m_run = std::move(run);
     m_model->setRun(m_run.get());
     connect(m_run.get(), &ConsoleRun::finished, this, &frmRunMonitor::refresh);
     m_run->start();

@@ -2,7 +2,6 @@
 
 #include "settings/AppServices.h"
 #include "gui/ControlRow.h"
-#include "script/ConsolePlan.h"
 
 #include <memory>
 #include <QDialog>
@@ -31,8 +30,8 @@ class frmRunMonitor : public QDialog {
     /// The window's controls (frmRunMonitorLayout.cpp).
     static const WindowLayout& layout();
 
-    /// Shows the plan's drawings and starts them. A run still going is not replaced (false).
-    bool startRun(const ConsolePlan& plan);
+    /// Shows the run's drawings and starts them. A run still going is not replaced (false).
+    bool startRun(std::unique_ptr<ConsoleRun> run);
     /// Null before the first run.
     ConsoleRun* run() const { return m_run.get(); }
     ConsoleRunModel* model() const { return m_model; }

@@ -103,4 +103,22 @@ template <class T> T* part(frmMain* window) {
     return timer;
 }
 
+/// As whenModalShown, for the modal window of that object name only (one modal window may
+/// open another).
+[[nodiscard]] inline std::unique_ptr<QTimer> whenModalNamed(const QString& name,
+                                                            std::function<void(QWidget*)> act) {
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(5);
+    QTimer* raw = timer.get();
+    QObject::connect(raw, &QTimer::timeout, [raw, name, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == name) {
+            raw->stop();
+            act(modal);
+        }
+    });
+    timer->start();
+    return timer;
+}
+
 } // namespace kestrune::test

@@ -39,7 +39,7 @@ TEST(RoadOfOneBatch, PickTypeCompileThenRestartWhereItEnded) {
     files->setFocus();
     files->selectAll();
     QTest::mouseClick(control<QPushButton>(w, "cmdAddDwg"), Qt::LeftButton);
-    ASSERT_EQ(w->queue().Count(), 2);
+    ASSERT_EQ(h.controller->queue().Count(), 2);
     EXPECT_FALSE(control<QPushButton>(w, "Command1_Compile")->isEnabled()); // no script yet
 
     auto* script = control<QPlainTextEdit>(w, "Text1");
@@ -79,7 +79,7 @@ TEST(RoadOfOneBatch, PickTypeCompileThenRestartWhereItEnded) {
     h.discard();
     frmMain* again = h.start();
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->queue().Entries(), (QStringList{a101, a102}));
+    EXPECT_EQ(h.controller->queue().Entries(), (QStringList{a101, a102}));
     EXPECT_EQ(control<QPlainTextEdit>(again, "Text1")->toPlainText(), QStringLiteral("_AUDIT\n_Y"));
     EXPECT_EQ(control<QLineEdit>(again, "Text2")->text(), QStringLiteral("audit.scr"));
     EXPECT_EQ(again->totalsCaption(), QStringLiteral("2"));

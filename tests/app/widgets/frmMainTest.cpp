@@ -1,5 +1,6 @@
 #include "app/MainMenus.h"
 #include "app/widgets/MainWindowHarness.h"
+#include "script/BatchCompile.h"
 #include "gui/FormBuilder.h"
 #include "library/widgets/ScriptPanel.h"
 #include "queue/widgets/SelectorPanel.h"
@@ -103,7 +104,7 @@ TEST(frmMainStartUp, EmptyStoreShowsEveryDefaultAndDisablesTheCompileButtons) {
     EXPECT_TRUE(queueShown(w).isEmpty());
     for (const char* name : {"Command1_Compile", "cmdCreateAndRun", "cmdRemoveAllDwg", "cmdRemoveDwg"})
         EXPECT_FALSE(enabled(w, name)) << name;
-    EXPECT_EQ(w->scrOutputPath(), QString());
+    EXPECT_EQ(scrOutputPath(h.controller->settings()), QString());
 
     // The stored 10350 x 7290 is raised at once to the minimum size.
     EXPECT_EQ(w->pos(), QPoint(pixels(520), pixels(520)));
@@ -161,7 +162,7 @@ TEST(frmMainStartUp, StoredStateComesBackWithEachControlRuleApplied) {
     EXPECT_EQ(part<SettingsTab>(w)->blockText(SettingsTab::Block::PreBatch),
               QStringLiteral("_SDI 1\r\n_FILEDIA 0"));
     EXPECT_EQ(textOf(w, "tbDWGFilter"), QStringLiteral("A*.dwg"));
-    EXPECT_EQ(w->scrOutputPath(), QStringLiteral("/acad/support/kestrune.scr"));
+    EXPECT_EQ(scrOutputPath(h.controller->settings()), QStringLiteral("/acad/support/kestrune.scr"));
     EXPECT_TRUE(enabled(w, "Command1_Compile"));
     EXPECT_TRUE(enabled(w, "cmdCreateAndRun"));
     EXPECT_TRUE(enabled(w, "cmdRemoveAllDwg"));
@@ -240,8 +241,8 @@ TEST(frmMainExit, ClosingWritesTheStoreInOrderAndTheWorkingStateFiles) {
     MainWindowHarness h;
     frmMain* w = h.start();
     ASSERT_TRUE(w);
-    w->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
-    w->queue().Append(QString());
+    h.controller->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
+    h.controller->queue().Append(QString());
     part<ScriptPanel>(w)->setScriptText(QStringLiteral("_AUDIT\r\n_Y\r\n"));
     part<ScriptPanel>(w)->setScriptName(QStringLiteral("audit"));
     part<SettingsTab>(w)->setBlockText(SettingsTab::Block::PostBatch, QStringLiteral("_SDI 0\r\n_QUIT Y"));
@@ -274,7 +275,7 @@ TEST(frmMainExit, SavedStateStartsTheNextRunWhereThisOneEnded) {
     {
         frmMain* w = h.start();
         ASSERT_TRUE(w);
-        w->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
+        h.controller->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
         part<ScriptPanel>(w)->setScriptText(QStringLiteral("_AUDIT\r\n_Y"));
         part<ScriptPanel>(w)->setScriptName(QStringLiteral("audit.scr"));
         w->close();
@@ -415,9 +416,9 @@ TEST(frmMainSettings, PatternsAndModeFollowTheirControlsAsTheyChange) {
     control<QLineEdit>(w, "tbDWGFilter")->setText(QStringLiteral("*.dxf"));
     control<QLineEdit>(w, "scrFilter")->setText(QStringLiteral("PLOT*"));
     control<QRadioButton>(w, "optAppend")->click();
-    EXPECT_EQ(w->settings().text(Key::DWGPattern), QStringLiteral("*.dxf"));
-    EXPECT_EQ(w->settings().text(Key::SCRPattern), QStringLiteral("PLOT*"));
-    EXPECT_FALSE(w->settings().boolean(Key::EditMode));
+    EXPECT_EQ(h.controller->settings().text(Key::DWGPattern), QStringLiteral("*.dxf"));
+    EXPECT_EQ(h.controller->settings().text(Key::SCRPattern), QStringLiteral("PLOT*"));
+    EXPECT_FALSE(h.controller->settings().boolean(Key::EditMode));
 }
 
 // Each panel is told what it needs of another's part as that part changes; nothing asks back.
@@ -431,7 +432,7 @@ TEST(frmMainPanels, QueueAndScriptChangesReachThePanelsThatDependOnThem) {
     // The script panel's compile rule knows the queue's count.
     script->setScriptText(QStringLiteral("A"));
     EXPECT_FALSE(compile->isEnabled());
-    w->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
+    h.controller->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
     script->setScriptText(QStringLiteral("AB"));
     EXPECT_TRUE(compile->isEnabled());
 
@@ -445,7 +446,7 @@ TEST(frmMainPanels, QueueAndScriptChangesReachThePanelsThatDependOnThem) {
     // The SAVEAS example knows the first queued drawing, and that the queue went empty.
     control<QLineEdit>(w, "tbPrefix")->setText(QStringLiteral("NEW-"));
     EXPECT_EQ(textOf(w, "tbSAVEASExOutput"), QStringLiteral("NEW-A-101.DWG"));
-    w->queue().Clear();
+    h.controller->queue().Clear();
     control<QLineEdit>(w, "tbPrefix")->setText(QStringLiteral("OLD-"));
     EXPECT_EQ(textOf(w, "tbSAVEASExOutput"), QStringLiteral("NEW-A-101.DWG"));
 }

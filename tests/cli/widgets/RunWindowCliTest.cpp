@@ -85,7 +85,7 @@ TEST(RunWindowAndCli, TheCommandStartsTheCadProgramAsTheButtonClickDoes) {
     ASSERT_TRUE(controller.start());
     frmMain* window = controller.mainWindow();
     window->setScriptLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    ASSERT_EQ(window->queue().Count(), 2);
+    ASSERT_EQ(controller.queue().Count(), 2);
 
     const QString fromWindow = cli.tempPath(QStringLiteral("from-window"));
     qputenv("KESTRUNE_FAKE_ACAD_RECORD", fromWindow.toLocal8Bit());

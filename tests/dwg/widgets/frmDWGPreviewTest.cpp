@@ -223,7 +223,7 @@ TEST_F(PreviewInMainWindow, AFileClickInTheSelectorAndAQueueClickPreviewTheDrawi
               QFileInfo(dwgSamplePath("example_2013.dwg")).canonicalFilePath());
     EXPECT_EQ(preview()->thumbnail()->picture().size(), QSize(670, 448));
 
-    main->queue().SetEntries({dwgSamplePath("example_2018.dwg"), dwgSamplePath("example_r14.dwg")});
+    h.controller->queue().SetEntries({dwgSamplePath("example_2018.dwg"), dwgSamplePath("example_r14.dwg")});
     auto* list = main->findChild<QListView*>("List1");
     ASSERT_TRUE(list);
     const QModelIndex second = list->model()->index(1, 0);

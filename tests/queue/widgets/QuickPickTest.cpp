@@ -70,7 +70,7 @@ TEST_F(QuickPicks, TheQueueWindowListsNamesAndWorksOnTheFullPathAtTheSamePositio
     const QString first = kSamples + "/example_2018.dwg";
     const QString second = other + "/example_2018.dwg";
     touch(second, sampleBytes("example_2013.dwg"));
-    main->queue().SetEntries({first, second});
+    h.controller->queue().SetEntries({first, second});
 
     QTest::mouseClick(main->findChild<QPushButton*>("cmdQueueQuickPick"), Qt::LeftButton);
     frmQueueQuickPick* w = h.controller->queueQuickPick();
@@ -103,7 +103,7 @@ TEST_F(QuickPicks, TheQueueWindowListsNamesAndWorksOnTheFullPathAtTheSamePositio
     EXPECT_EQ(h.starter.opened(), QStringList{second});
 
     // Filled once: a later change of the queue is not shown.
-    main->queue().SetEntries({first});
+    h.controller->queue().SetEntries({first});
     EXPECT_EQ(w->paths().size(), 2);
 
     w->close();

@@ -143,7 +143,7 @@ TEST_F(SelectorCompanions, AddingDrawingsJoinsTheFolderWhenAutoAddIsOn) {
         auto* files = control<QListView>(w, "File1");
         files->selectAll();
         click(w, c.button);
-        ASSERT_EQ(w->queue().Count(), 1);
+        ASSERT_EQ(h.controller->queue().Count(), 1);
         const QByteArray expected =
             c.joins ? ("/kept/before/\r\n" + fresh + "/\r\n").toUtf8() : QByteArray("/kept/before/\r\n");
         EXPECT_EQ(readBytes(favouritesFile()), expected);
@@ -260,7 +260,7 @@ TEST_F(SelectorCompanions, ADoubleClickedSavedFilterBecomesTheSelectorsPattern) 
     EXPECT_FALSE(h.controller->filterWindow()->isVisible());
     EXPECT_EQ(selector(w)->pattern(), "A1*.dwg");
     EXPECT_EQ(selector(w)->filesInView(), QStringList{"A1-01.dwg"});
-    EXPECT_EQ(w->settings().text(Key::DWGPattern), "A1*.dwg");
+    EXPECT_EQ(h.controller->settings().text(Key::DWGPattern), "A1*.dwg");
 }
 
 TEST_F(SelectorCompanions, TheFirstFilterWindowCreatesAnEmptyFilterFile) {

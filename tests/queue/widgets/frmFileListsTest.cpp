@@ -67,7 +67,7 @@ class FileListsWindowTest : public testing::Test {
 };
 
 TEST_F(FileListsWindowTest, SavesTheQueueAsCrLfLinesAndOverwritesWithoutAsking) {
-    main->queue().SetEntries(kThree);
+    h.controller->queue().SetEntries(kThree);
     frmFileLists* w = window();
     saveAs(w, QStringLiteral("JOB1"));
     EXPECT_EQ(readBytes(data(QStringLiteral("JOB1.LST"))),
@@ -77,7 +77,7 @@ TEST_F(FileListsWindowTest, SavesTheQueueAsCrLfLinesAndOverwritesWithoutAsking) 
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(get<QLineEdit>(w, "txtbxListName")->text(), QStringLiteral("JOB1"));
 
-    main->queue().SetEntries({QStringLiteral("/dwg/only.dwg")});
+    h.controller->queue().SetEntries({QStringLiteral("/dwg/only.dwg")});
     saveAs(w, QStringLiteral("JOB1"));
     EXPECT_EQ(readBytes(data(QStringLiteral("JOB1.LST"))), QByteArray("/dwg/only.dwg\r\n"));
     EXPECT_TRUE(h.boxes.shown().isEmpty()) << "no question before overwriting";
@@ -94,7 +94,7 @@ TEST_F(FileListsWindowTest, SavesTheQueueAsCrLfLinesAndOverwritesWithoutAsking) 
 TEST_F(FileListsWindowTest, SaveNewFollowsTheQueueWhenTheWindowOpens) {
     for (const bool withEntries : {false, true}) {
         SCOPED_TRACE(withEntries);
-        main->queue().SetEntries(withEntries ? kThree : QStringList());
+        h.controller->queue().SetEntries(withEntries ? kThree : QStringList());
         bool saveEnabled = !withEntries;
         bool shown = false;
         auto watch = whenModalShown([&](QWidget* modal) {
@@ -133,13 +133,13 @@ TEST_F(FileListsWindowTest, DoubleClickLoadsTheListReplacingOrAppending) {
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.what);
         writeBytes(data(QStringLiteral("LOAD.LST")), c.file);
-        main->queue().SetEntries(c.before);
+        h.controller->queue().SetEntries(c.before);
         main->refreshQueueControls();
         frmFileLists* w = window();
         w->refreshView();
         get<QCheckBox>(w, "chkClearList")->setChecked(c.append);
         doubleClick(w, QStringLiteral("LOAD.LST"));
-        EXPECT_EQ(main->queue().Entries(), c.after);
+        EXPECT_EQ(h.controller->queue().Entries(), c.after);
         EXPECT_FALSE(w->isVisible()) << "a load hides the window";
         // The queue's controls follow the loaded list.
         EXPECT_TRUE(enabled(main, "cmdRemoveAllDwg"));
@@ -160,7 +160,7 @@ TEST_F(FileListsWindowTest, LoadingEnablesTheCompileButtonsOnlyWithAScriptAndEnt
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         writeBytes(data(QStringLiteral("L.LST")), row.file);
-        main->queue().SetEntries(kThree);
+        h.controller->queue().SetEntries(kThree);
         main->replaceUserScript(row.script);
         frmFileLists* w = window();
         w->refreshView();
@@ -173,12 +173,12 @@ TEST_F(FileListsWindowTest, LoadingEnablesTheCompileButtonsOnlyWithAScriptAndEnt
 
 TEST_F(FileListsWindowTest, AListGoneSinceTheViewWasReadLeavesQueueAndWindow) {
     writeBytes(data(QStringLiteral("GONE.LST")), "/x/1.dwg\r\n");
-    main->queue().SetEntries(kThree);
+    h.controller->queue().SetEntries(kThree);
     frmFileLists* w = window();
     w->refreshView();
     QFile::remove(data(QStringLiteral("GONE.LST")));
     doubleClick(w, QStringLiteral("GONE.LST"));
-    EXPECT_EQ(main->queue().Entries(), kThree);
+    EXPECT_EQ(h.controller->queue().Entries(), kThree);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(h.boxes.shown().isEmpty());
 }
@@ -196,7 +196,7 @@ TEST_F(FileListsWindowTest, ShowTxtFilesListsTextFilesThatLoadLikeLists) {
     for (const char* b : {"cmdView", "cmdRename", "cmdDelete"})
         EXPECT_FALSE(enabled(w, b)) << b;
     doubleClick(w, QStringLiteral("N.TXT"));
-    EXPECT_EQ(main->queue().Entries(), (QStringList{"/t/1.dwg", "/t/2.dwg"}));
+    EXPECT_EQ(h.controller->queue().Entries(), (QStringList{"/t/1.dwg", "/t/2.dwg"}));
     get<QCheckBox>(w, "chkShowTXT")->click();
     EXPECT_EQ(w->listedFiles(), (QStringList{"A.LST", "b.lst"}));
 }

@@ -42,25 +42,28 @@ class CompileFromWindow : public testing::Test {
         EXPECT_TRUE(w);
         if (!w)
             return w;
-        // The editor and the options window are recorded instead of shown: the owner's
-        // answers to these requests are taken away and the test's put in their place.
-        MainController* owner = h.controller.get();
-        QObject::disconnect(w, &frmMain::batchScriptEditorRequested, owner, nullptr);
-        QObject::disconnect(w, &frmMain::optionsRequested, owner, nullptr);
-        QObject::connect(w, &frmMain::batchScriptEditorRequested,
-                         [this](const QString& path) { events << QStringLiteral("editor ") + path; });
-        QObject::connect(w, &frmMain::optionsRequested, [this](bool modal) {
-            events << (modal ? QStringLiteral("options modal") : QStringLiteral("options"));
-            // The failure box comes after the options window.
-            EXPECT_EQ(h.boxes.shown().size(), boxesBeforeOptions);
-        });
+        // A failure box notes whether the options window was already open when it came.
+        h.boxes.onShow = [this](const MessageBoxRequest&) {
+            if (h.controller->options()->isVisible() && !events.contains(QStringLiteral("options")))
+                events << QStringLiteral("options");
+        };
         return w;
     }
+
+    /// The text editor's starts (the starter records them; nothing is started).
+    QStringList editorStarts() const {
+        QStringList started;
+        for (const auto& start : h.starter.starts())
+            started << start.program + u' ' + start.arguments.join(u' ');
+        return started;
+    }
+
+    bool compile() { return h.controller->compile().done(); }
 
     void queueExample(frmMain* w, const QStringList& drawings = {QStringLiteral("C:\\DWG\\A-101.dwg"),
                                                                  QStringLiteral("C:\\DWG\\A-102.dwg")}) {
         for (const QString& d : drawings)
-            w->queue().Append(d);
+            h.controller->queue().Append(d);
         part<ScriptPanel>(w)->setScriptText(QStringLiteral("_AUDIT\r\n_Y"));
         w->refreshQueueControls();
     }
@@ -74,7 +77,6 @@ class CompileFromWindow : public testing::Test {
     MainWindowHarness h;
     QString scriptPath;
     QStringList events;
-    qsizetype boxesBeforeOptions = 0;
 };
 
 QByteArray crlfLines(const QStringList& lines) {
@@ -103,7 +105,7 @@ TEST_F(CompileFromWindow, CreateBatchScriptWritesExampleOneByteForByte) {
     EXPECT_EQ(w->totalsCaption(), QStringLiteral("2"));
     EXPECT_FALSE(control<QPushButton>(w, "cmdRemoveDwg")->isEnabled());
     EXPECT_FALSE(part<QueuePanel>(w)->action(QStringLiteral("mnuCopySelectedtoClip"))->isEnabled());
-    EXPECT_EQ(events, QStringList{QStringLiteral("editor ") + scriptPath});
+    EXPECT_EQ(editorStarts(), QStringList{QStringLiteral("gedit ") + scriptPath});
     EXPECT_FALSE(w->isMinimized());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -128,7 +130,7 @@ TEST_P(CompileModes, SaveOptionsChooseTheSaveLineAndWhetherTotalsGrow) {
     w->setTotalsCaption(QStringLiteral("5"));
     if (c.box)
         control<QCheckBox>(w, c.box)->click();
-    ASSERT_TRUE(w->compile());
+    ASSERT_TRUE(compile());
     const QString text = QString::fromUtf8(readBytes(scriptPath));
     EXPECT_TRUE(text.endsWith(c.lastDrawingLines + QStringLiteral("SDI 0\r\n"))) << text.toStdString();
     EXPECT_EQ(w->totalsCaption(), c.totalsAfter);
@@ -148,7 +150,7 @@ TEST_F(CompileFromWindow, TotalsBeyondSixteenBitsKeepTheStoredCounter) {
     h.put(kStartup, QStringLiteral("Counter"), QStringLiteral("32767"));
     frmMain* w = start();
     queueExample(w);
-    ASSERT_TRUE(w->compile());
+    ASSERT_TRUE(compile());
     EXPECT_EQ(w->totalsCaption(), QStringLiteral("32769"));
     w->saveSettings();
     EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Counter"), {}), QStringLiteral("32767"));
@@ -185,13 +187,13 @@ TEST_F(CompileFromWindow, SavingKeepsTheTotalsThatCommandLineCompilesAddedMeanwh
         h.put(kStartup, QStringLiteral("Counter"), QStringLiteral("10"));
         frmMain* w = start();
         ASSERT_TRUE(w);
-        w->queue().Clear(); // the previous row's save kept its queue
+        h.controller->queue().Clear(); // the previous row's save kept its queue
         queueExample(w);
         cliCompiled(row.cliBefore);
         if (row.reset)
             QTest::mouseClick(control<QPushButton>(w, "cmdResetCounter"), Qt::LeftButton);
         for (int i = 0; i < row.windowCompiles; ++i)
-            ASSERT_TRUE(w->compile());
+            ASSERT_TRUE(compile());
         cliCompiled(row.cliAfter);
         w->saveSettings();
         EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Counter"), {}), QString::fromLatin1(row.stored));
@@ -229,20 +231,21 @@ TEST_P(CompileFailures, OpenFailureOpensOptionsThenReportsAndSkipsEveryLaterStep
     frmMain* w = start();
     queueExample(w);
     part<ScriptPanel>(w)->setScriptText(QStringLiteral("ZOOM  E"));
-    // The syntax warnings come first, even though the open then fails.
-    boxesBeforeOptions = 2;
+    // The syntax warnings come first, even though the open then fails; the options window
+    // opens before the failure box.
 
-    EXPECT_FALSE(w->compile());
+    EXPECT_FALSE(compile());
     ASSERT_EQ(h.boxes.shown().size(), 3);
     EXPECT_EQ(h.boxes.shown()[0].title, QStringLiteral("(Only a Warning - Script will still be created)"));
     EXPECT_EQ(h.boxes.shown()[2].title, c.title);
     EXPECT_EQ(h.boxes.shown()[2].text, c.text);
     EXPECT_EQ(h.boxes.shown()[2].buttons, MsgButtons::Ok);
     EXPECT_EQ(events, QStringList{QStringLiteral("options")});
+    EXPECT_TRUE(h.controller->options()->isVisible());
     EXPECT_EQ(w->totalsCaption(), QStringLiteral("0"));
     EXPECT_FALSE(w->isMinimized());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(w->queue().Count(), 2);
+    EXPECT_EQ(h.controller->queue().Count(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -272,9 +275,9 @@ TEST_F(CompileFromWindow, ReportWindowRemovesAMissingFileBeforeTheScriptIsWritte
         QTest::mouseClick(control<QPushButton>(report, "cmdRemoveFilesfromQueue"), Qt::LeftButton);
         QTest::mouseClick(control<QPushButton>(report, "cmdClose"), Qt::LeftButton);
     });
-    ASSERT_TRUE(w->compile());
+    ASSERT_TRUE(compile());
 
-    EXPECT_EQ(w->queue().Entries(), QStringList{present});
+    EXPECT_EQ(h.controller->queue().Entries(), QStringList{present});
     const QString text = QString::fromUtf8(readBytes(scriptPath));
     EXPECT_TRUE(text.contains(QStringLiteral("_OPEN \"") + present + u'"'));
     EXPECT_FALSE(text.contains(QStringLiteral("GONE")));
@@ -288,22 +291,28 @@ TEST_F(CompileFromWindow, CompletionWindowShowsThePathAndOkWithTheBoxClearedStor
     queueExample(w);
 
     QString shownPath, firstParagraph;
+    bool optionsShownModal = false;
     auto watch = whenModalShown([&](QWidget* modal) {
         EXPECT_EQ(modal->objectName(), QStringLiteral("frmScrComplete"));
         EXPECT_EQ(modal->windowTitle(), QStringLiteral(" Kestrune Message"));
         shownPath = control<QLabel>(modal, "lblOutputPathAndFile")->text();
         firstParagraph = control<QLabel>(modal, "Label3")->text();
+        // "&Options" opens the options window modally over it; its OK closes it at once.
+        auto options = whenModalNamed(QStringLiteral("frmOptions"), [&](QWidget* window) {
+            optionsShownModal = true;
+            QTest::mouseClick(control<QPushButton>(window, "Command2"), Qt::LeftButton);
+        });
         QTest::mouseClick(control<QPushButton>(modal, "Command2"), Qt::LeftButton);
         control<QCheckBox>(modal, "Check1")->click();
         QTest::mouseClick(control<QPushButton>(modal, "Command1"), Qt::LeftButton);
     });
-    ASSERT_TRUE(w->compile(QStringLiteral("AutoCAD starts on its own.")));
+    ASSERT_TRUE(compile());
     EXPECT_EQ(shownPath, scriptPath);
-    EXPECT_EQ(firstParagraph, QStringLiteral("AutoCAD starts on its own."));
-    EXPECT_TRUE(events.contains(QStringLiteral("options modal")));
+    EXPECT_EQ(firstParagraph, frmScrComplete::designFirstParagraph());
+    EXPECT_TRUE(optionsShownModal);
     EXPECT_FALSE(h.controller->completionWindow()->isVisible());
     EXPECT_EQ(h.store.read(kStartup, QStringLiteral("ShowSCRComplete"), {}), QStringLiteral("0"));
-    EXPECT_FALSE(w->settings().flag(Key::ShowSCRComplete));
+    EXPECT_FALSE(h.controller->settings().flag(Key::ShowSCRComplete));
 
     // Not shown again: a window appearing now would be a fault (and is closed so the test ends).
     bool shownAgain = false;
@@ -311,7 +320,7 @@ TEST_F(CompileFromWindow, CompletionWindowShowsThePathAndOkWithTheBoxClearedStor
         shownAgain = true;
         QTest::mouseClick(control<QPushButton>(modal, "Command1"), Qt::LeftButton);
     });
-    ASSERT_TRUE(w->compile());
+    ASSERT_TRUE(compile());
     EXPECT_FALSE(shownAgain);
 }
 
@@ -324,9 +333,9 @@ TEST_F(CompileFromWindow, CompletionWindowKeepsTheSettingWhenOkLeavesTheBoxTicke
         firstParagraph = control<QLabel>(modal, "Label3")->text();
         QTest::mouseClick(control<QPushButton>(modal, "Command1"), Qt::LeftButton);
     });
-    ASSERT_TRUE(w->compile());
+    ASSERT_TRUE(compile());
     EXPECT_EQ(firstParagraph, frmScrComplete::designFirstParagraph());
-    EXPECT_TRUE(w->settings().flag(Key::ShowSCRComplete));
+    EXPECT_TRUE(h.controller->settings().flag(Key::ShowSCRComplete));
     EXPECT_EQ(h.store.read(kStartup, QStringLiteral("ShowSCRComplete"), QStringLiteral("absent")),
               QStringLiteral("1"));
 }
@@ -336,7 +345,7 @@ TEST_F(CompileFromWindow, NoCompletionWindowWhileTheOptionsWindowIsShown) {
     frmMain* w = start();
     h.controller->options()->openModeless();
     queueExample(w);
-    ASSERT_TRUE(w->compile()); // a modal window here would block the test
+    ASSERT_TRUE(compile()); // a modal window here would block the test
     EXPECT_FALSE(h.controller->completionWindow()->isVisible());
 }
 
@@ -344,7 +353,7 @@ TEST_F(CompileFromWindow, AutoMinimizeMinimizesTheMainWindow) {
     h.put(kStartup, QStringLiteral("AutoMinimize"), QStringLiteral("1"));
     frmMain* w = start();
     queueExample(w);
-    ASSERT_TRUE(w->compile());
+    ASSERT_TRUE(compile());
     EXPECT_TRUE(w->isMinimized());
 }
 
@@ -353,7 +362,7 @@ TEST_F(CompileFromWindow, SelectorDirectoryJoinsTheFavouritesKeptBefore) {
     writeBytes(h.dir.file(QStringLiteral("Favourites.dat")), "/aaa/first/\r\n");
     frmMain* w = start();
     queueExample(w);
-    ASSERT_TRUE(w->compile());
+    ASSERT_TRUE(compile());
     EXPECT_EQ(readBytes(h.dir.file(QStringLiteral("Favourites.dat"))),
               QByteArray("/aaa/first/\r\n") + h.dir.path().toUtf8() + "/\r\n");
 }

@@ -4,6 +4,7 @@
 #include "app/frmMain.h"
 #include "shell/widgets/frmOptions.h"
 #include "app/widgets/MainWindowHarness.h"
+#include "script/BatchCompile.h"
 #include "gui/FormBuilder.h"
 #include "app/MainController.h"
 #include "library/widgets/ScriptPanel.h"
@@ -50,6 +51,7 @@ class ChosenStarter final : public IProgramStarter {
                               const QString& workingFolder) override {
         return target->startDetached(program, arguments, workingFolder);
     }
+    std::unique_ptr<IWatchedProcess> watched(const WatchedStart& start) override { return target->watched(start); }
     bool openWithDefaultHandler(const QString& what) override { return target->openWithDefaultHandler(what); }
     IProgramStarter* target;
 };
@@ -86,7 +88,7 @@ class LauncherTest : public testing::Test {
     }
 
     void queueOneDrawing() {
-        main->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
+        owner->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
         part<ScriptPanel>(main)->setScriptText(QStringLiteral("_AUDIT\r\n_Y"));
         main->applyCompileButtonRule();
     }
@@ -245,7 +247,7 @@ TEST_F(LauncherTest, OptionsOkClearsTrialRunAndNoSaveAndSetsTheScriptPath) {
     QTest::mouseClick(control<QPushButton>(options, "Command2"), Qt::LeftButton);
     EXPECT_FALSE(part<SaveOptions>(main)->trialRun());
     EXPECT_FALSE(part<SaveOptions>(main)->noSave());
-    EXPECT_EQ(main->scrOutputPath(), QStringLiteral("/elsewhere/kestrune.scr"));
+    EXPECT_EQ(scrOutputPath(owner->settings()), QStringLiteral("/elsewhere/kestrune.scr"));
 }
 
 TEST_F(LauncherTest, CompatibilityAnswerChangesTheBlocksAtOnce) {
@@ -266,7 +268,7 @@ TEST_F(LauncherTest, CompatibilityAnswerChangesTheBlocksAtOnce) {
         items << formats->itemText(i);
     EXPECT_EQ(items, (QStringList{"Don't Change", "R12", "R13", "R14"}));
     EXPECT_EQ(formats->currentText(), QStringLiteral("Don't Change"));
-    EXPECT_EQ(main->settings().number(Key::R14), 1);
+    EXPECT_EQ(owner->settings().number(Key::R14), 1);
     EXPECT_FALSE(store.contains("Compatible", "R14"));
 }
 
@@ -307,7 +309,7 @@ TEST_F(LauncherTest, RegistryResetThenANewStartShowsTheDefaults) {
     EXPECT_EQ(part<SettingsTab>(main)->blockText(SettingsTab::Block::PreBatch), QStringLiteral("SDI 1"));
     EXPECT_EQ(part<SettingsTab>(main)->blockText(SettingsTab::Block::PreUserScript),
               QStringLiteral("ZOOM E\r\nBLIPMODE OFF"));
-    EXPECT_EQ(main->settings().tag(1), QStringLiteral("GADGETS && CO."));
+    EXPECT_EQ(owner->settings().tag(1), QStringLiteral("GADGETS && CO."));
     EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuTBWiz"))->isEnabled());
     EXPECT_EQ(control<QLineEdit>(owner->options(), "tbAutoCadEXE")->text(), QString());
     EXPECT_EQ(control<QLineEdit>(owner->userTags(), "tbTag1")->text(), QStringLiteral("GADGETS && CO."));
@@ -321,7 +323,7 @@ TEST_F(LauncherTest, ViewPreviousBatchScriptStartsTheEditorOrAsksForOne) {
     EXPECT_EQ(starter.starts()[0].program, QStringLiteral("gedit"));
     EXPECT_EQ(starter.starts()[0].arguments, QStringList{script}) << "one argument despite the blank";
 
-    main->settings().setText(Key::TextEditor, QString());
+    owner->settings().setText(Key::TextEditor, QString());
     trigger("mnuViewBatchScript");
     EXPECT_EQ(boxes.titles(), QStringList{QStringLiteral("Kestrune")});
     EXPECT_TRUE(owner->options()->isVisible());
@@ -348,10 +350,10 @@ TEST_F(LauncherTest, UserTagsOkChangesWhatTheNextCompileUses) {
         QTest::mouseClick(control<QPushButton>(tags, "cmdOK"), Qt::LeftButton);
     });
     QTest::mouseClick(control<QPushButton>(options, "cmdEditUserVars"), Qt::LeftButton);
-    EXPECT_EQ(main->settings().tag(5), QStringLiteral("R. DESIGNER"));
+    EXPECT_EQ(owner->settings().tag(5), QStringLiteral("R. DESIGNER"));
     EXPECT_EQ(store.read("UserTags", "TAG5", {}), QStringLiteral("R. DESIGNER"));
 
-    main->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
+    owner->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
     part<ScriptPanel>(main)->setScriptText(QStringLiteral("; $TAG5$"));
     main->applyCompileButtonRule();
     QTest::mouseClick(control<QPushButton>(main, "Command1_Compile"), Qt::LeftButton);
@@ -369,7 +371,7 @@ QString windowsForm(const QString& local) {
 TEST_F(LauncherTest, WithAPathMapTheScriptAndTheStartNameWhatTheCadProgramSees) {
     store.write("Paths", "CADPathMap", "/=Z:\\");
     start();
-    main->queue().Append(QStringLiteral("/home/ann/DWG/A-101.dwg"));
+    owner->queue().Append(QStringLiteral("/home/ann/DWG/A-101.dwg"));
     part<ScriptPanel>(main)->setScriptText(QStringLiteral("_AUDIT\r\n_Y"));
     main->applyCompileButtonRule();
     clickRun();
@@ -384,7 +386,7 @@ TEST_F(LauncherTest, SeveralSessionsStartOneCadProgramPerScript) {
     store.write("Startup", "Sessions", "3");
     start();
     for (int n = 1; n <= 7; ++n)
-        main->queue().Append(QStringLiteral("/dwg/D%1.dwg").arg(n));
+        owner->queue().Append(QStringLiteral("/dwg/D%1.dwg").arg(n));
     part<ScriptPanel>(main)->setScriptText(QStringLiteral("; $COUNTER$"));
     main->applyCompileButtonRule();
     clickRun();

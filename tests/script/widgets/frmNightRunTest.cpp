@@ -82,7 +82,7 @@ class NightRunWindowTest : public testing::Test {
     }
 
     void queueOneDrawing() {
-        main->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
+        owner->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
         part<ScriptPanel>(main)->setScriptText(QStringLiteral("_AUDIT\r\n_Y"));
         main->applyCompileButtonRule();
     }

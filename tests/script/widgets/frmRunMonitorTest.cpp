@@ -100,7 +100,7 @@ TEST_F(RunMonitorTest, MenuItemRunsTheQueueAndTheButtonsFollowTheRun) {
 
     // "Queue Failed" makes the failed and timed-out drawings the queue.
     button(w, "cmdQueueFailed")->click();
-    EXPECT_EQ(main->queue().Entries(), (QStringList{h.drawingsDir() + QStringLiteral("/b fail.dwg"),
+    EXPECT_EQ(h.controller->queue().Entries(), (QStringList{h.drawingsDir() + QStringLiteral("/b fail.dwg"),
                                                     h.drawingsDir() + QStringLiteral("/c hang.dwg")}));
 
     // "Rerun Failed" runs those two again; the done ones stay done.

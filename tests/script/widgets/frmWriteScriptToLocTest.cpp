@@ -3,6 +3,7 @@
 #include "script/widgets/frmWriteScriptToLoc.h"
 
 #include "app/widgets/MainWindowHarness.h"
+#include "script/BatchCompile.h"
 #include "gui/FormBuilder.h"
 #include "library/widgets/ScriptPanel.h"
 #include "support/QtPrinters.h"
@@ -30,7 +31,7 @@ class WriteToLocationTest : public testing::Test {
         h.put(QStringLiteral("Paths"), QStringLiteral("OutputNorm"), configured);
         main = h.start();
         ASSERT_TRUE(main);
-        main->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
+        h.controller->queue().Append(QStringLiteral("/dwg/A-101.dwg"));
         part<ScriptPanel>(main)->setScriptText(QStringLiteral("_AUDIT\r\n_Y"));
         target = h.drawingsDir() + QStringLiteral("/out");
         ASSERT_TRUE(QDir().mkpath(target));
@@ -60,13 +61,11 @@ TEST_F(WriteToLocationTest, CreateWritesTheChosenFileAndKeepsTheConfiguredLocati
     EXPECT_FALSE(create->isEnabled());
     control<QLineEdit>(window, "tbFilename")->setText(QStringLiteral("night"));
     EXPECT_TRUE(create->isEnabled());
-    const QString before = main->scrOutputPath();
     create->click();
 
     const QString written = target + QStringLiteral("/night.SCR");
     EXPECT_TRUE(readBytes(written).contains("\r\n_OPEN \"/dwg/A-101.dwg\"\r\n"));
     EXPECT_FALSE(QFile::exists(configured));
-    EXPECT_EQ(main->scrOutputPath(), before);
     EXPECT_EQ(h.boxes.titles(), QStringList{QStringLiteral(" Script Written")});
     EXPECT_EQ(h.boxes.texts(),
               QStringList{QStringLiteral("A batch script has been created in the following location:\r\n") +
@@ -75,15 +74,19 @@ TEST_F(WriteToLocationTest, CreateWritesTheChosenFileAndKeepsTheConfiguredLocati
     EXPECT_EQ(listed(), QStringList{QStringLiteral("night.SCR")}) << "the list was refreshed";
 }
 
-TEST_F(WriteToLocationTest, FailedCompileStillRestoresTheLocationAndShowsTheBox) {
+// A compile that failed says so itself; "Script Written" would tell the user a script is
+// there when none is.
+TEST_F(WriteToLocationTest, FailedCompileShowsItsFailureAndNoWrittenBox) {
     control<QLineEdit>(window, "tbFilename")->setText(QStringLiteral("night.scr"));
     ASSERT_TRUE(QDir(target).removeRecursively());
-    const QString before = main->scrOutputPath();
     control<QPushButton>(window, "cmdCreate")->click();
-    ASSERT_GE(h.boxes.titles().size(), 2);
-    EXPECT_EQ(h.boxes.titles().last(), QStringLiteral(" Script Written"));
-    EXPECT_EQ(main->scrOutputPath(), before);
+    EXPECT_EQ(h.boxes.titles(), QStringList{QStringLiteral("Kestrune Setup Alert")});
+    EXPECT_FALSE(h.boxes.titles().contains(QStringLiteral(" Script Written")));
     EXPECT_FALSE(QFile::exists(target + QStringLiteral("/night.scr")));
+    // The next compile goes to the configured location again.
+    h.boxes.clear();
+    ASSERT_TRUE(h.controller->compile().done());
+    EXPECT_TRUE(QFile::exists(configured));
 }
 
 TEST_F(WriteToLocationTest, DeleteAsksAndRemovesTheSelectedFileOfTheList) {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "actions/ActionFace.h"
+#include "actions/ActionInputs.h"
+#include "actions/ActionOutcome.h"
+
+#include <memory>
+#include <optional>
+
+namespace kestrune {
+
+class ConsoleRun;
+
+/// What a console run may take from its caller instead of the settings.
+struct ConsoleOverrides {
+    std::optional<int> jobsAtOnce;
+    std::optional<int> timeoutSeconds; ///< 0: no time-out
+};
+
+/// A console run made ready: its drawings' scripts are written, nothing runs yet.
+struct ConsoleStart {
+    ActionOutcome outcome;
+    std::unique_ptr<ConsoleRun> run; ///< set when the outcome is done
+    QString folder;                  ///< DATA/runs/<date-time>
+    QString reportPath;
+};
+
+/// "&Run in Console..." and `kestrune-cli run --console`: an empty queue or user script is
+/// refused, the syntax warnings are shown, every drawing's script is written into a new run
+/// folder and the run is returned, not started. A console program that is not set tells the
+/// face (ConsoleExe) before the outcome says why.
+ConsoleStart prepareConsoleRun(const ActionInputs& inputs, const ActionServices& services, IActionFace& face,
+                               const ConsoleOverrides& overrides = {});
+
+/// The command lines of a console run, for another job runner.
+struct ConsoleCommands {
+    ActionOutcome outcome;
+    QStringList commandLines; ///< one per drawing, quoted for a POSIX shell
+    QString folder;           ///< where the scripts were written
+};
+
+/// `kestrune-cli run --console --print-commands`: as prepareConsoleRun, but the console
+/// program need not exist here (it runs on other machines) and nothing is started.
+ConsoleCommands consoleCommandLines(const ActionInputs& inputs, const ActionServices& services,
+                                    IActionFace& face);
+
+} // namespace kestrune

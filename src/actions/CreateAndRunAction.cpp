@@ -1,0 +1,78 @@
+#include "actions/CreateAndRunAction.h"
+
+#include "actions/CompileAction.h"
+#include "platform/CadPathMap.h"
+#include "platform/MessageBoxes.h"
+#include "script/BatchCompile.h"
+#include "script/CommandLine.h"
+#include "script/Starters.h"
+
+namespace kestrune {
+
+namespace {
+
+ActionOutcome setupIssue(const ActionServices& services, IActionFace& face, ActionOutcome outcome) {
+    services.boxes.ok(launchTexts::kSetupTitle, launchTexts::kSetupText);
+    face.settingNeeded(NeededSetting::AutoCADExe);
+    return outcome;
+}
+
+} // namespace
+
+ActionOutcome createAndRun(const ActionInputs& inputs, const ActionServices& services, IActionFace& face,
+                           PathStyle style) {
+    if (inputs.drawings.isEmpty())
+        return {ActionStatus::EmptyQueue};
+    if (inputs.userScript.isEmpty())
+        return {ActionStatus::EmptyScript};
+    const Settings& settings = inputs.settings;
+    if (settings.text(Key::AutoCADEXE).isEmpty())
+        return setupIssue(services, face, {ActionStatus::NoExecutable});
+
+    CompileTarget target;
+    target.sessions = sessionsOf(settings);
+    target.kind = CompileKind::CreateAndRun;
+    ActionOutcome compiled = compileQueue(inputs, services, face, target);
+    if (!compiled.done())
+        return compiled;
+
+    const QString executable = settings.text(Key::AutoCADEXE);
+    // A record that never held the key (an empty text) starts as it always did.
+    const QString stored = settings.text(Key::ScriptSwitch);
+    const QString scriptSwitch = stored.isEmpty() ? QStringLiteral("/b") : stored;
+    if (!IsValidExecutable(executable, style) || !ScriptSwitchAccepted(scriptSwitch)) {
+        compiled.status = ActionStatus::InvalidExecutable;
+        return setupIssue(services, face, compiled);
+    }
+
+    // Every script must have its place in the map before the first CAD program starts.
+    const CadPathMap::Parsed map = CadPathMap::parse(settings.text(Key::CADPathMap));
+    if (!map.map) {
+        services.boxes.ok(compiletexts::kAlertTitle, map.error);
+        compiled.status = ActionStatus::ScriptUnmapped;
+        return compiled;
+    }
+    QStringList cadScripts;
+    for (const QString& script : compiled.scripts) {
+        const std::optional<QString> cad = map.map->toCad(script);
+        if (!cad) {
+            services.boxes.ok(compiletexts::kAlertTitle, QStringLiteral("The CAD program was not started.\r\n") +
+                                                              map.map->unmappedReason(script));
+            compiled.status = ActionStatus::ScriptUnmapped;
+            return compiled;
+        }
+        cadScripts << *cad;
+    }
+
+    const QString switches = settings.text(Key::Switches);
+    for (qsizetype k = 0; k < cadScripts.size(); ++k) {
+        const QString line = BuildAutoCADCommandLine(executable, switches, cadScripts.at(k), scriptSwitch);
+        if (RunCommandLine(services.starter, services.boxes, line, style) != StartResult::Started) {
+            compiled.status = k == 0 ? ActionStatus::StartFailed : ActionStatus::PartlyStarted;
+            return compiled;
+        }
+    }
+    return compiled;
+}
+
+} // namespace kestrune

@@ -1,0 +1,3 @@
+#include "platform/WatchedProcess.h"
+
+// The interface's signals are made by moc for this file.
