@@ -1,12 +1,12 @@
 #include "settings/SettingsSchema.h"
 #include "CliSandbox.h"
 #include "platform/TextFile.h"
+#include "support/UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <QDir>
 #include <QFileInfo>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -130,31 +130,33 @@ TEST_F(SharedStoreCliTest, StoreLinkedToADeviceIsNeitherReadNorReplaced) {
     EXPECT_TRUE(QFileInfo(storeFile()).isSymLink());
 }
 
-// Root reads any file; in a user namespace of its own without a mapping, a process is held to
-// the owner's permission bits like any user.
-void dropFilePrivileges() {
-    if (::geteuid() == 0)
-        (void)::unshare(CLONE_NEWUSER);
-}
-
 TEST_F(SharedStoreCliTest, StoreThatCannotBeReadIsNeverWritten) {
     const QByteArray original = "[UserTags]\nTAG1=first\nTAG2=old\n[Startup]\nCounter=12\n";
     QDir().mkpath(configDir());
     writeBytes(storeFile(), original);
     ASSERT_TRUE(QFile::setPermissions(storeFile(), QFileDevice::WriteOwner));
+    // Root reads any file: the program runs as nobody then, the owner of its folders.
+    const bool root = ::geteuid() == 0;
+    const QStringList folders{cli.program().tempFolder(), configDir()};
+    if (root)
+        ASSERT_TRUE(giveTrees(folders, kNobody, kNobody));
 
     QProcess p;
     p.setProcessEnvironment(environment());
-    p.setChildProcessModifier(dropFilePrivileges);
+    p.setWorkingDirectory(cli.program().path());
+    p.setChildProcessModifier([] {
+        if (!dropRootRights())
+            ::_exit(125);
+    });
     p.start(cli.program().path() + QStringLiteral("/kestrune-cli"),
             {QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("UserTags"),
              QStringLiteral("TAG2"), QStringLiteral("new")});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    const bool finished = p.waitForFinished(30000);
+    if (root)
+        giveTrees(folders, ::geteuid(), ::getegid());
+    ASSERT_TRUE(finished);
     const QByteArray err = p.readAllStandardError();
-    QFile probe(storeFile());
-    if (p.exitCode() == 0 && err.isEmpty())
-        GTEST_SKIP() << "this system lets the test read a file without read permission";
-    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
     EXPECT_TRUE(err.contains(QFile::encodeName(storeFile()))) << err.toStdString();
     EXPECT_TRUE(err.contains("Permission denied")) << err.toStdString();
     QFile::setPermissions(storeFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
