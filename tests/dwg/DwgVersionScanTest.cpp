@@ -228,7 +228,8 @@ TEST(SearchForFileRev, UnreadableFolderAndFileAreSkippedAndReported) {
     QFile::setPermissions(tree.path("R/shut"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_TRUE(run.ran) << run.said.toStdString();
-    EXPECT_EQ(run.saw(), QString(tree.path("R/ok.dwg") + QStringLiteral(" error 70 ") + tree.path("R/locked.dwg")));
+    EXPECT_EQ(run.saw(),
+              QString(tree.path("R/ok.dwg") + QStringLiteral(" error 70 ") + tree.path("R/locked.dwg")));
 }
 
 TEST(SearchForFileRev, HostStyleKeepsCaseWindowsStyleUpperCases) {

@@ -134,8 +134,8 @@ TEST(AddFilesRecursive, SkipsFoldersItCannotListAndReportsNothing) {
         callbacks.skipped = [&](const QString& path) { skipped << path; };
         const qint64 added =
             AddFilesRecursive(locked.path(QStringLiteral("R")), QStringLiteral("*.dwg"), found, callbacks);
-        return QByteArray::number(added) + ": " + found.join(u' ').toUtf8() + ", skipped: " +
-               skipped.join(u' ').toUtf8();
+        return QByteArray::number(added) + ": " + found.join(u' ').toUtf8() +
+               ", skipped: " + skipped.join(u' ').toUtf8();
     });
     QFile::setPermissions(locked.path(QStringLiteral("R/shut")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -11,8 +11,8 @@
 using namespace kestrune;
 using kestrune::test::readBytes;
 using kestrune::test::runUnprivileged;
-using kestrune::test::UnprivilegedRun;
 using kestrune::test::TempProgramDir;
+using kestrune::test::UnprivilegedRun;
 using kestrune::test::writeBytes;
 
 namespace {
