@@ -1,7 +1,6 @@
 #include "settings/SettingsSchema.h"
 #include "CliSandbox.h"
 #include "platform/TextFile.h"
-#include "support/UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -135,30 +134,12 @@ TEST_F(SharedStoreCliTest, StoreThatCannotBeReadIsNeverWritten) {
     QDir().mkpath(configDir());
     writeBytes(storeFile(), original);
     ASSERT_TRUE(QFile::setPermissions(storeFile(), QFileDevice::WriteOwner));
-    // Root reads any file: the program runs as nobody then, the owner of its folders.
-    const bool root = ::geteuid() == 0;
-    const QStringList folders{cli.program().tempFolder(), configDir()};
-    if (root)
-        ASSERT_TRUE(giveTrees(folders, kNobody, kNobody));
-
-    QProcess p;
-    p.setProcessEnvironment(environment());
-    p.setWorkingDirectory(cli.program().path());
-    p.setChildProcessModifier([] {
-        if (!dropRootRights())
-            ::_exit(125);
-    });
-    p.start(cli.program().path() + QStringLiteral("/kestrune-cli"),
-            {QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("UserTags"),
-             QStringLiteral("TAG2"), QStringLiteral("new")});
-    const bool finished = p.waitForFinished(30000);
-    if (root)
-        giveTrees(folders, ::geteuid(), ::getegid());
-    ASSERT_TRUE(finished);
-    const QByteArray err = p.readAllStandardError();
-    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
-    EXPECT_TRUE(err.contains(QFile::encodeName(storeFile()))) << err.toStdString();
-    EXPECT_TRUE(err.contains("Permission denied")) << err.toStdString();
+    const CliRun run = cli.runUnprivileged({QStringLiteral("settings"), QStringLiteral("set"),
+                                            QStringLiteral("UserTags"), QStringLiteral("TAG2"),
+                                            QStringLiteral("new")});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QFile::encodeName(storeFile()))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Permission denied")) << run.err.toStdString();
     QFile::setPermissions(storeFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(readBytes(storeFile()), original);
 }
