@@ -3,7 +3,6 @@
 #include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace kestrune;
 using namespace kestrune::test;
@@ -92,15 +91,13 @@ TEST_F(CaptureCliTest, FailuresAndUsage) {
     EXPECT_TRUE(help.out.startsWith("Usage: kestrune-cli capture [--set] [FILE|-]\n"));
 
     // A store that cannot be written is a failure with its reason.
-    if (::geteuid() != 0) {
-        QFile::setPermissions(cli.program().path() + "/DATA", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        const CliRun blocked =
-            cli.run({QStringLiteral("capture"), QStringLiteral("--set")}, "Command: ZOOM\n");
-        QFile::setPermissions(cli.program().path() + "/DATA",
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        EXPECT_EQ(blocked.exitCode, 1);
-        EXPECT_TRUE(blocked.err.contains("cannot store the user script")) << blocked.err.constData();
-    }
+    const QString data = cli.program().path() + "/DATA";
+    ASSERT_TRUE(QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const CliRun blocked =
+        cli.runUnprivileged({QStringLiteral("capture"), QStringLiteral("--set")}, "Command: ZOOM\n");
+    QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(blocked.exitCode, 1) << blocked.err.constData();
+    EXPECT_TRUE(blocked.err.contains("cannot store the user script")) << blocked.err.constData();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/UserInfo.h"
 #include "support/TestEnv.h"
 #include "support/TestPaths.h"
+#include "support/UnprivilegedRun.h"
 
 #include <QFile>
 #include <QProcess>
@@ -46,17 +47,26 @@ class CliSandbox {
     CliRun run(const QStringList& args, const QByteArray& input = {}, const QString& workingDir = {}) const {
         QProcess p;
         start(p, args, workingDir);
-        if (!input.isEmpty())
-            p.write(input);
-        p.closeWriteChannel();
-        // A run still going is no success: its exit code would read 0.
-        if (!p.waitForFinished(30000)) {
-            p.kill();
-            p.waitForFinished();
-            return {-1, p.readAllStandardOutput(), "did not end within 30 s\n" + p.readAllStandardError()};
-        }
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-                p.readAllStandardError()};
+        return finish(p, input);
+    }
+
+    /// As run(), in a process held to the permission bits like any user's: as root, the copy
+    /// runs as nobody, and its folders and store belong to nobody while it runs.
+    CliRun runUnprivileged(const QStringList& args, const QByteArray& input = {}) const {
+        const bool root = ::geteuid() == 0;
+        const QStringList folders{m_program.tempFolder(), m_config.path()};
+        if (root && !giveTrees(folders, kNobody, kNobody))
+            return {-1, {}, "the folders could not be given to nobody\n"};
+        QProcess p;
+        p.setChildProcessModifier([] {
+            if (!dropRootRights())
+                ::_exit(125);
+        });
+        start(p, args);
+        const CliRun result = finish(p, input);
+        if (root)
+            giveTrees(folders, 0, 0);
+        return result;
     }
 
     /// The environment the copied program sees.
@@ -75,6 +85,20 @@ class CliSandbox {
     QString tempPath(const QString& name) const { return m_program.path() + u'/' + name; }
 
   private:
+    static CliRun finish(QProcess& p, const QByteArray& input) {
+        if (!input.isEmpty())
+            p.write(input);
+        p.closeWriteChannel();
+        // A run still going is no success: its exit code would read 0.
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished();
+            return {-1, p.readAllStandardOutput(), "did not end within 30 s\n" + p.readAllStandardError()};
+        }
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+                p.readAllStandardError()};
+    }
+
     TempProgramDir m_program;
     QTemporaryDir m_config;
     QString m_cli;

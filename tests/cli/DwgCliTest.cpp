@@ -1,20 +1,25 @@
 #include "settings/WorkingState.h"
 #include "CliSandbox.h"
-#include "dwg/DwgReader.h"
 #include "dwg/DwgSamples.h"
-#include "dwg/DwgVersionScan.h"
 #include "platform/TextFile.h"
+#include "support/QtPrinters.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QMap>
 #include <QTemporaryDir>
 
 using namespace kestrune;
 using kestrune::test::CliRun;
 using kestrune::test::CliSandbox;
+using kestrune::test::DwgSample;
+using kestrune::test::dwgSampleBytes;
 using kestrune::test::dwgSamplePath;
+using kestrune::test::locatePicture;
+using kestrune::test::PictureBytes;
 using kestrune::test::readBytes;
 using kestrune::test::writeBytes;
 
@@ -54,29 +59,78 @@ QByteArray drawing(const char* version) {
     return QByteArray(version) + QByteArray(32, '\0');
 }
 
+/// A sample's version text as its README gives it.
+QByteArray sampleVersion(const char* file) {
+    for (const DwgSample& s : kestrune::test::dwgSamples())
+        if (QByteArray(s.file) == file)
+            return s.versionText;
+    ADD_FAILURE() << file << " is no sample";
+    return {};
+}
+
+/// The names of a tree that end in ".dwg" in any case, depth first in the file system's own
+/// order, as the window lists them.
+void drawingNamesInWalkOrder(const QString& dir, QStringList& out) {
+    const QFileInfoList entries = QDir(dir).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& e : entries) {
+        if (e.isDir())
+            drawingNamesInWalkOrder(dir + u'/' + e.fileName(), out);
+        else if (e.fileName().endsWith(QStringLiteral(".dwg"), Qt::CaseInsensitive))
+            out.append(dir + u'/' + e.fileName());
+    }
+}
+
+// The sample drawings copied into a tree: which of them a scan lists follows from the version
+// texts their README gives.
 TEST_F(DwgCliTest, ScanPrintsTheDrawingsInTheWindowsOrderWithTheirOwnCase) {
-    make(QStringLiteral("Project/A-101.dwg"), drawing("AC1014"));
-    make(QStringLiteral("Project/Sub/b.DWG"), drawing("ac1015"));
-    make(QStringLiteral("Project/Sub/old.dwg"), drawing("AC1009"));
-    make(QStringLiteral("Project/c.dwg"), drawing("AC1032"));
+    const struct {
+        const char* relative;
+        const char* sample;
+    } copies[] = {
+        {"Project/A-101.dwg", "example_r14.dwg"},
+        {"Project/Sub/b.DWG", "example_2000.dwg"},
+        {"Project/Sub/old.dwg", "r11_entities-2d.dwg"},
+        {"Project/c.dwg", "example_2018.dwg"},
+        {"Project/Sub/Deep/line.Dwg", "r2018_line_no_image.dwg"},
+        {"Project/r13.dwg", "example_r13.dwg"},
+        {"Project/Sub/e-2004.dwg", "example_2004.dwg"},
+        {"Project/Sub/e-2013.dwg", "example_2013.dwg"},
+    };
+    QMap<QString, QByteArray> versionOf;
+    for (const auto& copy : copies) {
+        const QByteArray bytes = dwgSampleBytes(copy.sample);
+        ASSERT_FALSE(bytes.isEmpty()) << copy.sample;
+        versionOf[make(QString::fromUtf8(copy.relative), bytes)] = sampleVersion(copy.sample);
+    }
+    // A version text in lower case is still that release's.
+    versionOf[make(QStringLiteral("Project/Sub/lower.dwg"), drawing("ac1015"))] = "AC1015";
     const QString top = tree.path() + QStringLiteral("/Project");
+    QStringList walked;
+    drawingNamesInWalkOrder(top, walked);
+    ASSERT_EQ(walked.size(), versionOf.size());
+    auto listed = [&](const QList<QByteArray>& versions) {
+        QString out;
+        for (const QString& path : walked)
+            if (versions.contains(versionOf.value(path)))
+                out += path + u'\n';
+        return out;
+    };
 
     const Run r =
         run({QStringLiteral("scan"), top, QStringLiteral("--versions"), QStringLiteral("R14,2000,2018")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    // The window's list, built by the same walk, in the host style.
-    QStringList expected;
-    searchForFileREV(top, dwgscantexts::kPattern,
-                     {QStringLiteral("AC1014"), QStringLiteral("AC1015"), QStringLiteral("AC1032")}, expected,
-                     PathStyle::Posix);
-    ASSERT_EQ(expected.size(), 3);
-    EXPECT_TRUE(expected.contains(top + QStringLiteral("/A-101.dwg")));
-    EXPECT_EQ(r.out, expected.join(u'\n') + u'\n');
-    EXPECT_EQ(r.err, QStringLiteral("3 drawings found\n"));
+    EXPECT_EQ(r.out, listed({"AC1014", "AC1015", "AC1032"}));
+    EXPECT_EQ(r.out.count(u'\n'), 5);
+    EXPECT_EQ(r.err, QStringLiteral("5 drawings found\n"));
 
     // Without --versions the scan takes release 12, as the window starts.
     const Run r12 = run({QStringLiteral("scan"), top});
     EXPECT_EQ(r12.out, top + QStringLiteral("/Sub/old.dwg\n"));
+    const Run later =
+        run({QStringLiteral("scan"), top, QStringLiteral("--versions"), QStringLiteral("R13,2004,2013")});
+    EXPECT_EQ(later.out, listed({"AC1012", "AC1018", "AC1027"}));
+    EXPECT_EQ(later.out.count(u'\n'), 3);
 }
 
 TEST_F(DwgCliTest, ScanGoesOnAfterAShortDrawingAndEndsPartlyDone) {
@@ -171,26 +225,41 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"preview_missing_drawing", {"preview", "/nonexistent/a.dwg", "--output", "x.png"}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct PreviewCase {
-    const char* file;
-    bool hasPicture;
-};
-
-void PrintTo(const PreviewCase& c, std::ostream* os) {
-    *os << c.file;
+/// The sample's picture as Qt's own image readers decode it from the place the README gives:
+/// the bitmap with a file header put before it, or the PNG file as it lies in the drawing.
+QImage pictureOfSample(const DwgSample& sample) {
+    const QByteArray file = dwgSampleBytes(sample.file);
+    const PictureBytes at = locatePicture(file, sample);
+    if (at.start < 0)
+        return {};
+    const QByteArray picture = file.mid(at.start, at.size);
+    if (sample.picture == DwgSample::Png)
+        return QImage::fromData(picture, "PNG");
+    QByteArray bmp("BM");
+    for (const quint32 field : {quint32(14 + picture.size()), quint32(0), quint32(14 + 40 + 256 * 4)})
+        for (int i = 0; i < 4; ++i)
+            bmp.append(char((field >> (8 * i)) & 0xff));
+    return QImage::fromData(bmp + picture, "BMP");
 }
 
-class DwgCliPreview : public DwgCliTest, public ::testing::WithParamInterface<PreviewCase> {};
+/// What the README says of a sample without a picture, in the words the program prints.
+QString noPictureReason(const DwgSample& sample) {
+    return QByteArray(sample.versionText) == "AC1009"
+               ? QStringLiteral("drawings of release 12 and older hold no preview picture")
+               : QStringLiteral("the preview section holds no picture");
+}
 
-TEST_P(DwgCliPreview, WritesThePictureTheReaderSeesOrFailsWithTheReason) {
-    const QString drawingPath = dwgSamplePath(GetParam().file);
+class DwgCliPreview : public DwgCliTest, public ::testing::WithParamInterface<DwgSample> {};
+
+TEST_P(DwgCliPreview, WritesTheSamplesPictureOrFailsWithTheReason) {
+    const DwgSample& sample = GetParam();
+    const QString drawingPath = dwgSamplePath(sample.file);
     const QString output = tree.path() + QStringLiteral("/out.png");
     const Run r = run({QStringLiteral("preview"), drawingPath, QStringLiteral("--output"), output});
-    const DwgPreview expected = DwgReader::read(drawingPath);
-    ASSERT_EQ(expected.hasPicture(), GetParam().hasPicture);
-    if (!GetParam().hasPicture) {
+    if (sample.picture == DwgSample::None) {
         EXPECT_EQ(r.status, 1);
-        EXPECT_TRUE(r.err.contains(expected.reason)) << r.err.toStdString();
+        EXPECT_EQ(r.err, QStringLiteral("kestrune-cli preview: ") + drawingPath +
+                             QStringLiteral(": no picture: ") + noPictureReason(sample) + u'\n');
         EXPECT_FALSE(QFileInfo::exists(output));
         return;
     }
@@ -198,8 +267,10 @@ TEST_P(DwgCliPreview, WritesThePictureTheReaderSeesOrFailsWithTheReason) {
     const QByteArray png = readBytes(output);
     EXPECT_TRUE(png.startsWith("\x89PNG"));
     const QImage written = QImage::fromData(png, "PNG");
-    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
-              expected.picture.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(written.size(), QSize(sample.width, sample.height));
+    const QImage expected = pictureOfSample(sample);
+    ASSERT_EQ(expected.size(), QSize(sample.width, sample.height));
+    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
 
     // The same from standard input to standard output.
     const Run piped =
@@ -210,11 +281,7 @@ TEST_P(DwgCliPreview, WritesThePictureTheReaderSeesOrFailsWithTheReason) {
               written.convertToFormat(QImage::Format_RGB32));
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, DwgCliPreview,
-                         ::testing::Values(PreviewCase{"example_2000.dwg", true},
-                                           PreviewCase{"example_2018.dwg", true},
-                                           PreviewCase{"r2018_line_no_image.dwg", false},
-                                           PreviewCase{"r11_entities-2d.dwg", false}),
+INSTANTIATE_TEST_SUITE_P(Samples, DwgCliPreview, ::testing::ValuesIn(kestrune::test::dwgSamples()),
                          [](const auto& info) {
                              std::string n = info.param.file;
                              n = n.substr(0, n.size() - 4);

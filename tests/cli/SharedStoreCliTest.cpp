@@ -6,7 +6,6 @@
 #include <memory>
 #include <QDir>
 #include <QFileInfo>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -131,33 +130,17 @@ TEST_F(SharedStoreCliTest, StoreLinkedToADeviceIsNeitherReadNorReplaced) {
     EXPECT_TRUE(QFileInfo(storeFile()).isSymLink());
 }
 
-// Root reads any file; in a user namespace of its own without a mapping, a process is held to
-// the owner's permission bits like any user.
-void dropFilePrivileges() {
-    if (::geteuid() == 0)
-        (void)::unshare(CLONE_NEWUSER);
-}
-
 TEST_F(SharedStoreCliTest, StoreThatCannotBeReadIsNeverWritten) {
     const QByteArray original = "[UserTags]\nTAG1=first\nTAG2=old\n[Startup]\nCounter=12\n";
     QDir().mkpath(configDir());
     writeBytes(storeFile(), original);
     ASSERT_TRUE(QFile::setPermissions(storeFile(), QFileDevice::WriteOwner));
-
-    QProcess p;
-    p.setProcessEnvironment(environment());
-    p.setChildProcessModifier(dropFilePrivileges);
-    p.start(cli.program().path() + QStringLiteral("/kestrune-cli"),
-            {QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("UserTags"),
-             QStringLiteral("TAG2"), QStringLiteral("new")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QByteArray err = p.readAllStandardError();
-    QFile probe(storeFile());
-    if (p.exitCode() == 0 && err.isEmpty())
-        GTEST_SKIP() << "this system lets the test read a file without read permission";
-    EXPECT_EQ(p.exitCode(), 1);
-    EXPECT_TRUE(err.contains(QFile::encodeName(storeFile()))) << err.toStdString();
-    EXPECT_TRUE(err.contains("Permission denied")) << err.toStdString();
+    const CliRun run = cli.runUnprivileged({QStringLiteral("settings"), QStringLiteral("set"),
+                                            QStringLiteral("UserTags"), QStringLiteral("TAG2"),
+                                            QStringLiteral("new")});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QFile::encodeName(storeFile()))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Permission denied")) << run.err.toStdString();
     QFile::setPermissions(storeFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(readBytes(storeFile()), original);
 }

@@ -30,6 +30,12 @@ void expectPictureOrReason(const DwgPreview& p, const std::string& where) {
     }
 }
 
+std::string sampleName(const ::testing::TestParamInfo<DwgSample>& info) {
+    QString name = QString::fromLatin1(info.param.file);
+    name.chop(4);
+    return name.replace(u'-', u'_').toStdString();
+}
+
 class DwgReaderDamage : public ::testing::TestWithParam<DwgSample> {
   protected:
     void SetUp() override {
@@ -96,10 +102,14 @@ TEST_P(DwgReaderDamage, FlippedBytesInTheHeaderAndThePreviewSectionNeverReadOuts
     }
 }
 
-TEST_P(DwgReaderDamage, ASentinelByteFlippedMeansNoPreviewSection) {
-    if (GetParam().picture == DwgSample::None && QByteArray(GetParam().versionText) == "AC1009")
-        GTEST_SKIP() << "release 12 files have no preview section";
+INSTANTIATE_TEST_SUITE_P(Samples, DwgReaderDamage, ::testing::ValuesIn(dwgSamples()), sampleName);
+
+// Release 12 and older files have no preview section, so only the later ones have a sentinel.
+class DwgReaderSentinel : public DwgReaderDamage {};
+
+TEST_P(DwgReaderSentinel, ASentinelByteFlippedMeansNoPreviewSection) {
     const quint32 section = qFromLittleEndian<quint32>(file.constData() + 0x0D);
+    ASSERT_LE(section + 16, quint32(file.size()));
     for (int i = 0; i < 16; ++i) {
         QByteArray damaged = file;
         damaged[section + i] = char(damaged[section + i] ^ 0x10);
@@ -107,10 +117,15 @@ TEST_P(DwgReaderDamage, ASentinelByteFlippedMeansNoPreviewSection) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, DwgReaderDamage, ::testing::ValuesIn(dwgSamples()), [](const auto& info) {
-    QString name = QString::fromLatin1(info.param.file);
-    name.chop(4);
-    return name.replace(u'-', u'_').toStdString();
-});
+QList<DwgSample> samplesWithAPreviewSection() {
+    QList<DwgSample> later;
+    for (const DwgSample& s : dwgSamples())
+        if (QByteArray(s.versionText) > "AC1009")
+            later.append(s);
+    return later;
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, DwgReaderSentinel, ::testing::ValuesIn(samplesWithAPreviewSection()),
+                         sampleName);
 
 } // namespace

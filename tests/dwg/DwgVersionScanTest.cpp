@@ -4,7 +4,9 @@
 #include "queue/DrawingQueue.h"
 #include "platform/FileWalk.h"
 #include "support/FakeMessageBoxes.h"
+#include "support/QtPrinters.h"
 #include "support/TestEnv.h"
+#include "support/UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -208,23 +210,26 @@ TEST(SearchForFileRev, ALinkCycleEndsThatBranchAndTheRestIsScanned) {
 }
 
 TEST(SearchForFileRev, UnreadableFolderAndFileAreSkippedAndReported) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder and file";
     DrawingTree tree{{"R/ok.dwg", drawing("AC1009")},
                      {"R/shut/no.dwg", drawing("AC1009")},
                      {"R/locked.dwg", drawing("AC1009")}};
-    QFile::setPermissions(tree.path("R/shut"), QFileDevice::WriteOwner);
-    QFile::setPermissions(tree.path("R/locked.dwg"), QFileDevice::WriteOwner);
-    QStringList list;
-    QList<DwgScanFailure> failures;
-    DwgScanCallbacks callbacks;
-    callbacks.fileFailed = [&](const DwgScanFailure& f) { failures.append(f); };
-    searchForFileREV(tree.path("R"), dwgscantexts::kPattern, {kR12}, list, PathStyle::Posix, callbacks);
+    ASSERT_TRUE(QFile::setPermissions(tree.path("R/shut"), QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(tree.path("R/locked.dwg"), QFileDevice::WriteOwner));
+    const UnprivilegedRun run = runUnprivileged({tree.root()}, [&] {
+        QStringList list;
+        QByteArray failed;
+        DwgScanCallbacks callbacks;
+        callbacks.fileFailed = [&](const DwgScanFailure& f) {
+            failed += " error " + QByteArray::number(f.number) + " " + QFile::encodeName(f.path);
+        };
+        searchForFileREV(tree.path("R"), dwgscantexts::kPattern, {kR12}, list, PathStyle::Posix, callbacks);
+        return list.join(u' ').toUtf8() + failed;
+    });
     QFile::setPermissions(tree.path("R/shut"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(list, QStringList{tree.path("R/ok.dwg")});
-    ASSERT_EQ(failures.size(), 1);
-    EXPECT_EQ(failures[0].number, 70);
+    ASSERT_TRUE(run.ran) << run.said.toStdString();
+    EXPECT_EQ(run.saw(),
+              QString(tree.path("R/ok.dwg") + QStringLiteral(" error 70 ") + tree.path("R/locked.dwg")));
 }
 
 TEST(SearchForFileRev, HostStyleKeepsCaseWindowsStyleUpperCases) {

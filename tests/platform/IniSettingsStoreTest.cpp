@@ -1,6 +1,8 @@
 #include "platform/IniSettingsStore.h"
 
+#include "support/QtPrinters.h"
 #include "support/TestEnv.h"
+#include "support/UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
 #include <QDateTime>
@@ -14,6 +16,8 @@
 
 using namespace kestrune;
 using kestrune::test::readBytes;
+using kestrune::test::runUnprivileged;
+using kestrune::test::UnprivilegedRun;
 using kestrune::test::writeBytes;
 
 namespace {
@@ -163,19 +167,25 @@ TEST_F(IniStoreTest, HandEditedFileWithBlanksCommentsAndCrLfIsRead) {
 }
 
 TEST_F(IniStoreTest, UnwritableFolderFailsTheWriteAndKeepsTheFile) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write into any folder";
     {
         auto store = open();
         store.write(QStringLiteral("Startup"), QStringLiteral("Counter"), QStringLiteral("1"));
     }
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    auto store = open();
-    EXPECT_FALSE(store.write(QStringLiteral("Startup"), QStringLiteral("Counter"), QStringLiteral("2")));
-    EXPECT_FALSE(store.lastError().isEmpty());
-    EXPECT_EQ(store.read(QStringLiteral("Startup"), QStringLiteral("Counter"), {}), QStringLiteral("1"));
+    const QByteArray before = readBytes(file());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const UnprivilegedRun run = runUnprivileged({dir.path()}, [&] {
+        auto store = open();
+        const bool written =
+            store.write(QStringLiteral("Startup"), QStringLiteral("Counter"), QStringLiteral("2"));
+        return QByteArray(written ? "written" : "refused") +
+               (store.lastError().isEmpty() ? " without a reason" : " with a reason") + ", reads " +
+               store.read(QStringLiteral("Startup"), QStringLiteral("Counter"), {}).toUtf8();
+    });
     QFile::setPermissions(dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(run.ran) << run.said.toStdString();
+    EXPECT_EQ(run.saw(), QStringLiteral("refused with a reason, reads 1"));
+    EXPECT_EQ(readBytes(file()), before);
 }
 
 TEST_F(IniStoreTest, ConfigFolderThatIsAFileFailsTheWriteWithoutACrash) {

@@ -3,14 +3,16 @@
 #include "queue/DrawingQueue.h"
 #include "QueuePrinters.h"
 #include "support/TestEnv.h"
+#include "support/UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 using namespace kestrune;
+using kestrune::test::runUnprivileged;
+using kestrune::test::UnprivilegedRun;
 using kestrune::test::writeBytes;
 
 namespace {
@@ -124,14 +126,22 @@ TEST(AddFilesRecursive, SkipsFoldersItCannotListAndReportsNothing) {
     EXPECT_EQ(AddFilesRecursive(tree.path(QStringLiteral("missing")), QStringLiteral("*.dwg"), list), 0);
     EXPECT_EQ(AddFilesRecursive(QString(), QStringLiteral("*"), list), 0);
     EXPECT_TRUE(list.isEmpty());
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root can list any folder";
     Tree locked{"R/ok.dwg", "R/shut/no.dwg"};
-    QFile::setPermissions(locked.path(QStringLiteral("R/shut")), QFileDevice::WriteOwner);
-    AddFilesRecursive(locked.path(QStringLiteral("R")), QStringLiteral("*.dwg"), list);
+    ASSERT_TRUE(QFile::setPermissions(locked.path(QStringLiteral("R/shut")), QFileDevice::WriteOwner));
+    const UnprivilegedRun run = runUnprivileged({locked.root()}, [&] {
+        QStringList found, skipped;
+        WalkCallbacks callbacks;
+        callbacks.skipped = [&](const QString& path) { skipped << path; };
+        const qint64 added =
+            AddFilesRecursive(locked.path(QStringLiteral("R")), QStringLiteral("*.dwg"), found, callbacks);
+        return QByteArray::number(added) + ": " + found.join(u' ').toUtf8() +
+               ", skipped: " + skipped.join(u' ').toUtf8();
+    });
     QFile::setPermissions(locked.path(QStringLiteral("R/shut")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(list, QStringList{locked.path(QStringLiteral("R/ok.dwg"))});
+    ASSERT_TRUE(run.ran) << run.said.toStdString();
+    EXPECT_EQ(run.saw(), QString(QStringLiteral("1: ") + locked.path(QStringLiteral("R/ok.dwg")) +
+                                 QStringLiteral(", skipped: ")));
 }
 
 TEST(AddFilesRecursive, FollowsLinksButNeverRoundACycle) {

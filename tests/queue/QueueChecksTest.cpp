@@ -4,16 +4,18 @@
 #include "QueuePrinters.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/TestEnv.h"
+#include "support/UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
 #include <map>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 using namespace kestrune;
 using kestrune::test::FakeMessageBoxes;
+using kestrune::test::runUnprivileged;
+using kestrune::test::UnprivilegedRun;
 using kestrune::test::writeBytes;
 
 namespace {
@@ -97,16 +99,19 @@ TEST(VerifyQueueFiles, RealFilesMissingAndFoldersAreReported) {
 }
 
 TEST(VerifyQueueFiles, RealReadOnlyAndUnreadableFilesAreReported) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may read and write any file";
     QTemporaryDir dir;
     const QString readOnly = dir.filePath(QStringLiteral("ro.dwg"));
     const QString noRead = dir.filePath(QStringLiteral("wo.dwg"));
-    writeBytes(readOnly, "x");
-    writeBytes(noRead, "x");
-    QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
-    QFile::setPermissions(noRead, QFileDevice::WriteOwner);
-    EXPECT_EQ(VerifyQueueFiles({readOnly, noRead}), (QStringList{readOnly, noRead}));
+    const QString ok = dir.filePath(QStringLiteral("ok.dwg"));
+    for (const QString& file : {readOnly, noRead, ok})
+        writeBytes(file, "x");
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner));
+    ASSERT_TRUE(QFile::setPermissions(noRead, QFileDevice::WriteOwner));
+    const UnprivilegedRun run = runUnprivileged({dir.path()}, [&] {
+        return VerifyQueueFiles({readOnly, ok, noRead}).join(u' ').toUtf8();
+    });
+    ASSERT_TRUE(run.ran) << run.said.toStdString();
+    EXPECT_EQ(run.saw(), QString(readOnly + u' ' + noRead));
 }
 
 TEST(VerifyQueueFiles, AllAvailableBox) {

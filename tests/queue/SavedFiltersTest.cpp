@@ -2,15 +2,17 @@
 
 #include "support/QtPrinters.h"
 #include "support/TestEnv.h"
+#include "support/UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <unistd.h>
 
 using namespace kestrune;
 using kestrune::test::readBytes;
+using kestrune::test::runUnprivileged;
 using kestrune::test::TempProgramDir;
+using kestrune::test::UnprivilegedRun;
 using kestrune::test::writeBytes;
 
 namespace {
@@ -70,17 +72,19 @@ TEST_F(SavedFiltersTest, RemoveTakesTheSelectedPositionsAndSaves) {
 }
 
 TEST_F(SavedFiltersTest, UnwritableFolderKeepsTheOldFileWholeAndTheListForTheRun) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     writeBytes(file(), "keep*.dwg\r\n");
     filters.loadAtFirstDisplay();
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    EXPECT_TRUE(filters.add("new*.dwg"));
-    const FileResult saved = filters.SaveFilter();
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const UnprivilegedRun run = runUnprivileged({dir.tempFolder()}, [&] {
+        const bool added = filters.add("new*.dwg");
+        const FileResult saved = filters.SaveFilter();
+        return QByteArray(added ? "added" : "not added") + (saved.ok() ? ", saved: " : ", not saved: ") +
+               filters.entries().join(u' ').toUtf8();
+    });
     QFile::setPermissions(dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_FALSE(saved.ok());
-    EXPECT_EQ(filters.entries(), (QStringList{"keep*.dwg", "new*.dwg"}));
+    ASSERT_TRUE(run.ran) << run.said.toStdString();
+    EXPECT_EQ(run.saw(), QStringLiteral("added, not saved: keep*.dwg new*.dwg"));
     EXPECT_EQ(readBytes(file()), QByteArray("keep*.dwg\r\n"));
 }
 

@@ -4,12 +4,13 @@
 #include "platform/TextFile.h"
 #include "ScriptTestSupport.h"
 #include "support/FakeMessageBoxes.h"
+#include "support/QtPrinters.h"
+#include "support/UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 using namespace kestrune;
 using namespace kestrune::test;
@@ -199,17 +200,23 @@ TEST_F(BatchCompileTest, FailureWhileWritingKeepsThePreviousScript) {
 }
 
 // A folder that takes no new files while the script itself may be written: the script is
-// rewritten in place, as an ordinary open would. Root may write anywhere, so only as a user.
+// rewritten in place, as an ordinary open would.
 TEST_F(BatchCompileTest, FolderWithoutNewFilesRewritesTheScriptInPlace) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may create files in any folder";
     writeBytes(scriptPath, kOldScript);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const CompileOutcome outcome = writeBatchScript(scriptPath, inputs);
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const UnprivilegedRun run = runUnprivileged({dir.path()}, [&] {
+        const CompileOutcome outcome = writeBatchScript(scriptPath, inputs);
+        const bool takesNewFiles = ::access(QFile::encodeName(dir.path()).constData(), W_OK) == 0;
+        return QByteArray(outcome.written() ? "written" : "not written") +
+               (outcome.box ? ", box: " + outcome.box->text.toUtf8() : QByteArray(", no box")) +
+               (takesNewFiles ? ", new files taken" : ", new files refused");
+    });
     QFile::setPermissions(dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_TRUE(outcome.written());
+    ASSERT_TRUE(run.ran) << run.said.toStdString();
+    EXPECT_EQ(run.saw(), QStringLiteral("written, no box, new files refused"));
     EXPECT_EQ(readBytes(scriptPath), BuildBatchScript(inputs).bytes);
+    EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("kestrune.scr")});
 }
 
 TEST(CompileReport, OptionsWindowOpensBeforeTheBox) {

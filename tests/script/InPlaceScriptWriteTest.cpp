@@ -1,6 +1,8 @@
 #include "platform/TextFile.h"
 #include "script/BatchCompile.h"
 #include "ScriptTestSupport.h"
+#include "support/QtPrinters.h"
+#include "support/UnprivilegedRun.h"
 
 #include <cerrno>
 #include <csignal>
@@ -9,9 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <sched.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kestrune;
@@ -21,7 +21,7 @@ namespace {
 
 // The script's folder takes no new files, the script itself may be written: the script is
 // written in place. Each case runs in a child process that the folder's permissions bind
-// (root gets a user namespace of its own for that) and that may be limited in file size,
+// (root's rights given up, see UnprivilegedRun.h) and that may be limited in file size,
 // which makes the disk fail part way through the write.
 struct InPlaceCase {
     const char* name;
@@ -45,34 +45,27 @@ TEST_P(InPlaceScriptWriteTest, LeavesTheWholeScriptOrOneCommentLine) {
     ASSERT_GT(whole.size(), 8192);
 
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::geteuid() == 0 && ::unshare(CLONE_NEWUSER) != 0)
-            ::_exit(3);
+    const bool limited = GetParam().fileSizeLimit != RLIM_INFINITY;
+    const UnprivilegedRun run = runUnprivileged({dir.path()}, [&]() -> QByteArray {
         if (::access(QFile::encodeName(dir.path()).constData(), W_OK) == 0)
-            ::_exit(3); // this system lets the child create files anyway
-        if (GetParam().fileSizeLimit != RLIM_INFINITY) {
+            return "the folder takes new files";
+        if (limited) {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{GetParam().fileSizeLimit, GetParam().fileSizeLimit};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                ::_exit(3);
+                return "no file size limit";
         }
         const CompileOutcome outcome = writeBatchScript(scriptPath, inputs);
-        if (GetParam().fileSizeLimit == RLIM_INFINITY)
-            ::_exit(outcome.written() ? 0 : 1);
-        const bool told = outcome.status == CompileStatus::WriteFailed && outcome.box &&
-                          outcome.box->text.contains(QStringLiteral("only a comment line"));
-        ::_exit(told ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (outcome.written())
+            return "written";
+        const bool toldOfTheComment = outcome.status == CompileStatus::WriteFailed && outcome.box &&
+                                      outcome.box->text.contains(QStringLiteral("only a comment line"));
+        return toldOfTheComment ? "told of the comment line" : "not written";
+    });
     QFile::setPermissions(dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 3)
-        GTEST_SKIP() << "no process here is held to a folder's permissions";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(run.ran) << run.said.toStdString();
+    EXPECT_EQ(run.saw(), limited ? QStringLiteral("told of the comment line") : QStringLiteral("written"));
     if (GetParam().fileSizeLimit == RLIM_INFINITY) {
         EXPECT_EQ(readBytes(scriptPath), whole);
     } else {

@@ -1,7 +1,10 @@
 #include "shell/MainWindowLayout.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <ostream>
+#include <QSet>
+#include <QStringList>
 
 using namespace kestrune;
 
@@ -51,27 +54,43 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt, false}),
     [](const testing::TestParamInfo<ResizeCase>& info) { return std::string(info.param.name); });
 
-TEST(ResizeRules, TallWindowStretchesQueueSelectorAndMovesBottomRow) {
-    // W and H are the client area, OH the window's own height.
-    const ResizeDecision d = decideMainWindowLayout({WindowShowState::Normal, 15000, 10000, 14880, 9400});
-    auto at = [&](const char* name) {
-        for (const ControlPlacement& p : d.placements)
-            if (p.name == QLatin1String(name))
-                return p.twips;
-        ADD_FAILURE() << name << " not placed";
-        return QRect();
+// However tall or wide, the placed controls stay inside the area they are placed in (the
+// selector's frame for its file view and two buttons, the client area otherwise) and clear of
+// one another; the built window is checked in gui/WindowLayoutTest.
+TEST(ResizeRules, TallWindowsKeepThePlacedControlsInsideAndApart) {
+    const QStringList inFrame = {QStringLiteral("File1"), QStringLiteral("Command4_explorer"),
+                                 QStringLiteral("cmdQuickPick")};
+    // The counter button lies over the bottom of the "Totals" label by design.
+    auto designedOverlap = [](const QString& a, const QString& b) {
+        return QSet<QString>{a, b} ==
+               QSet<QString>{QStringLiteral("Label3"), QStringLiteral("cmdResetCounter")};
     };
-    EXPECT_EQ(at("List1"), QRect(4067, 3645, 14880 - 4200, 9400 - 4400));
-    EXPECT_EQ(at("Frame2"), QRect(60, 66, 2747, 9400 - 100));
-    EXPECT_EQ(at("File1"), QRect(120, 3480, 2475, 10000 - 4700));
-    EXPECT_EQ(at("Command4_explorer"), QRect(1450, 10000 - 1200, 1100, 310));
-    EXPECT_EQ(at("cmdQuickPick"), QRect(200, 10000 - 1200, 1200, 310));
-    EXPECT_EQ(at("Command1_Compile"), QRect(4500, 9400 - 650, 2500, 547));
-    EXPECT_EQ(at("cmdCreateAndRun"), QRect(7080, 9400 - 650, 2500, 547));
-    EXPECT_EQ(at("cmdQueueQuickPick"), QRect(10500, 9400 - 650, 1100, 375));
-    EXPECT_EQ(at("Label3"), QRect(2890, 9400 - 650, 1169, 282));
-    EXPECT_EQ(at("cmdResetCounter"), QRect(2914, 9400 - 385, 1050, 320));
-    EXPECT_EQ(d.placements.size(), 10u);
+    const int menuBar = 300;
+    for (const int width : {mainlayout::kMinWidth, 15000, 30000}) {
+        for (const int height : {mainlayout::kHeightLimit + 1, 9500, 12000, 20000}) {
+            const ResizeDecision d =
+                decideMainWindowLayout({WindowShowState::Normal, width, height, width, height - menuBar});
+            const std::string size = std::to_string(width) + "x" + std::to_string(height);
+            ASSERT_FALSE(d.placements.empty()) << size;
+            std::map<QString, QRect> placed;
+            for (const ControlPlacement& p : d.placements)
+                placed[p.name] = p.twips;
+            ASSERT_TRUE(placed.count(QStringLiteral("Frame2"))) << size;
+            const QRect client(0, 0, width, height - menuBar);
+            const QRect frame(QPoint(0, 0), placed[QStringLiteral("Frame2")].size());
+            for (const auto& [name, rect] : placed) {
+                EXPECT_FALSE(rect.isEmpty()) << size << " " << name.toStdString();
+                EXPECT_TRUE((inFrame.contains(name) ? frame : client).contains(rect))
+                    << size << " " << name.toStdString();
+                for (const auto& [other, otherRect] : placed) {
+                    if (name < other && inFrame.contains(name) == inFrame.contains(other) &&
+                        !designedOverlap(name, other))
+                        EXPECT_FALSE(rect.intersects(otherRect))
+                            << size << " " << name.toStdString() << " " << other.toStdString();
+                }
+            }
+        }
+    }
 }
 
 } // namespace

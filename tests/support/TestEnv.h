@@ -35,6 +35,8 @@ class TempProgramDir {
   public:
     explicit TempProgramDir(const QString& user = QStringLiteral("drafter"));
     const QString& path() const { return m_programDir; }
+    /// The temporary folder the program directory lies in.
+    QString tempFolder() const { return m_dir.path(); }
     kestrune::AppEnvironment env() const;
     QString dataFile(const QString& name) const;
     QString file(const QString& relative) const;

@@ -63,29 +63,11 @@ class ScriptPanelTest : public ::testing::Test {
     std::unique_ptr<ScriptPanel> panel;
 };
 
-TEST_F(ScriptPanelTest, ControlsSitAtTheirPlacesWithTheirCaptions) {
-    EXPECT_EQ(get<QPushButton>("cmdSAVESCR")->text(), "&Save");
-    EXPECT_EQ(get<QPushButton>("cmdDELETEscr")->text(), "&Delete");
-    EXPECT_EQ(get<QPushButton>("cmdBrowse")->text(), "&Browse");
-    EXPECT_EQ(get<QPushButton>("cmdCCU")->text(), "Capture");
-    EXPECT_EQ(get<QPushButton>("cmdClearSCREditor")->text(), "Clear");
-    EXPECT_EQ(get<QPushButton>("Command2")->text(), "Undo");
-    EXPECT_EQ(get<QPushButton>("cmdSCREditOpen")->text(), "&Editor");
-    EXPECT_EQ(get<QCheckBox>("chkProjDir")->text(), "Display Scripts found in Drawing Directory");
-    EXPECT_FALSE(get<QCheckBox>("chkProjDir")->isChecked());
+// Where the controls sit and what they say is checked for every window in gui/WindowLayoutTest.
+TEST_F(ScriptPanelTest, StartsInEditModeListingTheProgramsScripts) {
     EXPECT_TRUE(get<QRadioButton>("optEdit")->isChecked());
-    EXPECT_EQ(get<QLabel>("Label14")->text(), "User Script Name:");
-    EXPECT_NE(get<QLineEdit>("Text2"), nullptr);
-    EXPECT_NE(get<QLineEdit>("scrFilter"), nullptr);
-    EXPECT_EQ(get<QPlainTextEdit>("Text1")->toolTip(),
-              "Enter AutoCAD Script (do not include OPEN and QSAVE commands)");
+    EXPECT_FALSE(get<QCheckBox>("chkProjDir")->isChecked());
     EXPECT_EQ(panel->listDirectory(), QDir::cleanPath(scripts()));
-    // Every control lies inside the page.
-    for (QWidget* w : host.findChildren<QWidget*>()) {
-        if (!w->objectName().isEmpty() && w->parentWidget() == &host) {
-            EXPECT_TRUE(host.rect().contains(w->geometry())) << w->objectName().toStdString();
-        }
-    }
 }
 
 TEST_F(ScriptPanelTest, SaveThenLoadInEditModeRoundTripsTheBytes) {

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
@@ -87,22 +88,10 @@ class QueuePanelTest : public ::testing::Test {
     std::unique_ptr<QueuePanel> panel;
 };
 
-TEST_F(QueuePanelTest, ButtonsAndListSitAtTheirPlaces) {
-    EXPECT_EQ(list()->geometry(), twipsRect(4080, 3600, 6135, 4200));
+// Where the controls sit and what they say is checked for every window in gui/WindowLayoutTest.
+TEST_F(QueuePanelTest, TheQueueTakesSeveralSelectionsInAFaceWherePathsLineUp) {
     EXPECT_EQ(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
-    EXPECT_EQ(list()->font().family(), "Courier New");
-    EXPECT_DOUBLE_EQ(panel->textSize(), 8.25);
-    const struct {
-        const char* name;
-        const char* caption;
-    } buttons[] = {{"cmdAddAll", "Add All"},         {"cmdAddAllSub", "+"},
-                   {"cmdAddDwg", "Add -->"},         {"cmdRemoveDwg", "<-- Remove"},
-                   {"cmdRemoveAllDwg", "Clear All"}, {"cmdFileList", "File&Lists"}};
-    for (const auto& b : buttons)
-        EXPECT_EQ(get<QPushButton>(b.name)->text(), b.caption) << b.name;
-    EXPECT_EQ(get<QPushButton>("cmdAddAllSub")->geometry(), twipsRect(3600, 3660, 345, 315));
-    EXPECT_EQ(panel->queueMenu()->title(), "&Queue");
-    EXPECT_EQ(panel->contextMenu()->objectName(), "mnuPUForm");
+    EXPECT_TRUE(QFontInfo(list()->font()).fixedPitch());
 }
 
 TEST_F(QueuePanelTest, AddAllAndAddSelectedAppendInViewOrder) {

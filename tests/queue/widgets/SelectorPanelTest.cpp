@@ -88,19 +88,9 @@ class SelectorPanelTest : public ::testing::Test {
     std::unique_ptr<SelectorPanel> panel;
 };
 
-TEST_F(SelectorPanelTest, ControlsCarryTheirNamesAndCaptions) {
-    EXPECT_EQ(get<QGroupBox>("Frame2")->title(), "Drawing File Selector");
-    EXPECT_EQ(get<QGroupBox>("Frame2")->geometry(), twipsRect(60, 60, 2715, 8355));
-    EXPECT_EQ(get<QPushButton>("cmdDirWideBrowser")->text(), "&W");
-    EXPECT_EQ(get<QPushButton>("Command18")->text(), "&Favourites");
-    EXPECT_EQ(get<QPushButton>("Command19")->text(), "&Add");
-    EXPECT_EQ(get<QPushButton>("cmdFilterFormShow")->text(), "Filter");
-    EXPECT_EQ(get<QPushButton>("cmdQuickPick")->text(), "&QuickPick");
-    EXPECT_EQ(get<QPushButton>("Command4_explorer")->text(), "E&xplore");
+// Where the controls sit and what they say is checked for every window in gui/WindowLayoutTest.
+TEST_F(SelectorPanelTest, StartsShowingEveryFileWithTheRootFirstInTheDriveList) {
     EXPECT_EQ(get<QLineEdit>("tbDWGFilter")->text(), "*.*");
-    EXPECT_EQ(get<QListView>("File1")->geometry(), twipsRect(120, 3480, 2475, 4185));
-    EXPECT_NE(get<QComboBox>("Drive1"), nullptr);
-    EXPECT_NE(get<QTreeView>("Dir1"), nullptr);
     EXPECT_EQ(panel->drives().value(0), "/");
 }
 

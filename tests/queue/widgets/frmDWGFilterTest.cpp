@@ -4,7 +4,9 @@
 #include "support/DesktopDoubles.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/MemorySettingsStore.h"
+#include "support/QtPrinters.h"
 #include "support/TestEnv.h"
+#include "support/UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -15,7 +17,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <unistd.h>
 
 using namespace kestrune;
 using namespace kestrune::test;
@@ -143,17 +144,18 @@ TEST_F(frmDWGFilterTest, DoubleClickHandsThePatternToTheSelectorAndHides) {
 }
 
 TEST_F(frmDWGFilterTest, AnUnwritableFolderKeepsTheFileAndTheListForTheRunSilently) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     writeBytes(file(), "keep*.dwg\r\n");
     window->prepare(QString());
-    QFile::setPermissions(prog.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    addTyped(QStringLiteral("new*.dwg"));
+    ASSERT_TRUE(QFile::setPermissions(prog.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const UnprivilegedRun run = runUnprivileged({prog.tempFolder()}, [&] {
+        addTyped(QStringLiteral("new*.dwg"));
+        return window->shownPatterns().join(u' ').toUtf8() + ", boxes: " + boxes.titles().join(u' ').toUtf8();
+    });
     QFile::setPermissions(prog.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(window->shownPatterns(), (QStringList{"keep*.dwg", "new*.dwg"}));
+    ASSERT_TRUE(run.ran) << run.said.toStdString();
+    EXPECT_EQ(run.saw(), QStringLiteral("keep*.dwg new*.dwg, boxes: "));
     EXPECT_EQ(readBytes(file()), QByteArray("keep*.dwg\r\n"));
-    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(frmDWGFilterTest, AFileNameInTheWayOfTheWriteKeepsTheListForTheRunSilently) {
