@@ -1,5 +1,6 @@
 #include "settings/SettingsIO.h"
 
+#include "settings/StoredValue.h"
 #include "platform/StoreLock.h"
 
 #include <iterator>
@@ -10,8 +11,7 @@ void readAllKeys(const ISettingsStore& store, IMessageBoxes& boxes, const HostDe
                  Settings& settings) {
     for (int i = 0; i < kKeyCount; ++i) {
         const Key key = Key(i);
-        const SettingDef& def = definition(key);
-        const QString stored = store.read(sectionName(def.section), nameOf(key), defaultText(key, host));
+        const QString stored = readStored(store, key, defaultText(key, host));
         if (!settings.assignStoreText(key, stored))
             boxes.ok(texts::kMessageTitle, texts::kBadReadValue);
     }
@@ -34,10 +34,8 @@ LoadOutcome loadSettings(const ISettingsStore& store, IMessageBoxes& boxes, cons
 }
 
 qint16 storedCounter(const ISettingsStore& store) {
-    const SettingDef& def = definition(Key::Counter);
     Settings read;
-    if (!read.assignStoreText(
-            Key::Counter, store.read(sectionName(def.section), nameOf(Key::Counter), QStringLiteral("0"))))
+    if (!read.assignStoreText(Key::Counter, readStored(store, Key::Counter, QStringLiteral("0"))))
         return 0;
     return read.number(Key::Counter);
 }
@@ -63,16 +61,15 @@ SaveOutcome saveSettings(ISettingsStore& store, IMessageBoxes& boxes, const AppE
     std::optional<qint16> counter;
     if (totals)
         counter = totals->counterFor(storedCounter(store));
-    QList<SettingValue> values;
+    QList<StoredWrite> values;
     values.reserve(qsizetype(std::size(kSaveOrder)));
     for (const Key key : kSaveOrder) {
-        const SettingDef& def = definition(key);
         const QString text =
             key == Key::Counter && counter ? QString::number(*counter) : settings.storeText(key);
-        values.append({sectionName(def.section), nameOf(key), text});
+        values.append({key, text});
     }
     // One write for every key: a crash leaves the old store or the new one, never a mix.
-    if (!store.writeMany(values))
+    if (!writeStored(store, values))
         return refuse(store.lastError());
     outcome.counterStored = counter;
     const WorkingStateWriteResult written = writeWorkingState(WorkingStateFiles::of(env), state, hooks);
@@ -102,8 +99,7 @@ SaveOutcome saveSettings(ISettingsStore& store, IMessageBoxes& boxes, const AppE
 }
 
 bool recordApplicationPath(ISettingsStore& store, const AppEnvironment& env) {
-    const SettingDef& def = definition(OtherKey::ApplicationPath);
-    return store.write(sectionName(def.section), QString::fromUtf16(def.name), env.programPath());
+    return writeStored(store, OtherKey::ApplicationPath, env.programPath());
 }
 
 } // namespace kestrune

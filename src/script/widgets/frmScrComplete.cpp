@@ -1,6 +1,7 @@
 #include "script/widgets/frmScrComplete.h"
 
 #include "settings/Settings.h"
+#include "settings/StoredValue.h"
 #include "gui/AccessKeys.h"
 #include "gui/FormBuilder.h"
 #include "platform/SettingsStore.h"
@@ -62,8 +63,7 @@ QString frmScrComplete::firstParagraph() const {
 
 void frmScrComplete::onOk() {
     if (!m_showAgain->isChecked()) {
-        const SettingDef& def = definition(Key::ShowSCRComplete);
-        m_store.write(sectionName(def.section), nameOf(Key::ShowSCRComplete), QStringLiteral("0"));
+        writeStoredFlag(m_store, Key::ShowSCRComplete, false);
         m_settings.setFlag(Key::ShowSCRComplete, false);
     }
     accept();
