@@ -111,8 +111,7 @@ int runSettings(CliContext& ctx, const QStringList& arguments) {
     const QString& value = args.at(3);
     if (!writeStored(ctx.store, known->stored, value)) {
         ctx.err << "kestrune-cli settings: could not store " << known->stored.name() << ": "
-                << ctx.store.lastError()
-                << "\n";
+                << ctx.store.lastError() << "\n";
         return kFailed;
     }
     // Stored as asked; say so when Kestrune will report the value as bad on reading it.

@@ -135,7 +135,8 @@ void ResetQuickPickPositions(ISettingsStore& store) {
 }
 
 void ResetScriptEditorPosition(ISettingsStore& store) {
-    writeStored(store, {{OtherKey::SCREditLeft, QStringLiteral("0")}, {OtherKey::SCREditTop, QStringLiteral("0")}});
+    writeStored(store,
+                {{OtherKey::SCREditLeft, QStringLiteral("0")}, {OtherKey::SCREditTop, QStringLiteral("0")}});
 }
 
 void ResetPreviewPosition(ISettingsStore& store) {

@@ -17,8 +17,8 @@ TEST(StoredKeyAccess, WritesUnderTheTablesSectionAndName) {
     ASSERT_TRUE(writeStored(store, OtherKey::ApplicationPath, QStringLiteral("/opt/k/")));
     ASSERT_TRUE(writeStored(store, Key::ConsoleArgs, QStringLiteral(" a \r\n")));
     ASSERT_TRUE(writeStored(store, tagKey(40), QStringLiteral("LAST")));
-    EXPECT_EQ(store.writeLog(), (QStringList{"Compatible/R14", "Paths/Application Path", "Console/ConsoleArgs",
-                                             "UserTags/TAG40"}));
+    EXPECT_EQ(store.writeLog(), (QStringList{"Compatible/R14", "Paths/Application Path",
+                                             "Console/ConsoleArgs", "UserTags/TAG40"}));
     EXPECT_EQ(store.read("Console", "ConsoleArgs", {}), QStringLiteral(" a \r\n"));
     EXPECT_EQ(readStored(store, OtherKey::ApplicationPath, {}), QStringLiteral("/opt/k/"));
     EXPECT_EQ(readStored(store, Key::TextEditor, QStringLiteral("absent")), QStringLiteral("absent"));
@@ -53,10 +53,12 @@ TEST_P(StoredNumber, ReadsAWholeNumberOrTheTablesDefault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoredNumber,
-                         ::testing::Values(NumberCase{"Absent", nullptr, 1000}, NumberCase{"Plain", "2400", 2400},
-                                           NumberCase{"Blanks", " 15 \t", 15}, NumberCase{"Negative", "-60", -60},
-                                           NumberCase{"Zero", "0", 0}, NumberCase{"Empty", "", 1000},
-                                           NumberCase{"Word", "left", 1000}, NumberCase{"Fraction", "1.5", 1000},
+                         ::testing::Values(NumberCase{"Absent", nullptr, 1000},
+                                           NumberCase{"Plain", "2400", 2400},
+                                           NumberCase{"Blanks", " 15 \t", 15},
+                                           NumberCase{"Negative", "-60", -60}, NumberCase{"Zero", "0", 0},
+                                           NumberCase{"Empty", "", 1000}, NumberCase{"Word", "left", 1000},
+                                           NumberCase{"Fraction", "1.5", 1000},
                                            NumberCase{"TooBig", "99999999999", 1000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
