@@ -4,13 +4,12 @@
 #include "settings/StoredValue.h"
 #include "gui/AccessKeys.h"
 #include "gui/FormBuilder.h"
+#include "gui/WindowPlace.h"
 #include "platform/SettingsStore.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace kestrune {
 
@@ -44,8 +43,7 @@ frmScrComplete::frmScrComplete(ISettingsStore& store, Settings& settings, QWidge
     connect(options, &QPushButton::clicked, this, &frmScrComplete::optionsRequested);
     connect(ok, &QPushButton::clicked, this, &frmScrComplete::onOk);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void frmScrComplete::setOutputPath(const QString& path) {

@@ -1,15 +1,14 @@
 #include "wizards/widgets/frmLispSelector.h"
 
 #include "gui/FormBuilder.h"
+#include "gui/WindowPlace.h"
 #include "wizards/LispLoadLine.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 
 namespace kestrune {
 
@@ -47,8 +46,7 @@ frmLispSelector::frmLispSelector(PathStyle style, QWidget* parent)
     connect(m_ok, &QPushButton::clicked, this, &frmLispSelector::onOk);
 
     setDirectory(QDir::currentPath());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void frmLispSelector::fillDrives() {
