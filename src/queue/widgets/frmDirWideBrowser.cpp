@@ -113,7 +113,7 @@ void frmDirWideBrowser::onDriveActivated(int index) {
             m_drive->setCurrentIndex(0);
         }
         QApplication::restoreOverrideCursor();
-        m_services.boxes.ok(QStringLiteral("Kestrune Alert"),
+        m_services.boxes.ok(kAlertTitle,
                             QStringLiteral("That Drive is not responding...\rPlease select another drive!"));
         // Going back to the first drive is a drive change of its own.
         moveTo(kRoot);

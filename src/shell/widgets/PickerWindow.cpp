@@ -113,7 +113,7 @@ QString PickerWindow::selectedFile() const {
 void PickerWindow::onDriveChosen(int index) {
     const QString root = m_drives->itemText(index);
     if (!QFileInfo(root).isReadable() || !QDir(root).exists()) {
-        m_services.boxes.ok(optionsTexts::kDriveTitle, optionsTexts::kDriveText);
+        m_services.boxes.ok(kAlertTitle, optionsTexts::kDriveText);
         m_drives->setCurrentIndex(0);
         setDirectory(m_drives->itemText(0));
         return;

@@ -256,12 +256,12 @@ void frmOptions::onOk() {
 }
 
 void frmOptions::onResetRegistry() {
-    const MsgAnswer answer = m_services.boxes.show({optionsTexts::kMessageTitle, optionsTexts::kResetQuestion,
-                                                    MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No});
+    const MsgAnswer answer = m_services.boxes.show(
+        {kMessageTitle, optionsTexts::kResetQuestion, MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No});
     if (answer != MsgAnswer::Yes)
         return;
     ResetEntireRegistry(m_services.store);
-    m_services.boxes.ok(optionsTexts::kMessageTitle, optionsTexts::kResetDone, MsgIcon::Warning);
+    m_services.boxes.ok(kMessageTitle, optionsTexts::kResetDone, MsgIcon::Warning);
     emit endWithoutSavingRequested();
 }
 

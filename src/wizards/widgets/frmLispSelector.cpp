@@ -94,7 +94,7 @@ void frmLispSelector::onOk() {
     if (!folder) {
         // The line would name a file the CAD program cannot reach: the dialog stays open.
         if (m_boxes)
-            m_boxes->ok(QStringLiteral("Kestrune Alert"), problem);
+            m_boxes->ok(kAlertTitle, problem);
         return;
     }
     emit lineChosen(LispSelectorLine(folder->programDir, item->text(), folder->style));
