@@ -4,6 +4,7 @@
 //   store_bench --benchmark_filter=SaveSettings   the save, one write against one write per key
 //   store_bench --benchmark_filter=ReadStore      reading 4,000, 40,000 and 480,000 keys
 #include "settings/SettingsIO.h"
+#include "settings/StoredValue.h"
 #include "platform/IniSettingsStore.h"
 
 #include <benchmark/benchmark.h>
@@ -66,10 +67,8 @@ void BM_SaveSettings_KeyByKey(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         const Settings& s = settings[n++ % 2];
-        for (const Key key : kSaveOrder) {
-            const SettingDef& def = definition(key);
-            store.write(sectionName(def.section), nameOf(key), s.storeText(key));
-        }
+        for (const Key key : kSaveOrder)
+            writeStored(store, key, s.storeText(key));
         benchmark::DoNotOptimize(writeWorkingState(WorkingStateFiles::of(f.env), working).ok());
     }
     state.counters["store_writes_per_save"] = double(kSaveOrder.size());

@@ -263,7 +263,7 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
         if (args.size() != 1 || args.first().isEmpty())
             return usage(QStringLiteral("load needs one NAME"));
         if (nameHoldsPathSeparator(args.first())) {
-            ctx.boxes.ok(filelisttexts::kAlertTitle, filelisttexts::badNameText());
+            ctx.boxes.ok(kAlertTitle, filelisttexts::badNameText());
             return kFailed;
         }
         const QString fileName = listFileName(ctx, args.first());

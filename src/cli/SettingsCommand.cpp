@@ -1,5 +1,6 @@
 #include "settings/Settings.h"
 #include "settings/SettingsSchema.h"
+#include "settings/StoredValue.h"
 #include "CliContext.h"
 #include "CommandArguments.h"
 #include "platform/CadPathMap.h"
@@ -25,28 +26,23 @@ const char* const kSettingsUsage =
 
 // A key of the schema, with its names spelt as the program spells them.
 struct KnownKey {
-    QString section;
-    QString name;
+    StoredKey stored;
     QString defaultValue;
     std::optional<Key> key; // unset for the keys other windows keep on their own
 };
 
 std::optional<KnownKey> lookUp(const QString& section, const QString& name, const HostDefaults& host) {
-    if (const auto key = keyByName(section, name)) {
-        const SettingDef& def = definition(*key);
-        return KnownKey{sectionName(def.section), nameOf(*key), defaultText(*key, host), *key};
-    }
+    if (const auto key = keyByName(section, name))
+        return KnownKey{*key, defaultText(*key, host), *key};
     if (const auto other = otherKeyByName(section, name)) {
-        const SettingDef& def = definition(*other);
-        return KnownKey{
-            sectionName(def.section), QString::fromUtf16(def.name), QString::fromUtf16(def.defaultText), {}};
+        const StoredKey stored(*other);
+        return KnownKey{stored, stored.tableDefault(), {}};
     }
     return std::nullopt;
 }
 
 int showPathMap(CliContext& ctx, const QStringList& paths) {
-    const SettingDef& def = definition(Key::CADPathMap);
-    const QString text = ctx.store.read(sectionName(def.section), nameOf(Key::CADPathMap), QString());
+    const QString text = readStored(ctx.store, Key::CADPathMap, QString());
     const CadPathMap::Parsed parsed = CadPathMap::parse(text);
     if (!parsed.map) {
         ctx.err << "kestrune-cli settings: " << parsed.error << "\n";
@@ -85,11 +81,8 @@ int runSettings(CliContext& ctx, const QStringList& arguments) {
     if (sub == QStringLiteral("reset")) {
         if (args.size() != 1)
             return line.usageError(QStringLiteral("reset takes no arguments"));
-        QStringList sections;
-        for (const Section section : kAllSections)
-            sections << sectionName(section);
         // All of them in one change: the store never holds half a reset.
-        if (!ctx.store.deleteSections(sections)) {
+        if (!deleteStored(ctx.store, kAllSections)) {
             ctx.err << "kestrune-cli settings: could not reset: " << ctx.store.lastError() << "\n";
             return kFailed;
         }
@@ -112,20 +105,20 @@ int runSettings(CliContext& ctx, const QStringList& arguments) {
             QStringLiteral("Kestrune keeps no setting %1 in section %2").arg(args.at(2), args.at(1)));
 
     if (get) {
-        ctx.out << ctx.store.read(known->section, known->name, known->defaultValue) << "\n";
+        ctx.out << readStored(ctx.store, known->stored, known->defaultValue) << "\n";
         return kOk;
     }
     const QString& value = args.at(3);
-    if (!ctx.store.write(known->section, known->name, value)) {
-        ctx.err << "kestrune-cli settings: could not store " << known->name << ": " << ctx.store.lastError()
-                << "\n";
+    if (!writeStored(ctx.store, known->stored, value)) {
+        ctx.err << "kestrune-cli settings: could not store " << known->stored.name() << ": "
+                << ctx.store.lastError() << "\n";
         return kFailed;
     }
     // Stored as asked; say so when Kestrune will report the value as bad on reading it.
     Settings probe;
     if (known->key && !probe.assignStoreText(*known->key, value))
         ctx.err << "kestrune-cli settings: warning: Kestrune will not accept \"" << value << "\" for "
-                << known->name << " and will report it as a bad value\n";
+                << known->stored.name() << " and will report it as a bad value\n";
     if (known->key == Key::CADPathMap)
         if (const CadPathMap::Parsed map = CadPathMap::parse(value); !map.map)
             ctx.err << "kestrune-cli settings: warning: " << map.error

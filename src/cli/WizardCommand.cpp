@@ -1,4 +1,5 @@
 #include "settings/SettingsSchema.h"
+#include "settings/StoredValue.h"
 #include "settings/WorkingState.h"
 #include "CommandArguments.h"
 #include "platform/TextFile.h"
@@ -115,9 +116,7 @@ int runWizard(CliContext& ctx, const QStringList& arguments) {
     auto value = [&line](const char* name) { return line.value(QString::fromLatin1(name)); };
     const bool print = line.isSet(QStringLiteral("print"));
     // The load lines name the program folder as the CAD program sees it.
-    const SettingDef& mapDef = definition(Key::CADPathMap);
-    const CadPathMap::Parsed map =
-        CadPathMap::parse(ctx.store.read(sectionName(mapDef.section), nameOf(Key::CADPathMap), QString()));
+    const CadPathMap::Parsed map = CadPathMap::parse(readStored(ctx.store, Key::CADPathMap, QString()));
     QString lispError = map.error;
     const std::optional<LispFolder> lisp =
         map.map ? lispFolderForCad(ctx.env.programDir, ctx.env.style, *map.map, &lispError) : std::nullopt;

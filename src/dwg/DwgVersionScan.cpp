@@ -1,17 +1,9 @@
 #include "dwg/DwgVersionScan.h"
 
+#include "platform/FileFacts.h"
+#include "platform/FileWalk.h"
 #include "platform/MessageBoxes.h"
 #include "queue/DrawingQueue.h"
-#include "platform/FileWalk.h"
-
-#include <QFile>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace kestrune {
 
@@ -33,54 +25,24 @@ DwgScanFailure failureOf(const DwgScanFailure& kind, const QString& path) {
 
 /// The first six bytes, or the failure. One open and one read per candidate.
 std::optional<QByteArray> readVersionBytes(const QString& path, DwgScanFailure& failure) {
-#ifdef Q_OS_UNIX
-    const QByteArray native = QFile::encodeName(path);
-    // O_NONBLOCK: a pipe named x.dwg must not stop the scan waiting for a writer.
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        const int error = errno;
-        failure = failureOf(error == ENOENT || error == ENOTDIR ? kNotFound
-                            : error == EACCES || error == EPERM ? kDenied
-                                                                : kAccess,
-                            path);
-        return std::nullopt;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    FileHead head = readFileHead(path, kVersionLength);
+    switch (head.error) {
+    case FileHeadError::None:
+        return std::move(head.bytes);
+    case FileHeadError::NotFound:
+        failure = failureOf(kNotFound, path);
+        break;
+    case FileHeadError::Denied:
+        failure = failureOf(kDenied, path);
+        break;
+    case FileHeadError::Access:
         failure = failureOf(kAccess, path);
-        return std::nullopt;
-    }
-    char buffer[kVersionLength];
-    qsizetype got = 0;
-    while (got < kVersionLength) {
-        const ssize_t n = ::read(fd, buffer + got, size_t(kVersionLength - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    ::close(fd);
-    if (got < kVersionLength) {
+        break;
+    case FileHeadError::TooShort:
         failure = failureOf(kPastEnd, path);
-        return std::nullopt;
+        break;
     }
-    return QByteArray(buffer, kVersionLength);
-#else
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        failure =
-            failureOf(file.error() == QFileDevice::OpenError && !file.exists() ? kNotFound : kAccess, path);
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.read(kVersionLength);
-    if (bytes.size() < kVersionLength) {
-        failure = failureOf(kPastEnd, path);
-        return std::nullopt;
-    }
-    return bytes;
-#endif
+    return std::nullopt;
 }
 
 } // namespace

@@ -2,9 +2,16 @@
 
 #include "gui/FormBuilder.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace kestrune {
+
+void centreOnScreen(QWidget* window) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+}
 
 void WindowPlace::restore(QWidget* window, const ISettingsStore& store) {
     m_placedTwips = m_position.read(store);

@@ -10,6 +10,10 @@ namespace kestrune {
 
 class ISettingsStore;
 
+/// Moves the window so that it sits in the middle of the primary screen's free area (the
+/// screen without its panels); a window with no screen to go to stays where it is.
+void centreOnScreen(QWidget* window);
+
 /// A window's remembered place: moved to the stored twips when it opens, the place it has
 /// when it goes away written back. A window the user did not move writes back exactly what
 /// was read.

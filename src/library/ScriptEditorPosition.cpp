@@ -1,33 +1,16 @@
 #include "library/ScriptEditorPosition.h"
 
-#include "settings/SettingsSchema.h"
-#include "platform/SettingsStore.h"
+#include "settings/StoredValue.h"
 
 namespace kestrune {
 
-namespace {
-int readTwips(const ISettingsStore& store, OtherKey key) {
-    const SettingDef& def = definition(key);
-    const QString fallback = QString::fromUtf16(def.defaultText);
-    bool ok = false;
-    const int value =
-        store.read(sectionName(def.section), QString::fromUtf16(def.name), fallback).trimmed().toInt(&ok);
-    return ok ? value : fallback.toInt();
-}
-
-void writeTwips(ISettingsStore& store, OtherKey key, int value) {
-    const SettingDef& def = definition(key);
-    store.write(sectionName(def.section), QString::fromUtf16(def.name), QString::number(value));
-}
-} // namespace
-
 QPoint readScriptEditorPosition(const ISettingsStore& store) {
-    return {readTwips(store, OtherKey::SCREditLeft), readTwips(store, OtherKey::SCREditTop)};
+    return {readStoredNumber(store, OtherKey::SCREditLeft), readStoredNumber(store, OtherKey::SCREditTop)};
 }
 
 void storeScriptEditorPosition(ISettingsStore& store, QPoint twips) {
-    writeTwips(store, OtherKey::SCREditLeft, twips.x());
-    writeTwips(store, OtherKey::SCREditTop, twips.y());
+    writeStoredNumber(store, OtherKey::SCREditLeft, twips.x());
+    writeStoredNumber(store, OtherKey::SCREditTop, twips.y());
 }
 
 } // namespace kestrune

@@ -85,7 +85,7 @@ MessageBoxRequest confirmDeleteQuestion(const QString& fileName) {
 }
 
 MessageBoxRequest badScriptNameMessage() {
-    return {QStringLiteral("Kestrune Alert"),
+    return {kAlertTitle,
             QStringLiteral("File names cannot contain the following characters...\r\n\r\n"
                            "                       \\  /  :  *  ?  <  >  |  "),
             MsgIcon::None,

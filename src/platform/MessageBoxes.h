@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BoxTitles.h"
+
 #include <optional>
 #include <QString>
 
@@ -8,9 +10,6 @@ namespace kestrune {
 enum class MsgIcon { None, Information, Warning, Critical, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
-
-/// Title of boxes that bring none of their own.
-inline const QString kAppTitle = QStringLiteral("Kestrune for AutoCAD");
 
 /// The answer of a box's first button: what a box answers when nobody chooses otherwise.
 constexpr MsgAnswer firstButtonOf(MsgButtons buttons) {

@@ -31,7 +31,7 @@ QString renameFailedText(const QString& oldName, const QString& newName, const Q
 namespace {
 
 void showBadName(IMessageBoxes& boxes) {
-    boxes.ok(filelisttexts::kAlertTitle, filelisttexts::badNameText());
+    boxes.ok(kAlertTitle, filelisttexts::badNameText());
 }
 
 bool hasListExtension(const QString& path) {

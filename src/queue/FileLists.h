@@ -62,7 +62,6 @@ FileListRename renameFileList(const AppEnvironment& env, const QString& oldName,
 bool deleteFileLists(const AppEnvironment& env, const QStringList& fileNames);
 
 namespace filelisttexts {
-inline const QString kAlertTitle = QStringLiteral("Kestrune Alert");
 /// "File names cannot contain..." with the forbidden characters on a line of their own.
 QString badNameText();
 inline const QString kExtensionTitle = QStringLiteral("Ooops...");

@@ -1,19 +1,11 @@
 #include "queue/QueueChecks.h"
 
+#include "platform/FileFacts.h"
 #include "platform/MessageBoxes.h"
 #include "queue/DrawingQueue.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace kestrune {
 
@@ -65,40 +57,11 @@ int RemoveDuplicateEntries(DrawingQueue& queue, IMessageBoxes& boxes) {
 }
 
 bool SystemFileAccessProbe::canOpenForReading(const QString& path) const {
-#ifdef Q_OS_UNIX
-    const QByteArray native = QFile::encodeName(path);
-    if (native.isEmpty())
-        return false;
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    const bool isFile = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-    ::close(fd);
-    return isFile;
-#else
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        return false;
-    file.close();
-    return true;
-#endif
+    return opensForReading(path);
 }
 
 std::optional<bool> SystemFileAccessProbe::isWritable(const QString& path) const {
-#ifdef Q_OS_UNIX
-    const QByteArray native = QFile::encodeName(path);
-    if (::access(native.constData(), W_OK) == 0)
-        return true;
-    if (errno == ENOENT)
-        return std::nullopt;
-    return false;
-#else
-    const QFileInfo info(path);
-    if (!info.exists())
-        return std::nullopt;
-    return info.isWritable();
-#endif
+    return mayWrite(path);
 }
 
 QStringList VerifyQueueFiles(const QStringList& entries, const IFileAccessProbe& probe) {

@@ -106,8 +106,7 @@ QString totalsCaptionAfter(const QString& caption, qint64 drawings);
 qint16 counterAfter(qint16 counter, qint64 drawings);
 
 namespace compiletexts {
-inline const QString kAlertTitle = QStringLiteral("Kestrune Alert");
-inline const QString kSetupAlertTitle = QStringLiteral("Kestrune Setup Alert");
+using kestrune::kAlertTitle; // the old name, for callers that still use it
 inline const QString kReadOnly = QStringLiteral(
     "The Output SCRipt file is Read-Only.\rPlease wait for AutoCAD to finish using the Script,\r"
     "before you try overwriting it with anoth another.");

@@ -1,36 +1,18 @@
 #include "script/BatchScript.h"
 
 #include "platform/CodePoints.h"
+#include "platform/MemoryAdvice.h"
 #include "platform/NameCheck.h"
 #include "platform/PathHelpers.h"
 
 #include <cstring>
 #include <QStringEncoder>
 
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
-
 namespace kestrune {
 
 namespace {
 
 const QString kStarLine = QStringLiteral("; ") + QString(63, u'*');
-
-// A long queue's script fills tens of megabytes that are touched once, front to back. In
-// 2 MB pages that first touch costs a few dozen page faults instead of thousands.
-void adviseLargePages(char* data, qsizetype size) {
-#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    constexpr quintptr kLarge = 2 * 1024 * 1024;
-    const quintptr begin = (quintptr(data) + kLarge - 1) & ~(kLarge - 1);
-    const quintptr end = (quintptr(data) + quintptr(size)) & ~(kLarge - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(size);
-#endif
-}
 
 // Appends text to the script bytes in the file's encoding, straight into the buffer: no
 // intermediate string per piece and no copy of the whole script at the end. The buffer is

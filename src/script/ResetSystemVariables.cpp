@@ -38,9 +38,8 @@ ResetSystemVariables::Outcome ResetSystemVariables::reset(const Settings& settin
     const CadPathMap::Parsed map = CadPathMap::parse(settings.text(Key::CADPathMap));
     const std::optional<QString> script = map.map ? map.map->toCad(scriptPath(env)) : std::nullopt;
     if (!script) {
-        boxes.ok(compiletexts::kAlertTitle,
-                 QStringLiteral("The CAD program was not started.\r\n") +
-                     (map.map ? map.map->unmappedReason(scriptPath(env)) : map.error));
+        boxes.ok(kAlertTitle, QStringLiteral("The CAD program was not started.\r\n") +
+                                  (map.map ? map.map->unmappedReason(scriptPath(env)) : map.error));
         return Outcome::StartFailed;
     }
     return RunCommandLine(starter, boxes, commandLine(executable, *script, scriptSwitch), env.style) ==

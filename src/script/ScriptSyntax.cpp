@@ -68,7 +68,7 @@ QList<MessageBoxRequest> CheckScriptSyntax(const SyntaxCheckInputs& in) {
     }
 
     if (scriptWarned)
-        warn(kHintTitle, kClosingHint);
+        warn(kNameTitle, kClosingHint);
     return boxes;
 }
 

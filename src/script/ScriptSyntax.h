@@ -43,7 +43,6 @@ void showScriptSyntaxWarnings(const SyntaxCheckInputs& inputs, IMessageBoxes& bo
 
 namespace syntaxtexts {
 inline const QString kWarningTitle = QStringLiteral("(Only a Warning - Script will still be created)");
-inline const QString kHintTitle = QStringLiteral("Kestrune");
 inline const QString kSpaceInBlank =
     QStringLiteral("\r\nYou have a SPACE on a blank line.\r\nIf this is intentional, no problem...");
 inline const QString kLineEndsWithSpace = QStringLiteral(

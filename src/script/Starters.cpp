@@ -36,7 +36,7 @@ void ViewBatchScript(IProgramStarter& starter, IMessageBoxes& boxes, const QStri
         RunCommandLine(starter, boxes, EditorCommandLine(textEditor, scriptPath), style);
         return;
     }
-    boxes.ok(launchTexts::kNoEditorTitle, launchTexts::kNoEditorText);
+    boxes.ok(kNameTitle, launchTexts::kNoEditorText);
     if (showOptions)
         showOptions();
 }

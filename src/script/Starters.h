@@ -18,7 +18,6 @@ inline const QString kSetupTitle = QStringLiteral("Setup Issue");
 inline const QString kSetupText =
     QStringLiteral("You don't have a valid AutoCAD Executable specified...\r\n\r\nPlease select it now, and "
                    "then press 'CREATE' again...");
-inline const QString kNoEditorTitle = QStringLiteral("Kestrune");
 inline const QString kNoEditorText =
     QStringLiteral("Please select menu 'Tools -> Options' and setup a text editor");
 inline const QString kRunFirstParagraph =

@@ -1,17 +1,13 @@
 #include "script/UserTags.h"
 
 #include "settings/NumberText.h"
+#include "settings/StoredValue.h"
 
 namespace kestrune {
 
 namespace {
-void write(QList<SettingValue>& values, Key key, const QString& value) {
-    const SettingDef& def = definition(key);
-    values.append({sectionName(def.section), QString::fromUtf16(def.name), value});
-}
-
-void storeCounter(QList<SettingValue>& values, Settings& settings, Key key, const QString& text) {
-    write(values, key, text);
+void storeCounter(QList<StoredWrite>& values, Settings& settings, Key key, const QString& text) {
+    values.append({key, text});
     if (const auto number = parseWholeNumber(text))
         settings.setNumberChecked(key, *number);
 }
@@ -45,20 +41,20 @@ CountCheck SheetCharsCheck() {
 
 void StoreUserTags(const UserTagsForm& f, Settings& s, ISettingsStore& store) {
     // Every value in one write to the store: a crash keeps the old tags or the new ones.
-    QList<SettingValue> values;
-    write(values, Key::FirstFileChars, f.firstFileChars);
+    QList<StoredWrite> values;
+    values.append({Key::FirstFileChars, f.firstFileChars});
     s.setText(Key::FirstFileChars, f.firstFileChars);
-    write(values, Key::SheetChars, f.sheetChars);
+    values.append({Key::SheetChars, f.sheetChars});
     s.setText(Key::SheetChars, f.sheetChars);
-    write(values, Key::TrimZeros, f.trimZeros ? QStringLiteral("1") : QStringLiteral("0"));
+    values.append({Key::TrimZeros, flagText(f.trimZeros)});
     s.setFlag(Key::TrimZeros, f.trimZeros);
     storeCounter(values, s, Key::CounterStart, f.counterStart);
     storeCounter(values, s, Key::CounterStep, f.counterStep);
     for (int n = 1; n <= 40; ++n) {
-        write(values, tagKey(n), f.tags[n - 1]);
+        values.append({tagKey(n), f.tags[n - 1]});
         s.setText(tagKey(n), f.tags[n - 1]);
     }
-    store.writeMany(values);
+    writeStored(store, values);
 }
 
 } // namespace kestrune

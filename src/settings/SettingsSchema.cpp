@@ -1,7 +1,6 @@
 #include "settings/SettingsSchema.h"
 
-#include <QDir>
-#include <QStandardPaths>
+#include "platform/MachineDefaults.h"
 
 namespace kestrune {
 
@@ -181,24 +180,7 @@ std::optional<OtherKey> otherKeyByName(const QString& section, const QString& na
 }
 
 HostDefaults HostDefaults::detect() {
-    HostDefaults host;
-#ifdef Q_OS_WIN
-    return host;
-#else
-    host.source = QDir::homePath();
-    // A graphical editor that opens a file given on its command line; xdg-open otherwise.
-    static const char* const editors[] = {"gnome-text-editor", "gedit", "kate", "kwrite",
-                                          "mousepad",          "pluma", "xed",  "featherpad",
-                                          "leafpad",           "geany"};
-    for (const char* editor : editors) {
-        if (!QStandardPaths::findExecutable(QString::fromLatin1(editor)).isEmpty()) {
-            host.textEditor = QString::fromLatin1(editor);
-            return host;
-        }
-    }
-    host.textEditor = QStringLiteral("xdg-open");
-    return host;
-#endif
+    return {machineSourceFolder(), machineTextEditor()};
 }
 
 } // namespace kestrune

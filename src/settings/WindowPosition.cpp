@@ -1,31 +1,15 @@
 #include "settings/WindowPosition.h"
 
-#include "platform/SettingsStore.h"
+#include "settings/StoredValue.h"
 
 namespace kestrune {
 
-namespace {
-int readTwips(const ISettingsStore& store, OtherKey key) {
-    const SettingDef& def = definition(key);
-    const QString fallback = QString::fromUtf16(def.defaultText);
-    bool ok = false;
-    const int value =
-        store.read(sectionName(def.section), QString::fromUtf16(def.name), fallback).trimmed().toInt(&ok);
-    return ok ? value : fallback.toInt();
-}
-
-SettingValue valueOf(OtherKey key, int twips) {
-    const SettingDef& def = definition(key);
-    return {sectionName(def.section), QString::fromUtf16(def.name), QString::number(twips)};
-}
-} // namespace
-
 QPoint WindowPosition::read(const ISettingsStore& store) const {
-    return {readTwips(store, m_left), readTwips(store, m_top)};
+    return {readStoredNumber(store, m_left), readStoredNumber(store, m_top)};
 }
 
 void WindowPosition::store(ISettingsStore& store, QPoint twips) const {
-    store.writeMany({valueOf(m_left, twips.x()), valueOf(m_top, twips.y())});
+    writeStored(store, {{m_left, QString::number(twips.x())}, {m_top, QString::number(twips.y())}});
 }
 
 QPoint WindowPosition::twipsToStore(QPoint placedTwips, QPoint placedPixels, QPoint nowPixels,

@@ -1,5 +1,7 @@
 #include "shell/ConsoleOptions.h"
 
+#include "settings/StoredValue.h"
+
 #include <optional>
 
 namespace kestrune {
@@ -29,15 +31,15 @@ void ApplyConsoleOptions(const ConsoleOptionsForm& f, Settings& s, ISettingsStor
         next.setNumber(Key::ConsoleTimeout, *timeout);
     if (const auto jobs = wholeNumber(f.jobs, 1, 64))
         next.setNumber(Key::ConsoleJobs, *jobs);
-    QList<SettingValue> values;
+    QList<StoredWrite> values;
     for (Key key : {Key::ConsoleEXE, Key::ConsoleArgs, Key::ConsoleTimeout, Key::ConsoleJobs}) {
         if (next.storeText(key) == s.storeText(key))
             continue;
         s.assignStoreText(key, next.storeText(key));
-        values.append({sectionName(definition(key).section), nameOf(key), next.storeText(key)});
+        values.append({key, next.storeText(key)});
     }
     if (!values.isEmpty())
-        store.writeMany(values);
+        writeStored(store, values);
 }
 
 } // namespace kestrune

@@ -1,6 +1,7 @@
 #include "shell/Options.h"
 
 #include "settings/NumberText.h"
+#include "settings/StoredValue.h"
 #include "platform/CadPathMap.h"
 
 #include <algorithm>
@@ -8,22 +9,6 @@
 #include <QFileInfo>
 
 namespace kestrune {
-
-namespace {
-QString flagText(bool on) {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-SettingValue valueOf(Key key, const QString& value) {
-    const SettingDef& def = definition(key);
-    return {sectionName(def.section), QString::fromUtf16(def.name), value};
-}
-
-SettingValue valueOf(OtherKey key, const QString& value) {
-    const SettingDef& def = definition(key);
-    return {sectionName(def.section), QString::fromUtf16(def.name), value};
-}
-} // namespace
 
 OptionsForm OptionsFormFrom(const Settings& s) {
     OptionsForm f;
@@ -86,9 +71,9 @@ QString ApplyOptions(const OptionsForm& f, Settings& s, ISettingsStore& store,
 
     // Every key of the window goes to the store in one write, after the output formats were
     // filled from the new flags: a crash leaves the old options or the new ones.
-    QList<SettingValue> values;
+    QList<StoredWrite> values;
     for (const auto& [key, on] : flags)
-        values.append(valueOf(key, flagText(on)));
+        values.append({key, flagText(on)});
 
     s.setFlag(Key::R14, f.r14);
     if (fillOutputFormats)
@@ -97,27 +82,27 @@ QString ApplyOptions(const OptionsForm& f, Settings& s, ISettingsStore& store,
     s.setFlag(Key::OutputToDefaultPath, f.normalOutput);
     const QString scrOutputPath = f.normalOutput ? f.outputNorm : f.outputAlt;
 
-    values.append(valueOf(Key::TextEditor, f.textEditor));
-    values.append(valueOf(Key::AutoCADEXE, f.autoCADExe));
-    values.append(valueOf(Key::Switches, f.switches));
-    values.append(valueOf(Key::OutputNorm, f.outputNorm));
-    values.append(valueOf(Key::OutputAlt, f.outputAlt));
-    values.append(valueOf(Key::TrialRunDelay, f.trialRunDelay));
+    values.append({Key::TextEditor, f.textEditor});
+    values.append({Key::AutoCADEXE, f.autoCADExe});
+    values.append({Key::Switches, f.switches});
+    values.append({Key::OutputNorm, f.outputNorm});
+    values.append({Key::OutputAlt, f.outputAlt});
+    values.append({Key::TrialRunDelay, f.trialRunDelay});
     if (!CadRunFieldsFault(f)) {
         const QString sessions = QString::number(*parseWholeNumber(f.sessions));
         if (sessions != QString::number(s.number(Key::Sessions))) {
-            values.append(valueOf(Key::Sessions, sessions));
+            values.append({Key::Sessions, sessions});
             s.setNumber(Key::Sessions, qint16(sessions.toInt()));
         }
         const std::pair<Key, QString> texts[] = {{Key::ScriptSwitch, f.scriptSwitch},
                                                  {Key::CADPathMap, f.cadPathMap}};
         for (const auto& [key, text] : texts)
             if (text != s.text(key)) {
-                values.append(valueOf(key, text));
+                values.append({key, text});
                 s.setText(key, text);
             }
     }
-    store.writeMany(values);
+    writeStored(store, values);
     s.setText(Key::TrialRunDelay, f.trialRunDelay);
     return scrOutputPath;
 }
@@ -137,28 +122,26 @@ bool SwitchesTextAccepted(const QString& text) {
 }
 
 void ResetEntireRegistry(ISettingsStore& store) {
-    QStringList sections;
-    for (Section section : {Section::Compatible, Section::Paths, Section::Programs, Section::Startup,
-                            Section::UserTags, Section::Console})
-        sections << sectionName(section);
-    store.deleteSections(sections);
+    constexpr Section sections[] = {Section::Compatible, Section::Paths,    Section::Programs,
+                                    Section::Startup,    Section::UserTags, Section::Console};
+    deleteStored(store, sections);
 }
 
 void ResetQuickPickPositions(ISettingsStore& store) {
-    QList<SettingValue> values;
+    QList<StoredWrite> values;
     for (OtherKey key : {OtherKey::QPLeft, OtherKey::QPTop, OtherKey::QPQueueLeft, OtherKey::QPQueueTop})
-        values.append(valueOf(key, QStringLiteral("0")));
-    store.writeMany(values);
+        values.append({key, QStringLiteral("0")});
+    writeStored(store, values);
 }
 
 void ResetScriptEditorPosition(ISettingsStore& store) {
-    store.writeMany({valueOf(OtherKey::SCREditLeft, QStringLiteral("0")),
-                     valueOf(OtherKey::SCREditTop, QStringLiteral("0"))});
+    writeStored(store,
+                {{OtherKey::SCREditLeft, QStringLiteral("0")}, {OtherKey::SCREditTop, QStringLiteral("0")}});
 }
 
 void ResetPreviewPosition(ISettingsStore& store) {
-    store.writeMany({valueOf(OtherKey::DWGPreviewLeft, QStringLiteral("1000")),
-                     valueOf(OtherKey::DWGPreviewTop, QStringLiteral("1000"))});
+    writeStored(store, {{OtherKey::DWGPreviewLeft, QStringLiteral("1000")},
+                        {OtherKey::DWGPreviewTop, QStringLiteral("1000")}});
 }
 
 QString PickedFilePath(const QString& folder, const QString& fileName, PathStyle style) {

@@ -113,12 +113,10 @@ inline const QString kSwitches =
 inline const QString kReallyTitle = QStringLiteral("Really?");
 inline const QString kReally =
     QStringLiteral("Your Alternate Output path has been selected as active, are you sure?");
-inline const QString kMessageTitle = QStringLiteral("Kestrune Message");
 inline const QString kResetQuestion =
     QStringLiteral("By Pressing YES, you confirm that you want your Kestrune Registry settings reset.");
 inline const QString kResetDone =
     QStringLiteral("Reset Complete.... \r\n Kestrune will NOW SHUTDOWN ... THEN PLEASE RESTART KESTRUNE!");
-inline const QString kDriveTitle = QStringLiteral("Kestrune Alert");
 inline const QString kDriveText =
     QStringLiteral("That Drive is not responding...\rPlease select another drive!");
 } // namespace optionsTexts

@@ -140,7 +140,7 @@ TitleBlockTemplates::DeleteResult TitleBlockTemplates::remove(const QString& nam
                                                               IMessageBoxes& boxes) const {
     const QString path = fileOf(name);
     if (path.isEmpty()) {
-        boxes.ok(QStringLiteral("Kestrune"), QStringLiteral("File not found!!"), MsgIcon::Warning);
+        boxes.ok(kNameTitle, QStringLiteral("File not found!!"), MsgIcon::Warning);
         return DeleteResult::NotFound;
     }
     return QFile::remove(path) ? DeleteResult::Deleted : DeleteResult::Failed;

@@ -39,7 +39,7 @@ MessageBoxRequest expectedBox(Box box) {
                              kSdiPreBatch,
                              kSdiPostBatch,
                              kClosingHint};
-    return {box == Hint ? kHintTitle : kWarningTitle, texts[box], MsgIcon::Warning, MsgButtons::Ok, {}};
+    return {box == Hint ? kNameTitle : kWarningTitle, texts[box], MsgIcon::Warning, MsgButtons::Ok, {}};
 }
 
 SyntaxCheckInputs quiet() {
@@ -193,7 +193,7 @@ TEST(SyntaxBoxes, ShownOneAfterTheOther) {
     SyntaxCheckInputs in = quiet();
     in.UserScript = QStringLiteral("ZOOM  E");
     showScriptSyntaxWarnings(in, boxes);
-    EXPECT_EQ(boxes.titles(), (QStringList{kWarningTitle, kHintTitle}));
+    EXPECT_EQ(boxes.titles(), (QStringList{kWarningTitle, kNameTitle}));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "settings/SettingsIO.h"
+#include "settings/StoredValue.h"
 #include "platform/IniSettingsStore.h"
 #include "SaveVariants.h"
 #include "support/TestEnv.h"
@@ -22,8 +23,7 @@ int variantOfStore(const QString& configDir) {
     const Settings variants[] = {saveVariant(0), saveVariant(1)};
     int agreed[2] = {0, 0};
     for (const Key key : kSaveOrder) {
-        const SettingDef& def = definition(key);
-        const QString stored = store.read(sectionName(def.section), nameOf(key), QStringLiteral("<absent>"));
+        const QString stored = readStored(store, key, QStringLiteral("<absent>"));
         for (int v = 0; v < 2; ++v)
             agreed[v] += stored == variants[v].storeText(key) ? 1 : 0;
     }

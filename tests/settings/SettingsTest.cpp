@@ -2,6 +2,7 @@
 
 #include "settings/NumberText.h"
 #include "settings/SettingsIO.h"
+#include "settings/StoredValue.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/MemorySettingsStore.h"
 
@@ -121,8 +122,7 @@ class StoredValueTest : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(StoredValueTest, IsConvertedByItsTypeOrReportedOnce) {
     const ReadCase& c = GetParam();
     MemorySettingsStore store;
-    const SettingDef& def = definition(c.key);
-    store.write(sectionName(def.section), nameOf(c.key), QString::fromUtf8(c.stored));
+    writeStored(store, c.key, QString::fromUtf8(c.stored));
     FakeMessageBoxes boxes;
     Settings s;
     readAllKeys(store, boxes, linuxHost(), s);

@@ -76,7 +76,7 @@ void frmDWGRevScan::onDriveChosen(int index) {
     if (!QFileInfo(root).isReadable() || !QDir(root).exists()) {
         m_drives->setCurrentIndex(0);
         setDirectory(m_drives->itemText(0));
-        m_services.boxes.ok(optionsTexts::kDriveTitle, optionsTexts::kDriveText);
+        m_services.boxes.ok(kAlertTitle, optionsTexts::kDriveText);
         return;
     }
     setDirectory(root);

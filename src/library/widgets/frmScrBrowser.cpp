@@ -3,6 +3,7 @@
 #include "gui/BusyPointer.h"
 #include "gui/DirectoryListBox.h"
 #include "gui/FormBuilder.h"
+#include "gui/WindowPlace.h"
 #include "library/ScriptBrowser.h"
 #include "platform/DriveList.h"
 #include "platform/FileViewFilter.h"
@@ -14,11 +15,9 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStorageInfo>
 #include <QTextDocument>
 
@@ -74,8 +73,7 @@ frmScrBrowser::frmScrBrowser(AppServices& services, QWidget* parent)
 }
 
 void frmScrBrowser::openModal() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
     exec();
 }
 

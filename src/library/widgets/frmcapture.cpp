@@ -1,14 +1,13 @@
 #include "library/widgets/frmcapture.h"
 
 #include "gui/FormBuilder.h"
+#include "gui/WindowPlace.h"
 #include "library/CommandCapture.h"
 #include "platform/Clipboard.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextDocument>
 
 namespace kestrune {
@@ -54,8 +53,7 @@ frmcapture::frmcapture(AppServices& services, QWidget* parent)
 }
 
 void frmcapture::openModal() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
     exec();
     resetOutput();
 }

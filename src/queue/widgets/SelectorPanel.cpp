@@ -219,7 +219,7 @@ void SelectorPanel::reportDriveNotResponding() {
         m_drive->setCurrentIndex(0);
     }
     QApplication::restoreOverrideCursor();
-    m_services.boxes.ok(QStringLiteral("Kestrune Alert"),
+    m_services.boxes.ok(kAlertTitle,
                         QStringLiteral("That Drive is not responding...\rPlease select another drive!"));
     applyDirectory(kRoot);
 }

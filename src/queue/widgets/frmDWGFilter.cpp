@@ -1,12 +1,11 @@
 #include "queue/widgets/frmDWGFilter.h"
 
 #include "gui/FormBuilder.h"
+#include "gui/WindowPlace.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 
 namespace kestrune {
 
@@ -66,8 +65,7 @@ QString frmDWGFilter::editedPattern() const {
 void frmDWGFilter::showEvent(QShowEvent* event) {
     if (!m_shownOnce) {
         m_shownOnce = true;
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        centreOnScreen(this);
     }
     QDialog::showEvent(event);
 }

@@ -1,12 +1,11 @@
 #include "queue/widgets/frmDirSelector.h"
 
 #include "gui/FormBuilder.h"
+#include "gui/WindowPlace.h"
 #include "queue/Favourites.h"
 
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 
 namespace kestrune {
 
@@ -63,8 +62,7 @@ void frmDirSelector::showEvent(QShowEvent* event) {
         fillList();
     if (!m_shownOnce) {
         m_shownOnce = true;
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        centreOnScreen(this);
     }
     QDialog::showEvent(event);
 }

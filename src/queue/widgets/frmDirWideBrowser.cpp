@@ -2,6 +2,7 @@
 
 #include "gui/DirectoryListBox.h"
 #include "gui/FormBuilder.h"
+#include "gui/WindowPlace.h"
 #include "platform/DriveList.h"
 
 #include <QApplication>
@@ -9,10 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeView>
 
 namespace kestrune {
@@ -64,8 +63,7 @@ void frmDirWideBrowser::showFor(const QString& selectorDir) {
 void frmDirWideBrowser::showEvent(QShowEvent* event) {
     if (!m_shownOnce) {
         m_shownOnce = true;
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        centreOnScreen(this);
     }
     QDialog::showEvent(event);
 }
@@ -115,7 +113,7 @@ void frmDirWideBrowser::onDriveActivated(int index) {
             m_drive->setCurrentIndex(0);
         }
         QApplication::restoreOverrideCursor();
-        m_services.boxes.ok(QStringLiteral("Kestrune Alert"),
+        m_services.boxes.ok(kAlertTitle,
                             QStringLiteral("That Drive is not responding...\rPlease select another drive!"));
         // Going back to the first drive is a drive change of its own.
         moveTo(kRoot);

@@ -3,6 +3,7 @@
 #include "settings/Settings.h"
 #include "gui/BusyPointer.h"
 #include "gui/FormBuilder.h"
+#include "gui/WindowPlace.h"
 #include "platform/ProgramStarter.h"
 #include "queue/DrawingQueue.h"
 #include "queue/FileLists.h"
@@ -14,11 +15,9 @@
 #include <QDir>
 #include <QEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 
 namespace kestrune {
 
@@ -71,8 +70,7 @@ frmFileLists::frmFileLists(AppServices& services, const Settings& settings, Draw
 
 void frmFileLists::openModal() {
     m_saveNew->setEnabled(m_queue.Count() > 0);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
     exec();
     disableFileButtons();
 }

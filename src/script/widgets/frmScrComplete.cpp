@@ -1,15 +1,15 @@
 #include "script/widgets/frmScrComplete.h"
 
 #include "settings/Settings.h"
+#include "settings/StoredValue.h"
 #include "gui/AccessKeys.h"
 #include "gui/FormBuilder.h"
+#include "gui/WindowPlace.h"
 #include "platform/SettingsStore.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace kestrune {
 
@@ -43,8 +43,7 @@ frmScrComplete::frmScrComplete(ISettingsStore& store, Settings& settings, QWidge
     connect(options, &QPushButton::clicked, this, &frmScrComplete::optionsRequested);
     connect(ok, &QPushButton::clicked, this, &frmScrComplete::onOk);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void frmScrComplete::setOutputPath(const QString& path) {
@@ -62,8 +61,7 @@ QString frmScrComplete::firstParagraph() const {
 
 void frmScrComplete::onOk() {
     if (!m_showAgain->isChecked()) {
-        const SettingDef& def = definition(Key::ShowSCRComplete);
-        m_store.write(sectionName(def.section), nameOf(Key::ShowSCRComplete), QStringLiteral("0"));
+        writeStoredFlag(m_store, Key::ShowSCRComplete, false);
         m_settings.setFlag(Key::ShowSCRComplete, false);
     }
     accept();

@@ -4,16 +4,15 @@
 #include "shell/Options.h"
 #include "gui/DirectoryListBox.h"
 #include "gui/FormBuilder.h"
+#include "gui/WindowPlace.h"
 #include "platform/DriveList.h"
 #include "script/Starters.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QStorageInfo>
 
 namespace kestrune {
@@ -81,8 +80,7 @@ PickerWindow::PickerWindow(Kind kind, AppServices& services, QWidget* parent)
 void PickerWindow::openModal() {
     if (!m_shownOnce) {
         m_shownOnce = true;
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        centreOnScreen(this);
     }
     exec();
 }
@@ -115,7 +113,7 @@ QString PickerWindow::selectedFile() const {
 void PickerWindow::onDriveChosen(int index) {
     const QString root = m_drives->itemText(index);
     if (!QFileInfo(root).isReadable() || !QDir(root).exists()) {
-        m_services.boxes.ok(optionsTexts::kDriveTitle, optionsTexts::kDriveText);
+        m_services.boxes.ok(kAlertTitle, optionsTexts::kDriveText);
         m_drives->setCurrentIndex(0);
         setDirectory(m_drives->itemText(0));
         return;

@@ -4,17 +4,16 @@
 #include "shell/ProductLinks.h"
 #include "settings/Version.h"
 #include "gui/FormBuilder.h"
+#include "gui/WindowPlace.h"
 #include "script/Starters.h"
 
 #include <functional>
 #include <QEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 
 namespace kestrune {
 
@@ -95,8 +94,7 @@ frmAbout::frmAbout(AppServices& services, QWidget* parent)
     // Esc rejects a dialog already: Close is also the cancel button.
     connect(c.at<QPushButton>("cmdOK"), &QPushButton::clicked, this, &QDialog::accept);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 } // namespace kestrune

@@ -5,16 +5,15 @@
 #include "settings/Settings.h"
 #include "shell/widgets/PickerWindow.h"
 #include "gui/FormBuilder.h"
+#include "gui/WindowPlace.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -170,14 +169,13 @@ OptionsForm frmOptions::form() const {
 void frmOptions::openModal() {
     if (isVisible())
         return;
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
     exec();
 }
 
 void frmOptions::openModeless() {
-    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && !isVisible())
-        move(screen->availableGeometry().center() - rect().center());
+    if (!isVisible())
+        centreOnScreen(this);
     show();
     raise();
     activateWindow();
@@ -258,12 +256,12 @@ void frmOptions::onOk() {
 }
 
 void frmOptions::onResetRegistry() {
-    const MsgAnswer answer = m_services.boxes.show({optionsTexts::kMessageTitle, optionsTexts::kResetQuestion,
-                                                    MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No});
+    const MsgAnswer answer = m_services.boxes.show(
+        {kMessageTitle, optionsTexts::kResetQuestion, MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No});
     if (answer != MsgAnswer::Yes)
         return;
     ResetEntireRegistry(m_services.store);
-    m_services.boxes.ok(optionsTexts::kMessageTitle, optionsTexts::kResetDone, MsgIcon::Warning);
+    m_services.boxes.ok(kMessageTitle, optionsTexts::kResetDone, MsgIcon::Warning);
     emit endWithoutSavingRequested();
 }
 

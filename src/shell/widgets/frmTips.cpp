@@ -1,6 +1,7 @@
 #include "shell/widgets/frmTips.h"
 
 #include "settings/Settings.h"
+#include "settings/StoredValue.h"
 #include "gui/FormBuilder.h"
 #include "platform/SettingsStore.h"
 
@@ -10,20 +11,6 @@
 #include <QPushButton>
 
 namespace kestrune {
-
-namespace {
-void storeNow(ISettingsStore& store, Key key, const QString& value) {
-    store.write(sectionName(definition(key).section), nameOf(key), value);
-}
-
-// TipNumber is not part of the settings record: only this window reads and writes it.
-QString tipNumberSection() {
-    return sectionName(definition(OtherKey::TipNumber).section);
-}
-QString tipNumberName() {
-    return QString::fromUtf16(definition(OtherKey::TipNumber).name);
-}
-} // namespace
 
 frmTips::frmTips(ISettingsStore& store, Settings& settings, AppEnvironment env, QWidget* parent)
     : QDialog(parent,
@@ -59,12 +46,9 @@ void frmTips::load() {
     if (m_loaded)
         return;
     m_loaded = true;
-    // A stored text that is no number counts as 0, as the first start's default does.
-    const int stored = m_store
-                           .read(tipNumberSection(), tipNumberName(),
-                                 QString::fromUtf16(definition(OtherKey::TipNumber).defaultText))
-                           .trimmed()
-                           .toInt();
+    // TipNumber is not part of the settings record: only this window reads and writes it. A
+    // stored text that is no number counts as the default, 0.
+    const int stored = readStoredNumber(m_store, OtherKey::TipNumber);
     m_tips.load(TipsOfTheDay::filePath(m_env), stored);
     const bool navigation = m_tips.navigationVisible();
     for (QWidget* w : {static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_next),
@@ -88,12 +72,12 @@ void frmTips::showTip() {
 
 void frmTips::onShowAtStartupClicked(bool checked) {
     m_settings.setFlag(Key::TipsShow, checked);
-    storeNow(m_store, Key::TipsShow, checked ? QStringLiteral("1") : QStringLiteral("0"));
+    writeStoredFlag(m_store, Key::TipsShow, checked);
 }
 
 void frmTips::onClose() {
     hide();
-    m_store.write(tipNumberSection(), tipNumberName(), QString::number(m_tips.indexToStore()));
+    writeStoredNumber(m_store, OtherKey::TipNumber, m_tips.indexToStore());
 }
 
 } // namespace kestrune

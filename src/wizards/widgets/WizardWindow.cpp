@@ -1,12 +1,11 @@
 #include "wizards/widgets/WizardWindow.h"
 
 #include "gui/FormBuilder.h"
+#include "gui/WindowPlace.h"
 #include "wizards/LispLoadLine.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 namespace kestrune {
 
@@ -18,12 +17,7 @@ WizardWindow::WizardWindow(IMessageBoxes& boxes, const WindowLayout& layout, con
     setWindowTitle(caption);
     setModal(true);
     setFixedSize(pixels(layout.twips.width()), pixels(layout.twips.height()));
-    centre();
-}
-
-void WizardWindow::centre() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void WizardWindow::connectCreateAndCancel(const FormControls& controls, const char* createName,

@@ -62,7 +62,6 @@ class WizardWindow : public QDialog {
     virtual void afterYes() {}
 
     void closeEvent(QCloseEvent* event) override;
-    void centre();
     /// Wires the create button (default, so Enter presses it) and Cancel of the built table.
     void connectCreateAndCancel(const FormControls& controls, const char* createName = "cmdCreate",
                                 const char* cancelName = "cmdCancel");

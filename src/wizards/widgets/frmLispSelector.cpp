@@ -1,15 +1,14 @@
 #include "wizards/widgets/frmLispSelector.h"
 
 #include "gui/FormBuilder.h"
+#include "gui/WindowPlace.h"
 #include "wizards/LispLoadLine.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 
 namespace kestrune {
 
@@ -47,8 +46,7 @@ frmLispSelector::frmLispSelector(PathStyle style, QWidget* parent)
     connect(m_ok, &QPushButton::clicked, this, &frmLispSelector::onOk);
 
     setDirectory(QDir::currentPath());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void frmLispSelector::fillDrives() {
@@ -96,7 +94,7 @@ void frmLispSelector::onOk() {
     if (!folder) {
         // The line would name a file the CAD program cannot reach: the dialog stays open.
         if (m_boxes)
-            m_boxes->ok(QStringLiteral("Kestrune Alert"), problem);
+            m_boxes->ok(kAlertTitle, problem);
         return;
     }
     emit lineChosen(LispSelectorLine(folder->programDir, item->text(), folder->style));

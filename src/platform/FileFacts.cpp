@@ -1,0 +1,95 @@
+#include "platform/FileFacts.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace kestrune {
+
+FileHead readFileHead(const QString& path, qsizetype length) {
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        return {{},
+                error == ENOENT || error == ENOTDIR ? FileHeadError::NotFound
+                : error == EACCES || error == EPERM ? FileHeadError::Denied
+                                                    : FileHeadError::Access};
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {{}, FileHeadError::Access};
+    }
+    QByteArray buffer(length, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < length) {
+        const ssize_t n = ::read(fd, buffer.data() + got, size_t(length - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    if (got < length)
+        return {{}, FileHeadError::TooShort};
+    return {std::move(buffer), FileHeadError::None};
+#else
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{},
+                file.error() == QFileDevice::OpenError && !file.exists() ? FileHeadError::NotFound
+                                                                         : FileHeadError::Access};
+    QByteArray bytes = file.read(length);
+    if (bytes.size() < length)
+        return {{}, FileHeadError::TooShort};
+    return {std::move(bytes), FileHeadError::None};
+#endif
+}
+
+bool opensForReading(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    if (native.isEmpty())
+        return false;
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool isFile = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    ::close(fd);
+    return isFile;
+#else
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        return false;
+    file.close();
+    return true;
+#endif
+}
+
+std::optional<bool> mayWrite(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    if (::access(native.constData(), W_OK) == 0)
+        return true;
+    if (errno == ENOENT)
+        return std::nullopt;
+    return false;
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    return info.isWritable();
+#endif
+}
+
+} // namespace kestrune

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <QByteArray>
+#include <QString>
+
+namespace kestrune {
+
+/// Why the first bytes of a file could not be read.
+enum class FileHeadError {
+    None,
+    NotFound, ///< no such file, or a folder on the way is none
+    Denied,   ///< the user may not read it
+    Access,   ///< anything else: no regular file, an error of the device
+    TooShort, ///< the file ends before the bytes asked for
+};
+
+struct FileHead {
+    QByteArray bytes; ///< exactly the bytes asked for when error is None
+    FileHeadError error = FileHeadError::None;
+};
+
+/// The first `length` bytes of a regular file, with one open and one read. The open does not
+/// block (a pipe under a drawing's name must not stall a scan waiting for a writer), and
+/// devices, FIFOs and sockets count as Access.
+FileHead readFileHead(const QString& path, qsizetype length);
+
+/// Whether the file can be opened for reading now, without blocking: false for a missing
+/// file, a folder, a file the user may not read.
+bool opensForReading(const QString& path);
+
+/// Whether the user may write the file, as access(2) reports it; nullopt when it is absent.
+std::optional<bool> mayWrite(const QString& path);
+
+} // namespace kestrune
