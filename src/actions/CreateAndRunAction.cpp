@@ -48,7 +48,7 @@ ActionOutcome createAndRun(const ActionInputs& inputs, const ActionServices& ser
     // Every script must have its place in the map before the first CAD program starts.
     const CadPathMap::Parsed map = CadPathMap::parse(settings.text(Key::CADPathMap));
     if (!map.map) {
-        services.boxes.ok(compiletexts::kAlertTitle, map.error);
+        services.boxes.ok(kAlertTitle, map.error);
         compiled.status = ActionStatus::ScriptUnmapped;
         return compiled;
     }
@@ -56,7 +56,7 @@ ActionOutcome createAndRun(const ActionInputs& inputs, const ActionServices& ser
     for (const QString& script : compiled.scripts) {
         const std::optional<QString> cad = map.map->toCad(script);
         if (!cad) {
-            services.boxes.ok(compiletexts::kAlertTitle, QStringLiteral("The CAD program was not started.\r\n") +
+            services.boxes.ok(kAlertTitle, QStringLiteral("The CAD program was not started.\r\n") +
                                                               map.map->unmappedReason(script));
             compiled.status = ActionStatus::ScriptUnmapped;
             return compiled;

@@ -303,7 +303,7 @@ frmRunMonitor* MainController::runMonitor() {
 }
 
 bool MainController::runInConsole() {
-    const QString alert = QStringLiteral("Kestrune Alert");
+    const QString& alert = kAlertTitle;
     if (m_runMonitor && m_runMonitor->run() && m_runMonitor->run()->isRunning()) {
         m_services.boxes.ok(alert,
                             QStringLiteral("A console run is still going. Cancel it or wait for its end."));
@@ -467,7 +467,7 @@ ActionServices MainController::actionServices() const {
 
 void MainController::tellRefusal(const ActionOutcome& outcome) {
     if (const QString text = refusalText(outcome.status); !text.isEmpty())
-        m_services.boxes.ok(compiletexts::kAlertTitle, text);
+        m_services.boxes.ok(kAlertTitle, text);
 }
 
 ActionOutcome MainController::compile() {

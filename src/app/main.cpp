@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
     QtMessageBoxes boxes;
     IniSettingsStore store(
         IniSettingsStore::defaultConfigDir(), IniSettingsStore::kApplication,
-        [&boxes](const QString& message) { boxes.ok(texts::kMessageTitle, message, MsgIcon::Warning); });
+        [&boxes](const QString& message) { boxes.ok(kMessageTitle, message, MsgIcon::Warning); });
     SystemClock clock;
     SystemUserInfo user;
     QtProgramStarter starter;

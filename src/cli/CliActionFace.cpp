@@ -3,6 +3,7 @@
 #include "platform/NameCheck.h"
 #include "script/BatchCompile.h"
 #include "settings/SettingsIO.h"
+#include "settings/StoredValue.h"
 #include "settings/WorkingState.h"
 
 namespace kestrune::cli {
@@ -31,8 +32,7 @@ void CliActionFace::compiled(const CompileReport& report) {
     if (after != before + report.totalsAddition)
         m_ctx.err << "kestrune-cli " << m_command
                   << ": warning: the Totals counter cannot go past 32767 and stays at " << before << "\n";
-    else if (after != before && !m_ctx.store.write(sectionName(definition(Key::Counter).section),
-                                                  nameOf(Key::Counter), QString::number(after)))
+    else if (after != before && !writeStoredNumber(m_ctx.store, Key::Counter, after))
         m_ctx.err << "kestrune-cli " << m_command
                   << ": warning: the Totals counter could not be stored: " << m_ctx.store.lastError() << "\n";
 }

@@ -106,7 +106,6 @@ QString totalsCaptionAfter(const QString& caption, qint64 drawings);
 qint16 counterAfter(qint16 counter, qint64 drawings);
 
 namespace compiletexts {
-using kestrune::kAlertTitle; // the old name, for callers that still use it
 inline const QString kReadOnly = QStringLiteral(
     "The Output SCRipt file is Read-Only.\rPlease wait for AutoCAD to finish using the Script,\r"
     "before you try overwriting it with anoth another.");

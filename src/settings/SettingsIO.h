@@ -50,7 +50,6 @@ bool recordApplicationPath(ISettingsStore& store, const AppEnvironment& env);
 
 /// Message texts of loading and saving.
 namespace texts {
-using kestrune::kMessageTitle; // the old name, for callers that still use it
 inline const QString kBadReadValue = QStringLiteral(" Hey, error #13 - Bad Read Value from Registry\r");
 inline const QString kRootTitle = QStringLiteral("Ooops");
 inline const QString kRootText =
