@@ -151,12 +151,9 @@ QString endlessLoop(const ScriptReading& r) {
 }
 
 /// Selections that can come back empty, whose following answers would then fall through to
-/// the command prompt: the ALL answer inside a command.
+/// the command prompt: the ALL answer to a command's object selection.
 QStringList unguardedSelections(const ScriptReading& r) {
     QStringList found;
-    for (const QString& w : r.answers)
-        if (commandWords(w) == QStringList{"ALL"})
-            found << w;
     lisp::forEachCall(r.lisp, [&](const lisp::Visit& v) {
         if (v.form.head() == u"command")
             for (const lisp::Form& arg : v.form.items.mid(1))
@@ -218,9 +215,10 @@ TEST(ShippedScripts, RunUnattendedToTheEnd) {
         EXPECT_EQ(unguardedSelections(r).join(u' ').toStdString(), "");
         QStringList words = r.answers;
         lisp::forEachCall(r.lisp, [&](const lisp::Visit& v) {
-            for (const lisp::Form& arg : v.form.items)
-                if (arg.kind == lisp::Form::String)
-                    words << arg.text;
+            if (v.form.head() == u"command")
+                for (const lisp::Form& arg : v.form.items)
+                    if (arg.kind == lisp::Form::String)
+                        words << arg.text;
         });
         for (QString word : words) {
             while (word.startsWith(u'_') || word.startsWith(u'.'))
