@@ -5,7 +5,7 @@
 namespace kestrune {
 
 WizardOutput LogTextScript(const LogTextFields& fields, const QString& programDir, PathStyle style) {
-    if (QString problem = firstLineBreakProblem({{QStringLiteral("\"Search for:\""), fields.searchFor},
+    if (QString problem = firstLispAnswerProblem({{QStringLiteral("\"Search for:\""), fields.searchFor},
                                                  {QStringLiteral("\"Report in:\""), fields.output}});
         !problem.isEmpty())
         return {{}, problem};

@@ -13,7 +13,7 @@ QString yesNo(bool on) {
 } // namespace
 
 WizardOutput ReplaceTextScript(const ReplaceTextFields& fields, const QString& programDir, PathStyle style) {
-    if (QString problem = firstLineBreakProblem({{QStringLiteral("\"Search for:\""), fields.searchFor},
+    if (QString problem = firstLispAnswerProblem({{QStringLiteral("\"Search for:\""), fields.searchFor},
                                                  {QStringLiteral("\"Replace with:\""), fields.replaceWith}});
         !problem.isEmpty())
         return {{}, problem};
