@@ -1,8 +1,8 @@
-#include "settings/Settings.h"
-#include "settings/SettingsSchema.h"
 #include "CliContext.h"
 #include "CommandArguments.h"
 #include "platform/CadPathMap.h"
+#include "settings/Settings.h"
+#include "settings/SettingsSchema.h"
 
 namespace kestrune::cli {
 

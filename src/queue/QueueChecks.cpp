@@ -135,9 +135,8 @@ class LockFiles {
         if (it == m_byFolder.end()) {
             QHash<QString, QString> locks;
             const QDir dir(folder);
-            const QStringList names =
-                dir.entryList({QStringLiteral("*.dwl"), QStringLiteral("*.dwl2")},
-                              QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+            const QStringList names = dir.entryList({QStringLiteral("*.dwl"), QStringLiteral("*.dwl2")},
+                                                    QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
             for (const QString& name : names)
                 locks.insert(name.toLower(), dir.filePath(name));
             it = m_byFolder.insert(folder, locks);
@@ -185,9 +184,11 @@ QList<ReadOnlyDrawing> DrawingsOpeningReadOnly(const QStringList& drawings) {
 QString describeReadOnlyDrawing(const ReadOnlyDrawing& d) {
     switch (d.reason) {
     case ReadOnlyReason::FileReadOnly:
-        return QStringLiteral("%1 is read-only: the CAD program opens it read-only and cannot save it.").arg(d.path);
+        return QStringLiteral("%1 is read-only: the CAD program opens it read-only and cannot save it.")
+            .arg(d.path);
     case ReadOnlyReason::FolderReadOnly:
-        return QStringLiteral("The folder of %1 cannot be written: the CAD program cannot save the drawing there.")
+        return QStringLiteral(
+                   "The folder of %1 cannot be written: the CAD program cannot save the drawing there.")
             .arg(d.path);
     case ReadOnlyReason::OpenElsewhere:
         return QStringLiteral("%1 is open elsewhere%2 (lock file %3): the CAD program opens it read-only.")

@@ -53,10 +53,10 @@ enum class ReadOnlyReason {
 };
 
 struct ReadOnlyDrawing {
-    QString path;          ///< as queued
+    QString path; ///< as queued
     ReadOnlyReason reason;
-    QString lockFile;      ///< OpenElsewhere: the lock file found
-    QString lockedBy;      ///< OpenElsewhere: the first line of the lock file (the user), if readable
+    QString lockFile; ///< OpenElsewhere: the lock file found
+    QString lockedBy; ///< OpenElsewhere: the first line of the lock file (the user), if readable
 };
 
 /// The drawings of `drawings` that the CAD program would open read-only, in the given order

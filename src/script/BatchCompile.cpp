@@ -1,9 +1,9 @@
 #include "script/BatchCompile.h"
 
+#include "platform/NameCheck.h"
 #include "settings/NumberText.h"
 #include "settings/Settings.h"
 #include "settings/Version.h"
-#include "platform/NameCheck.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -107,9 +107,10 @@ QString lispString(const QString& text) {
 QString TrustFolderLine(const QString& folder) {
     const QString f = lispString(folder);
     const QString upper = lispString(folder.toUpper());
-    return QStringLiteral("(if (and (getvar \"TRUSTEDPATHS\") (not (vl-string-search %2 (strcase (getvar "
-                          "\"TRUSTEDPATHS\"))))) (setvar \"TRUSTEDPATHS\" (if (member (getvar \"TRUSTEDPATHS\") "
-                          "'(\"\" \".\")) %1 (strcat (getvar \"TRUSTEDPATHS\") \";\" %1))))")
+    return QStringLiteral(
+               "(if (and (getvar \"TRUSTEDPATHS\") (not (vl-string-search %2 (strcase (getvar "
+               "\"TRUSTEDPATHS\"))))) (setvar \"TRUSTEDPATHS\" (if (member (getvar \"TRUSTEDPATHS\") "
+               "'(\"\" \".\")) %1 (strcat (getvar \"TRUSTEDPATHS\") \";\" %1))))")
         .arg(f, upper);
 }
 
@@ -127,9 +128,8 @@ QStringList FillOutputFormats(bool r14) {
     if (r14)
         return {kDontChangeFormat, QStringLiteral("R12"), QStringLiteral("R13"), QStringLiteral("R14")};
     // AutoCAD 2004 and later no longer write R13, so "2000 (or higher)" does not offer it.
-    return {kDontChangeFormat,      QStringLiteral("R14"),  QStringLiteral("2000"),
-            QStringLiteral("2004"), QStringLiteral("2007"), QStringLiteral("2010"),
-            QStringLiteral("2013"), QStringLiteral("2018")};
+    return {kDontChangeFormat,      QStringLiteral("R14"),  QStringLiteral("2000"), QStringLiteral("2004"),
+            QStringLiteral("2007"), QStringLiteral("2010"), QStringLiteral("2013"), QStringLiteral("2018")};
 }
 
 std::optional<QString> SaveAsTarget(const CompileInputs& in, const QString& path) {

@@ -167,8 +167,9 @@ std::optional<QString> settingValueFault(Key key, const QString& value) {
     if (key != Key::TrialRunDelay)
         return std::nullopt;
     // DELAY asks again for anything else and takes the script's next lines as its answers.
-    const bool digits = !value.isEmpty() && value.size() <= 5 &&
-                        std::all_of(value.begin(), value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const bool digits =
+        !value.isEmpty() && value.size() <= 5 &&
+        std::all_of(value.begin(), value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (digits && value.toInt() <= kLongestDelay)
         return std::nullopt;
     return QStringLiteral("The \"Trial Run\" delay must be a whole number of milliseconds from 0 to %1, "

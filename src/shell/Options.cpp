@@ -1,7 +1,7 @@
 #include "shell/Options.h"
 
-#include "settings/NumberText.h"
 #include "platform/CadPathMap.h"
+#include "settings/NumberText.h"
 
 #include <algorithm>
 #include <QDir>
@@ -69,8 +69,9 @@ QString LispTrustNote(const OptionsForm& f, const QString& programDir, PathStyle
         folder = map.map->toCad(local).value_or(local);
     // AutoCAD 2022 and later trust Program Files and what lies under it; the releases from
     // 2014 on trust their own folders and TRUSTEDPATHS only.
-    static const QRegularExpression programFiles(QStringLiteral("^[A-Za-z]:[\\\\/]Program Files( \\(x86\\))?([\\\\/]|$)"),
-                                                 QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression programFiles(
+        QStringLiteral("^[A-Za-z]:[\\\\/]Program Files( \\(x86\\))?([\\\\/]|$)"),
+        QRegularExpression::CaseInsensitiveOption);
     if (programFiles.match(folder).hasMatch())
         return QStringLiteral("The LISP folder %1 lies under Program Files: AutoCAD 2022 and later trust it; "
                               "AutoCAD 2014 to 2021 ask before loading from it unless it is a trusted "

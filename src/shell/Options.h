@@ -1,8 +1,8 @@
 #pragma once
 
-#include "settings/Settings.h"
 #include "platform/PathStyle.h"
 #include "platform/SettingsStore.h"
+#include "settings/Settings.h"
 
 #include <array>
 #include <functional>

@@ -6,7 +6,7 @@ namespace kestrune {
 
 WizardOutput LogTextScript(const LogTextFields& fields, const QString& programDir, PathStyle style) {
     if (QString problem = firstLispAnswerProblem({{QStringLiteral("\"Search for:\""), fields.searchFor},
-                                                 {QStringLiteral("\"Report in:\""), fields.output}});
+                                                  {QStringLiteral("\"Report in:\""), fields.output}});
         !problem.isEmpty())
         return {{}, problem};
     return {WizardScript(LispLoadLine(programDir, kLogTextLisp, style))

@@ -14,7 +14,7 @@ QString yesNo(bool on) {
 
 WizardOutput ReplaceTextScript(const ReplaceTextFields& fields, const QString& programDir, PathStyle style) {
     if (QString problem = firstLispAnswerProblem({{QStringLiteral("\"Search for:\""), fields.searchFor},
-                                                 {QStringLiteral("\"Replace with:\""), fields.replaceWith}});
+                                                  {QStringLiteral("\"Replace with:\""), fields.replaceWith}});
         !problem.isEmpty())
         return {{}, problem};
     WizardScript script(LispLoadLine(programDir, kRepTextLisp, style));

@@ -66,7 +66,8 @@ TEST_F(SettingsCliTest, SetRefusesATrialDelayTheCadProgramDoesNotTake) {
         EXPECT_EQ(set.exitCode, 1) << bad;
         EXPECT_TRUE(set.err.contains("from 0 to 32767")) << bad << ": " << set.err.constData();
         EXPECT_TRUE(set.err.contains("Nothing was stored")) << bad;
-        EXPECT_EQ(cli.store().read(QStringLiteral("Startup"), QStringLiteral("TrialRunDelay"), QStringLiteral("none")),
+        EXPECT_EQ(cli.store().read(QStringLiteral("Startup"), QStringLiteral("TrialRunDelay"),
+                                   QStringLiteral("none")),
                   QStringLiteral("none"))
             << bad;
     }

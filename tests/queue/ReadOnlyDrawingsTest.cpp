@@ -1,12 +1,11 @@
 #include "queue/QueueChecks.h"
-
 #include "support/ReadOnlyFolders.h"
 #include "support/TestEnv.h"
 
 #include <algorithm>
 #include <functional>
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,8 +24,8 @@ constexpr auto kAll = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDe
 constexpr auto kReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                  QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
 constexpr auto kReadOnlyFile = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-constexpr auto kWritableFile = kReadOnlyFile | QFileDevice::WriteOwner | QFileDevice::WriteGroup |
-                               QFileDevice::WriteOther;
+constexpr auto kWritableFile =
+    kReadOnlyFile | QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
 
 // Runs `body` in a child process as an ordinary user: root, who may write any file, becomes
 // "nobody" there. The body returns its failures in words.
@@ -38,7 +37,8 @@ QByteArray asOrdinaryUser(const std::function<QByteArray()>& body) {
     if (child == 0) {
         ::close(fds[0]);
         QByteArray said;
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             said = "could not become nobody";
         else
             said = body();
@@ -63,7 +63,8 @@ QByteArray compare(const QList<ReadOnlyDrawing>& got, const QList<std::pair<QStr
                     QByteArray::number(want.size()) + "\n";
     for (qsizetype i = 0; i < std::min(got.size(), want.size()); ++i)
         if (got.at(i).path != want.at(i).first || got.at(i).reason != want.at(i).second)
-            failures += "entry " + QByteArray::number(i) + ": " + describeReadOnlyDrawing(got.at(i)).toUtf8() + "\n";
+            failures +=
+                "entry " + QByteArray::number(i) + ": " + describeReadOnlyDrawing(got.at(i)).toUtf8() + "\n";
     return failures;
 }
 
@@ -103,8 +104,10 @@ TEST(DrawingsOpeningReadOnly, FileFolderAndLockFileInQueueOrder) {
                                      {heldUpper, ReadOnlyReason::OpenElsewhere},
                                      {readOnly, ReadOnlyReason::FileReadOnly}});
         if (got.size() == 5) {
-            if (got.at(2).lockFile != open + QStringLiteral("/A-104.dwl") || got.at(2).lockedBy != u"P. Drafter")
-                f += "lock of A-104: " + got.at(2).lockFile.toUtf8() + " by " + got.at(2).lockedBy.toUtf8() + "\n";
+            if (got.at(2).lockFile != open + QStringLiteral("/A-104.dwl") ||
+                got.at(2).lockedBy != u"P. Drafter")
+                f += "lock of A-104: " + got.at(2).lockFile.toUtf8() + " by " + got.at(2).lockedBy.toUtf8() +
+                     "\n";
             if (got.at(3).lockFile != open + QStringLiteral("/b 1.V2.dwl2"))
                 f += "lock of B 1.v2: " + got.at(3).lockFile.toUtf8() + "\n";
             if (!describeReadOnlyDrawing(got.at(2)).contains(QStringLiteral("open elsewhere by P. Drafter")))

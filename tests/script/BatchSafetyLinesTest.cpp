@@ -13,9 +13,10 @@ CadPathMap mapOf(const char* text) {
 }
 
 QString trustLine(const char* lispFolder, const char* upperFolder) {
-    return QStringLiteral("(if (and (getvar \"TRUSTEDPATHS\") (not (vl-string-search \"%2\" (strcase (getvar "
-                          "\"TRUSTEDPATHS\"))))) (setvar \"TRUSTEDPATHS\" (if (member (getvar \"TRUSTEDPATHS\") "
-                          "'(\"\" \".\")) \"%1\" (strcat (getvar \"TRUSTEDPATHS\") \";\" \"%1\"))))")
+    return QStringLiteral(
+               "(if (and (getvar \"TRUSTEDPATHS\") (not (vl-string-search \"%2\" (strcase (getvar "
+               "\"TRUSTEDPATHS\"))))) (setvar \"TRUSTEDPATHS\" (if (member (getvar \"TRUSTEDPATHS\") "
+               "'(\"\" \".\")) \"%1\" (strcat (getvar \"TRUSTEDPATHS\") \";\" \"%1\"))))")
         .arg(QString::fromUtf8(lispFolder), QString::fromUtf8(upperFolder));
 }
 
@@ -29,7 +30,8 @@ TEST(BatchSafetyLines, TrustLineFollowsTheHeaderAndNamesTheLispFolder) {
     } const rows[] = {
         {"Windows", PathStyle::Windows, "",
          trustLine("C:\\\\Program Files\\\\Kestrune\\\\LISP", "C:\\\\PROGRAM FILES\\\\KESTRUNE\\\\LISP")},
-        {"Posix", PathStyle::Posix, "", trustLine("/Program Files/Kestrune/LISP", "/PROGRAM FILES/KESTRUNE/LISP")},
+        {"Posix", PathStyle::Posix, "",
+         trustLine("/Program Files/Kestrune/LISP", "/PROGRAM FILES/KESTRUNE/LISP")},
         {"mapped", PathStyle::Posix, "/=Z:\\",
          trustLine("Z:\\\\Program Files\\\\Kestrune\\\\LISP", "Z:\\\\PROGRAM FILES\\\\KESTRUNE\\\\LISP")},
     };
@@ -75,16 +77,16 @@ QStringList dbmodOpen(const QString& lispPath) {
 // No Save and Trial Run open every drawing, the first included, with the DBMOD answer; the
 // other modes keep their lines.
 TEST(BatchSafetyLines, DbmodAnswersReplaceTheOpenLinesOfNoSaveAndTrial) {
-    const QStringList drawing1 = {QStringLiteral("ZOOM E"), QStringLiteral("BLIPMODE OFF"), QStringLiteral("_AUDIT"),
-                                  QStringLiteral("_Y")};
+    const QStringList drawing1 = {QStringLiteral("ZOOM E"), QStringLiteral("BLIPMODE OFF"),
+                                  QStringLiteral("_AUDIT"), QStringLiteral("_Y")};
     const QString a101 = QStringLiteral("C:\\\\DWG\\\\A-101.dwg");
     const QString a102 = QStringLiteral("C:\\\\DWG\\\\A-102.dwg");
     struct Row {
         SaveMode mode;
         QStringList afterHeader; ///< empty: the same as without the switch
     } const rows[] = {
-        {SaveMode::NoSave, QStringList{QStringLiteral("SDI 1")} + dbmodOpen(a101) + drawing1 + dbmodOpen(a102) +
-                               drawing1 + QStringList{QStringLiteral("SDI 0"), QString()}},
+        {SaveMode::NoSave, QStringList{QStringLiteral("SDI 1")} + dbmodOpen(a101) + drawing1 +
+                               dbmodOpen(a102) + drawing1 + QStringList{QStringLiteral("SDI 0"), QString()}},
         {SaveMode::Trial, QStringList{QStringLiteral("SDI 1")} + dbmodOpen(a101) + drawing1 +
                               QStringList{QStringLiteral("_DELAY 2000")} + dbmodOpen(a102) + drawing1 +
                               QStringList{QStringLiteral("_DELAY 2000"), QStringLiteral("SDI 0"), QString()}},
@@ -112,9 +114,10 @@ TEST(BatchSafetyLines, DbmodAnswersReplaceTheOpenLinesOfNoSaveAndTrial) {
 
 TEST(BatchSafetyLines, DbmodAnswerWritesThePathAsALispString) {
     EXPECT_EQ(DbmodOpenLines(QStringLiteral("/srv/a \"b\"/c.dwg")),
-              QStringLiteral("(setvar \"TEXTEVAL\" 1)\r\n_OPEN\r\n(if (/= 0 (getvar \"DBMOD\")) \"_Y\" "
-                             "\"/srv/a \\\"b\\\"/c.dwg\")\r\n(if (/= 0 (getvar \"DBMOD\")) \"/srv/a \\\"b\\\"/c.dwg\" "
-                             "(princ))\r\n(setvar \"TEXTEVAL\" 0)\r\n"));
+              QStringLiteral(
+                  "(setvar \"TEXTEVAL\" 1)\r\n_OPEN\r\n(if (/= 0 (getvar \"DBMOD\")) \"_Y\" "
+                  "\"/srv/a \\\"b\\\"/c.dwg\")\r\n(if (/= 0 (getvar \"DBMOD\")) \"/srv/a \\\"b\\\"/c.dwg\" "
+                  "(princ))\r\n(setvar \"TEXTEVAL\" 0)\r\n"));
 }
 
 } // namespace

@@ -5,13 +5,13 @@
 #include "support/QtPrinters.h"
 #include "support/TestPaths.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <functional>
 
 using namespace kestrune;
 using kestrune::test::sourceDir;
@@ -124,7 +124,7 @@ QStringList localWords(const ScriptReading& r) {
 QString endlessLoop(const ScriptReading& r) {
     QString fault;
     std::function<void(const lisp::Form&, const lisp::Form*)> scan = [&](const lisp::Form& f,
-                                                                          const lisp::Form* parent) {
+                                                                         const lisp::Form* parent) {
         if (f.head() == u"getvar" && f.items.size() > 1 &&
             f.items.at(1).text.compare(u"CMDACTIVE", Qt::CaseInsensitive) == 0) {
             const bool bitOne = parent && parent->head() == u"logand" && parent->items.size() == 3 &&
@@ -204,7 +204,8 @@ TEST(ShippedScripts, AreWrittenInTheInternationalForm) {
 
 TEST(ShippedScripts, RunUnattendedToTheEnd) {
     // Commands that open a window unless written with their command-line "-" form.
-    const QSet<QString> dialogs = {"PLOT", "PURGE", "LAYER", "INSERT", "SAVEAS", "OPEN", "PUBLISH", "ATTEDIT"};
+    const QSet<QString> dialogs = {"PLOT",   "PURGE", "LAYER",   "INSERT",
+                                   "SAVEAS", "OPEN",  "PUBLISH", "ATTEDIT"};
     // Removed from the CAD program: the line would be an unknown command and its value the next one.
     const QSet<QString> removed = {"BLIPMODE"};
     for (const QString& path : shippedScripts()) {
@@ -249,11 +250,13 @@ TEST(ShippedScripts, ScriptCheckersSeeTheFaults) {
          false},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(endlessLoop(readScript(QString::fromUtf8(row.script))).isEmpty(), !row.endless) << row.script;
+        EXPECT_EQ(endlessLoop(readScript(QString::fromUtf8(row.script))).isEmpty(), !row.endless)
+            << row.script;
 
     EXPECT_EQ(unguardedSelections(readScript(QStringLiteral("(command \"_.CHPROP\" \"_ALL\" \"\")"))),
               QStringList{"_ALL"});
-    EXPECT_TRUE(unguardedSelections(readScript(QStringLiteral("(if ss (command \"_.CHPROP\" ss \"\"))"))).isEmpty());
+    EXPECT_TRUE(
+        unguardedSelections(readScript(QStringLiteral("(if ss (command \"_.CHPROP\" ss \"\"))"))).isEmpty());
 }
 
 TEST(ShippedScripts, ResetRestoresTheUsualVariablesThenQuitsWithoutSaving) {

@@ -90,9 +90,10 @@ TEST(TrialRunDelayFault, TakesDigitsFromZeroTo32767) {
     struct Row {
         const char* text;
         bool accepted;
-    } const rows[] = {{"0", true},     {"2000", true},  {"32767", true}, {"00032767", false}, {"0032767", false},
-                      {"32768", false}, {"60000", false}, {"2 000", false}, {" 2000", false},    {"-1", false},
-                      {"", false},      {"1.5", false},   {"1e3", false},  {"99999999999", false}};
+    } const rows[] = {{"0", true},        {"2000", true},        {"32767", true},  {"00032767", false},
+                      {"0032767", false}, {"32768", false},      {"60000", false}, {"2 000", false},
+                      {" 2000", false},   {"-1", false},         {"", false},      {"1.5", false},
+                      {"1e3", false},     {"99999999999", false}};
     for (const Row& row : rows) {
         OptionsForm f;
         f.trialRunDelay = QString::fromUtf8(row.text);

@@ -20,9 +20,9 @@ using ValuePtr = std::shared_ptr<const Value>;
 struct Value {
     enum Kind { Nil, True, Int, Str, Sym, List, Pair } kind = Nil;
     long long number = 0;
-    QString text;                  ///< Str, Sym (lower-cased)
-    std::vector<ValuePtr> items;   ///< List (never empty: an empty list is Nil)
-    ValuePtr car, cdr;             ///< Pair (a dotted pair whose cdr is no list)
+    QString text;                ///< Str, Sym (lower-cased)
+    std::vector<ValuePtr> items; ///< List (never empty: an empty list is Nil)
+    ValuePtr car, cdr;           ///< Pair (a dotted pair whose cdr is no list)
 };
 
 inline ValuePtr nil() {
@@ -186,8 +186,10 @@ class Evaluator {
         std::vector<ValuePtr> items;
         const QList<Form>& it = f.items;
         for (qsizetype i = 0; i < it.size(); ++i) {
-            if (it.at(i).kind == Form::Atom && it.at(i).text == u"." && i + 2 == it.size() && items.size() == 1)
-                return std::make_shared<Value>(Value{Value::Pair, 0, {}, {}, items.front(), quoted(it.at(i + 1))});
+            if (it.at(i).kind == Form::Atom && it.at(i).text == u"." && i + 2 == it.size() &&
+                items.size() == 1)
+                return std::make_shared<Value>(
+                    Value{Value::Pair, 0, {}, {}, items.front(), quoted(it.at(i + 1))});
             items.push_back(quoted(it.at(i)));
         }
         return listOf(std::move(items));

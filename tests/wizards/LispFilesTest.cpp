@@ -16,8 +16,8 @@ using namespace kestrune;
 using namespace kestrune::test;
 using lisp::Form;
 using lisp::Token;
-using lisp::Tokens;
 using lisp::tokenize;
+using lisp::Tokens;
 
 namespace {
 
@@ -284,18 +284,16 @@ TEST(LispFilesTest, FormCheckersSeeTheFaults) {
     const QList<Form> calls = formsOfSource(QStringLiteral(
         "(defun own (a) (vla-get-name a)) (defun c:x (/ l) (setq l '(foo bar)) (own (mapcar '(lambda (p) "
         "(strcat p)) l)) (cond ((nofunc 1) (princ)) (T nil)))"));
-    EXPECT_EQ(lisp::unknownCalls(calls), (QStringList{QStringLiteral("vla-get-name"), QStringLiteral("nofunc")}));
+    EXPECT_EQ(lisp::unknownCalls(calls),
+              (QStringList{QStringLiteral("vla-get-name"), QStringLiteral("nofunc")}));
 
     struct Row {
         const char* source;
         int ignored;
     } const rows[] = {
-        {"(defun f (e) (progn (entmod e) T))", 1},
-        {"(defun f (e) (entmod e) (setq n (1+ n)))", 1},
-        {"(defun f (e) (while e (entmod e)))", 1},
-        {"(defun f (e) (if (entmod e) 1 0))", 0},
-        {"(defun f (e) (setq ok (entmod e)))", 0},
-        {"(defun f (e) (and x (entmod e)))", 0},
+        {"(defun f (e) (progn (entmod e) T))", 1}, {"(defun f (e) (entmod e) (setq n (1+ n)))", 1},
+        {"(defun f (e) (while e (entmod e)))", 1}, {"(defun f (e) (if (entmod e) 1 0))", 0},
+        {"(defun f (e) (setq ok (entmod e)))", 0}, {"(defun f (e) (and x (entmod e)))", 0},
         {"(defun f (e) (princ) (entmod e))", 0},
     };
     for (const Row& row : rows)

@@ -45,31 +45,32 @@ TEST(LispHelpers, MtextIsReplacedOutsideItsFormattingCodes) {
     } const rows[] = {
         {"font code around a word", QStringLiteral("{\\fArial|b0;REV} A"), QStringLiteral("REV A"),
          QStringLiteral("REV B"), QStringLiteral("{\\fArial|b0;REV B}")},
-        {"colour code inside a word", QStringLiteral("RE{\\C1;V}"), QStringLiteral("REV"), QStringLiteral("X"),
-         QStringLiteral("X{\\C1;}")},
+        {"colour code inside a word", QStringLiteral("RE{\\C1;V}"), QStringLiteral("REV"),
+         QStringLiteral("X"), QStringLiteral("X{\\C1;}")},
         {"paragraph code is no P", QStringLiteral("A\\PB"), QStringLiteral("P"), QStringLiteral("X"),
          QStringLiteral("A\\PB")},
         {"no match across a paragraph", QStringLiteral("A\\PB"), QStringLiteral("AB"), QStringLiteral("X"),
          QStringLiteral("A\\PB")},
         {"font name is no text", QStringLiteral("{\\fArial;x}"), QStringLiteral("Arial"), QStringLiteral("Y"),
          QStringLiteral("{\\fArial;x}")},
-        {"stacked fraction left alone", QStringLiteral("\\S1/2;"), QStringLiteral("1/2"), QStringLiteral("3/4"),
-         QStringLiteral("\\S1/2;")},
+        {"stacked fraction left alone", QStringLiteral("\\S1/2;"), QStringLiteral("1/2"),
+         QStringLiteral("3/4"), QStringLiteral("\\S1/2;")},
         {"non-breaking space reads as a blank", QStringLiteral("50\\~mm"), QStringLiteral("50 mm"),
          QStringLiteral("2 in"), QStringLiteral("2 in")},
-        {"escaped backslash", QStringLiteral("C:\\\\DWG"), QStringLiteral("C:\\DWG"), QStringLiteral("D:\\OUT"),
-         QStringLiteral("D:\\\\OUT")},
+        {"escaped backslash", QStringLiteral("C:\\\\DWG"), QStringLiteral("C:\\DWG"),
+         QStringLiteral("D:\\OUT"), QStringLiteral("D:\\\\OUT")},
         {"braces in the replacement", QStringLiteral("ab"), QStringLiteral("a"), QStringLiteral("{x}"),
          QStringLiteral("\\{x\\}b")},
-        {"unicode escape is one character", QStringLiteral("\\U+00B0C"), QStringLiteral("C"), QStringLiteral("F"),
-         QStringLiteral("\\U+00B0F")},
+        {"unicode escape is one character", QStringLiteral("\\U+00B0C"), QStringLiteral("C"),
+         QStringLiteral("F"), QStringLiteral("\\U+00B0F")},
         {"left to right, no overlap", QStringLiteral("AAA"), QStringLiteral("AA"), QStringLiteral("B"),
          QStringLiteral("BA")},
         {"empty search", QStringLiteral("abc"), QString(), QStringLiteral("x"), QStringLiteral("abc")},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(text(e.call(QStringLiteral("kes_rt_mtext"), {string(row.str), string(row.old), string(row.now)})),
-                  row.expected)
+        EXPECT_EQ(
+            text(e.call(QStringLiteral("kes_rt_mtext"), {string(row.str), string(row.old), string(row.now)})),
+            row.expected)
             << row.what;
 }
 
@@ -83,8 +84,9 @@ TEST(LispHelpers, LongMtextIsSearchedWholeAndCutAgain) {
                                 pair(7, QStringLiteral("Standard"))});
     const QString whole = text(e.call(QStringLiteral("kes_rt_mtext_string"), {ed}));
     ASSERT_EQ(whole, first + rest);
-    const QString changed = text(e.call(QStringLiteral("kes_rt_mtext"),
-                                        {string(whole), string(QStringLiteral("REV A")), string(QStringLiteral("REVISION B"))}));
+    const QString changed =
+        text(e.call(QStringLiteral("kes_rt_mtext"),
+                    {string(whole), string(QStringLiteral("REV A")), string(QStringLiteral("REVISION B"))}));
     const QString expected = QString(247, u'x') + QStringLiteral("REVISION B") + QString(300, u'y');
     ASSERT_EQ(changed, expected);
 
@@ -107,9 +109,9 @@ TEST(LispHelpers, LongMtextIsSearchedWholeAndCutAgain) {
 
 TEST(LispHelpers, PlainTextAndNamesAsTheFilesWriteThem) {
     Evaluator rep = loaded("REPTEXT.LSP");
-    EXPECT_EQ(text(rep.call(QStringLiteral("kes_rt_subst"), {string(QStringLiteral("REV A, REV A")),
-                                                              string(QStringLiteral("REV A")),
-                                                              string(QStringLiteral("REV A1"))})),
+    EXPECT_EQ(text(rep.call(QStringLiteral("kes_rt_subst"),
+                            {string(QStringLiteral("REV A, REV A")), string(QStringLiteral("REV A")),
+                             string(QStringLiteral("REV A1"))})),
               QStringLiteral("REV A1, REV A1"));
 
     Evaluator tb = loaded("TB_WIZ1.LSP");
@@ -124,7 +126,8 @@ TEST(LispHelpers, PlainTextAndNamesAsTheFilesWriteThem) {
 // The evaluator must fail where the CAD program would, not guess.
 TEST(LispHelpers, EvaluatorRefusesWhatItDoesNotKnow) {
     Evaluator e;
-    const Tokens t = tokenize(QStringLiteral("(defun f (s) (vl-string-search \"a\" s)) (defun g (n) (substr n 1))"));
+    const Tokens t =
+        tokenize(QStringLiteral("(defun f (s) (vl-string-search \"a\" s)) (defun g (n) (substr n 1))"));
     e.define(lisp::read(t.list));
     EXPECT_THROW(e.call(QStringLiteral("f"), {string(QStringLiteral("abc"))}), LispError);
     EXPECT_THROW(e.call(QStringLiteral("g"), {integer(3)}), LispError);

@@ -175,9 +175,10 @@ TEST(WizardFieldsTest, TextThatCannotStayOnOneLineIsRefused) {
 // every field a Lisp command reads is refused beyond that, counted in characters.
 TEST(WizardFieldsTest, AnswersLongerThanGetstringTakesAreRefused) {
     const QString dir = QStringLiteral("/k");
-    const QString at = QString(131, u'x') + QChar(0x00e9);  // 132 characters
-    const QString over = at + u'x';                         // 133
-    const QString wide = QString(131, u'x') + QString::fromUcs4(U"\U0001F600"); // 132, two UTF-16 units at the end
+    const QString at = QString(131, u'x') + QChar(0x00e9); // 132 characters
+    const QString over = at + u'x';                        // 133
+    const QString wide =
+        QString(131, u'x') + QString::fromUcs4(U"\U0001F600"); // 132, two UTF-16 units at the end
     TitleBlockSet longBlock;
     longBlock.blockName = over;
     TitleBlockSet longValue;
@@ -189,8 +190,10 @@ TEST(WizardFieldsTest, AnswersLongerThanGetstringTakesAreRefused) {
         WizardOutput out;
         const char* mentions; ///< nullptr: accepted
     } rows[] = {
-        {"search", ReplaceTextScript({over, {}, true, false, false}, dir), "\"Search for:\" is 133 characters"},
-        {"replace", ReplaceTextScript({QStringLiteral("a"), over, true, false, false}, dir), "\"Replace with:\""},
+        {"search", ReplaceTextScript({over, {}, true, false, false}, dir),
+         "\"Search for:\" is 133 characters"},
+        {"replace", ReplaceTextScript({QStringLiteral("a"), over, true, false, false}, dir),
+         "\"Replace with:\""},
         {"log pattern", LogTextScript({over, QStringLiteral("x")}, dir), "\"Search for:\""},
         {"log report", LogTextScript({QStringLiteral("*"), over}, dir), "\"Report in:\""},
         {"limits report", ReportLimitsScript({over}, dir), "\"Report in:\""},
@@ -207,8 +210,8 @@ TEST(WizardFieldsTest, AnswersLongerThanGetstringTakesAreRefused) {
         }
         EXPECT_FALSE(row.out.ok()) << row.what;
         EXPECT_TRUE(row.out.script.isEmpty()) << row.what;
-        EXPECT_TRUE(row.out.problem.contains(QString::fromUtf8(row.mentions))) << row.what << ": "
-                                                                             << row.out.problem.toStdString();
+        EXPECT_TRUE(row.out.problem.contains(QString::fromUtf8(row.mentions)))
+            << row.what << ": " << row.out.problem.toStdString();
         EXPECT_TRUE(row.out.problem.contains(QStringLiteral("at most 132"))) << row.what;
     }
 }

@@ -1,10 +1,10 @@
 #include "shell/widgets/frmOptions.h"
 
-#include "settings/AppServices.h"
-#include "shell/ConsoleOptions.h"
-#include "settings/Settings.h"
-#include "shell/widgets/PickerWindow.h"
 #include "gui/FormBuilder.h"
+#include "settings/AppServices.h"
+#include "settings/Settings.h"
+#include "shell/ConsoleOptions.h"
+#include "shell/widgets/PickerWindow.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>

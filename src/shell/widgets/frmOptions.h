@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/Options.h"
 #include "gui/ControlRow.h"
+#include "shell/Options.h"
 
 #include <QDialog>
 

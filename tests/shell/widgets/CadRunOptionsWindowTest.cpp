@@ -1,6 +1,6 @@
+#include "gui/FormBuilder.h"
 #include "settings/AppServices.h"
 #include "shell/widgets/frmOptions.h"
-#include "gui/FormBuilder.h"
 #include "support/DesktopDoubles.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProgramStarter.h"
@@ -129,7 +129,8 @@ TEST_F(CadRunOptionsWindowTest, TheLispNoteAndTheSafetySwitchesLiveOnTheCadRunPa
     EXPECT_TRUE(note->text().contains(QStringLiteral("must be trusted"))) << note->text().toStdString();
     // The note follows the path map and the LT box as they change.
     box("tbCADPathMap")->setText(QStringLiteral("/=C:\\Program Files\\"));
-    EXPECT_TRUE(note->text().contains(QStringLiteral("lies under Program Files"))) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains(QStringLiteral("lies under Program Files")))
+        << note->text().toStdString();
     control<QCheckBox>(window.get(), "chkLT")->setChecked(true);
     EXPECT_TRUE(note->text().contains(QStringLiteral("runs no Lisp")));
 

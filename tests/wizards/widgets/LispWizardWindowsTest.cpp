@@ -1,5 +1,5 @@
-#include "settings/Settings.h"
 #include "gui/FormBuilder.h"
+#include "settings/Settings.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/QtPrinters.h"
 #include "wizards/widgets/frmLOGTextWiz.h"
@@ -164,7 +164,8 @@ TEST(LispWizardWindows, AnAnswerLongerThanGetstringTakesIsRefused) {
     EXPECT_EQ(handedBack, 0);
     EXPECT_TRUE(window.isVisible());
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("133 characters long"))) << boxes.shown()[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("133 characters long")))
+        << boxes.shown()[0].text.toStdString();
     EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("at most 132")));
 }
 
