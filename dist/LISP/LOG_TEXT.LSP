@@ -6,6 +6,9 @@
 ;;;      wizard's help lines say (blanks in the pattern are kept)
 ;;;   2. an object selection (the script answers ALL and an empty line)
 ;;;   3. the path of the report file (blanks kept)
+;;; The selection only keeps the script in step: an ALL answer takes the current space
+;;; alone, without frozen or locked layers, so the TEXT objects are taken from model space
+;;; and every layout, on every layer.
 ;;; The report is appended to, one line per match, so one file collects a whole batch:
 ;;;   drawing <TAB> layer <TAB> X,Y <TAB> text
 ;;; A drawing without a match adds the line: drawing <TAB> (no match)
@@ -32,6 +35,7 @@
   (setq pattern (getstring T "\nText pattern to log (case counts): "))
   (setq ss (ssget))
   (setq report (getstring T "\nReport file: "))
+  (setq ss (ssget "_X" '((0 . "TEXT"))))
   (setq n 0)
   (cond
     ((= report "")
@@ -46,7 +50,7 @@
          (setq i 0)
          (while (< i (sslength ss))
            (setq ed (entget (ssname ss i)))
-           (if (and (= (cdr (assoc 0 ed)) "TEXT") (wcmatch (cdr (assoc 1 ed)) pattern))
+           (if (wcmatch (cdr (assoc 1 ed)) pattern)
              (progn
                (write-line
                  (strcat (kes_lt_drawing) "\t" (cdr (assoc 8 ed)) "\t" (kes_lt_point (cdr (assoc 10 ed)))

@@ -4,6 +4,8 @@
 #include "CliContext.h"
 #include "CommandArguments.h"
 #include "platform/CadPathMap.h"
+#include "settings/Settings.h"
+#include "settings/SettingsSchema.h"
 
 namespace kestrune::cli {
 
@@ -16,7 +18,9 @@ const char* const kSettingsUsage =
     "       kestrune-cli settings path-map [PATH...]\n"
     "Reads and writes the settings that Kestrune keeps for this user.\n\n"
     "  get    prints the stored value, or the default when the key is not stored\n"
-    "  set    stores VALUE exactly as given (blanks, CR LF and && included)\n"
+    "  set    stores VALUE exactly as given (blanks, CR LF and && included); a value the\n"
+    "         batch script would carry wrongly is refused (Startup TrialRunDelay takes 0 to\n"
+    "         32767, digits only)\n"
     "  reset  deletes the sections Startup, Paths, Programs, Compatible and UserTags\n"
     "  path-map  shows the CAD path map (Paths CADPathMap), one LOCAL -> WINDOWS pair a line,\n"
     "         then each PATH as the CAD program will see it; status 1 when the map cannot be\n"
@@ -109,6 +113,13 @@ int runSettings(CliContext& ctx, const QStringList& arguments) {
         return kOk;
     }
     const QString& value = args.at(3);
+    // A value the batch script would carry into the CAD program as it is must be one the CAD
+    // program takes: it is refused here, not stored.
+    if (known->key)
+        if (const std::optional<QString> fault = settingValueFault(*known->key, value)) {
+            ctx.err << "kestrune-cli settings: " << *fault << " Nothing was stored.\n";
+            return kFailed;
+        }
     if (!writeStored(ctx.store, known->stored, value)) {
         ctx.err << "kestrune-cli settings: could not store " << known->stored.name() << ": "
                 << ctx.store.lastError() << "\n";

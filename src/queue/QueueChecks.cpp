@@ -4,6 +4,9 @@
 #include "platform/MessageBoxes.h"
 #include "queue/DrawingQueue.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -76,6 +79,87 @@ QStringList VerifyQueueFiles(const QStringList& entries, const IFileAccessProbe&
             report.append(path);
     }
     return report;
+}
+
+namespace {
+
+bool writableByUser(const QString& path) {
+#ifdef Q_OS_UNIX
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+#else
+    return QFileInfo(path).isWritable();
+#endif
+}
+
+// The lock files of a folder by their lower-cased names, listed once per folder.
+class LockFiles {
+  public:
+    QString find(const QFileInfo& drawing) {
+        const QString folder = drawing.absolutePath();
+        auto it = m_byFolder.find(folder);
+        if (it == m_byFolder.end()) {
+            QHash<QString, QString> locks;
+            const QDir dir(folder);
+            const QStringList names = dir.entryList({QStringLiteral("*.dwl"), QStringLiteral("*.dwl2")},
+                                                    QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+            for (const QString& name : names)
+                locks.insert(name.toLower(), dir.filePath(name));
+            it = m_byFolder.insert(folder, locks);
+        }
+        const QString base = drawing.completeBaseName().toLower();
+        for (const QString& extension : {QStringLiteral(".dwl"), QStringLiteral(".dwl2")})
+            if (const auto lock = it->constFind(base + extension); lock != it->cend())
+                return *lock;
+        return {};
+    }
+
+  private:
+    QHash<QString, QHash<QString, QString>> m_byFolder;
+};
+
+// The first line of a lock file names the user who holds the drawing.
+QString holderOf(const QString& lockFile) {
+    QFile file(lockFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = file.readLine(256).trimmed();
+    return QString::fromLocal8Bit(line);
+}
+
+} // namespace
+
+QList<ReadOnlyDrawing> DrawingsOpeningReadOnly(const QStringList& drawings) {
+    QList<ReadOnlyDrawing> found;
+    LockFiles locks;
+    for (const QString& path : drawings) {
+        const QFileInfo info(path);
+        if (!info.isFile())
+            continue;
+        if (!writableByUser(path)) {
+            found.append({path, ReadOnlyReason::FileReadOnly, {}, {}});
+        } else if (!writableByUser(info.absolutePath())) {
+            found.append({path, ReadOnlyReason::FolderReadOnly, {}, {}});
+        } else if (const QString lock = locks.find(info); !lock.isEmpty()) {
+            found.append({path, ReadOnlyReason::OpenElsewhere, lock, holderOf(lock)});
+        }
+    }
+    return found;
+}
+
+QString describeReadOnlyDrawing(const ReadOnlyDrawing& d) {
+    switch (d.reason) {
+    case ReadOnlyReason::FileReadOnly:
+        return QStringLiteral("%1 is read-only: the CAD program opens it read-only and cannot save it.")
+            .arg(d.path);
+    case ReadOnlyReason::FolderReadOnly:
+        return QStringLiteral(
+                   "The folder of %1 cannot be written: the CAD program cannot save the drawing there.")
+            .arg(d.path);
+    case ReadOnlyReason::OpenElsewhere:
+        return QStringLiteral("%1 is open elsewhere%2 (lock file %3): the CAD program opens it read-only.")
+            .arg(d.path, d.lockedBy.isEmpty() ? QString() : QStringLiteral(" by ") + d.lockedBy, d.lockFile);
+    }
+    return d.path;
 }
 
 void reportAllFilesAvailable(IMessageBoxes& boxes) {

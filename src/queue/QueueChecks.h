@@ -44,6 +44,32 @@ class SystemFileAccessProbe final : public IFileAccessProbe {
 QStringList VerifyQueueFiles(const QStringList& entries,
                              const IFileAccessProbe& probe = SystemFileAccessProbe());
 
+/// Why the CAD program would open a queued drawing read-only; its QSAVE then turns into a
+/// save-as question that takes the script's next lines as its answers.
+enum class ReadOnlyReason {
+    FileReadOnly,   ///< the user may not write the drawing
+    FolderReadOnly, ///< the user may not write its folder, where a save writes and renames
+    OpenElsewhere,  ///< a lock file (.dwl, .dwl2) of the CAD program stands beside it
+};
+
+struct ReadOnlyDrawing {
+    QString path; ///< as queued
+    ReadOnlyReason reason;
+    QString lockFile; ///< OpenElsewhere: the lock file found
+    QString lockedBy; ///< OpenElsewhere: the first line of the lock file (the user), if readable
+};
+
+/// The drawings of `drawings` that the CAD program would open read-only, in the given order
+/// (a path given twice is reported twice), with the first reason that holds: the file, then
+/// its folder, then a lock file beside it whose name is the drawing's base name with ".dwl"
+/// or ".dwl2" in any case. A drawing that does not exist is left to VerifyQueueFiles. A lock
+/// file left by a CAD program that crashed is reported too: from here it cannot be told
+/// from one that is held.
+QList<ReadOnlyDrawing> DrawingsOpeningReadOnly(const QStringList& drawings);
+
+/// One sentence for the user: the path and why it would open read-only.
+QString describeReadOnlyDrawing(const ReadOnlyDrawing& drawing);
+
 /// "Verify Files" when the report is empty: the "Files Verified" box.
 void reportAllFilesAvailable(IMessageBoxes& boxes);
 

@@ -1,9 +1,9 @@
 #include "script/BatchCompile.h"
 
+#include "platform/NameCheck.h"
 #include "settings/NumberText.h"
 #include "settings/Settings.h"
 #include "settings/Version.h"
-#include "platform/NameCheck.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -297,6 +297,8 @@ CompileInputs compileInputsFromSettings(const Settings& settings, const QStringL
     in.SaveAsOriginalLocation = settings.number(Key::SaveAsOriginalLocation) == -1;
     in.DWGOutFolder = settings.text(Key::DWGOutFolder);
     in.OverWriteFiles = settings.flag(Key::OverWriteFiles);
+    in.TrustLispFolder = settings.flag(Key::TrustLispFolder);
+    in.DiscardByDbmod = settings.flag(Key::DiscardByDBMOD);
     in.Tags = tags;
     in.VersionText = VersionText();
     in.Created = created;

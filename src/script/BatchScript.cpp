@@ -76,12 +76,42 @@ SaveMode saveModeFrom(bool saveAs, bool trialRun, bool noSave) {
     return SaveMode::QSave;
 }
 
+namespace {
+// `text` inside an AutoLISP string: backslashes and double quotes escaped.
+QString lispString(const QString& text) {
+    QString out = text;
+    out.replace(u'\\', QStringLiteral("\\\\"));
+    out.replace(u'"', QStringLiteral("\\\""));
+    return u'"' + out + u'"';
+}
+} // namespace
+
+QString TrustFolderLine(const QString& folder) {
+    const QString f = lispString(folder);
+    const QString upper = lispString(folder.toUpper());
+    return QStringLiteral(
+               "(if (and (getvar \"TRUSTEDPATHS\") (not (vl-string-search %2 (strcase (getvar "
+               "\"TRUSTEDPATHS\"))))) (setvar \"TRUSTEDPATHS\" (if (member (getvar \"TRUSTEDPATHS\") "
+               "'(\"\" \".\")) %1 (strcat (getvar \"TRUSTEDPATHS\") \";\" %1))))")
+        .arg(f, upper);
+}
+
+QString DbmodOpenLines(const QString& path) {
+    const QString p = lispString(path);
+    return QStringLiteral("(setvar \"TEXTEVAL\" 1)\r\n"
+                          "_OPEN\r\n"
+                          "(if (/= 0 (getvar \"DBMOD\")) \"_Y\" %1)\r\n"
+                          "(if (/= 0 (getvar \"DBMOD\")) %1 (princ))\r\n"
+                          "(setvar \"TEXTEVAL\" 0)\r\n")
+        .arg(p);
+}
+
 QStringList FillOutputFormats(bool r14) {
     if (r14)
         return {kDontChangeFormat, QStringLiteral("R12"), QStringLiteral("R13"), QStringLiteral("R14")};
-    return {kDontChangeFormat,      QStringLiteral("R13"),  QStringLiteral("R14"),
-            QStringLiteral("2000"), QStringLiteral("2004"), QStringLiteral("2007"),
-            QStringLiteral("2010"), QStringLiteral("2013"), QStringLiteral("2018")};
+    // AutoCAD 2004 and later no longer write R13, so "2000 (or higher)" does not offer it.
+    return {kDontChangeFormat,      QStringLiteral("R14"),  QStringLiteral("2000"), QStringLiteral("2004"),
+            QStringLiteral("2007"), QStringLiteral("2010"), QStringLiteral("2013"), QStringLiteral("2018")};
 }
 
 std::optional<QString> SaveAsTarget(const CompileInputs& in, const QString& path) {
@@ -135,11 +165,38 @@ BatchScriptText BuildBatchScript(const CompileInputs& in) {
     tags.TimeTexts = {};
     const QDateTime& created = *tags.Now;
 
+    // With a CAD path map the tags see the drawing as the CAD program does: a Windows path
+    // and the mapped program folder. A program folder outside the map only stops a script
+    // that asks for it, by $KES_PATH$ or by the line that trusts its LISP folder.
+    const bool mapped = !in.PathMap.isEmpty();
+    TagContext cadTags = tags;
+    std::optional<QString> programFolderFault;
+    std::optional<QString> lispFolder;
+    if (mapped) {
+        cadTags.Style = PathStyle::Windows;
+        if (const auto folder = in.PathMap.toCad(tags.ProgramFolder)) {
+            cadTags.ProgramFolder = *folder;
+            lispFolder = *folder + QStringLiteral("\\LISP");
+        } else if (in.UserScript.contains(QStringLiteral("$KES_PATH$"), Qt::CaseInsensitive)) {
+            programFolderFault = QStringLiteral("$KES_PATH$ cannot be written: ") +
+                                 in.PathMap.unmappedReason(tags.ProgramFolder);
+        } else if (in.TrustLispFolder) {
+            programFolderFault = QStringLiteral("The LISP folder cannot be trusted: ") +
+                                 in.PathMap.unmappedReason(tags.ProgramFolder);
+        }
+    } else if (tags.Style == PathStyle::Windows) {
+        lispFolder = QString(tags.ProgramFolder).replace(u'/', u'\\') + QStringLiteral("\\LISP");
+    } else {
+        lispFolder = tags.ProgramFolder + QStringLiteral("/LISP");
+    }
+
     out.appendLine(kStarLine);
     out.appendLine(QStringLiteral(";  KESTRUNE ") + in.VersionText + QStringLiteral(" - SCRIPT CREATED ") +
                    datetext::shortDate(created.date(), in.Locale) + QStringLiteral(" : ") +
                    datetext::longTime(created.time(), in.Locale));
     out.appendLine(kStarLine);
+    if (in.TrustLispFolder && lispFolder)
+        out.appendLine(TrustFolderLine(*lispFolder));
 
     if (!in.PreBatch.isEmpty()) {
         if (in.DebugComments)
@@ -183,6 +240,8 @@ BatchScriptText BuildBatchScript(const CompileInputs& in) {
     const bool answersDiscard =
         in.Mode == SaveMode::Trial || (in.Mode == SaveMode::SaveAs && in.R14Compatible);
     bool firstWritten = false;
+    // Opt-in: the discard question answered by what DBMOD says instead of by the mode.
+    const bool dbmodOpens = in.DiscardByDbmod && (in.Mode == SaveMode::NoSave || in.Mode == SaveMode::Trial);
 
     // The SAVEAS name parts the user typed go into every save line, so a character a script
     // line cannot carry stops the compile as a bad drawing name does.
@@ -197,21 +256,6 @@ BatchScriptText BuildBatchScript(const CompileInputs& in) {
                 saveAsFault =
                     QStringLiteral("The SAVEAS %1 \"%2\" holds %3, which a batch script line cannot carry.")
                         .arg(what, printableName(text), nameFaultText(fault));
-    }
-
-    // With a CAD path map the tags see the drawing as the CAD program does: a Windows path
-    // and the mapped program folder. A program folder outside the map only stops a script
-    // that asks for it.
-    const bool mapped = !in.PathMap.isEmpty();
-    TagContext cadTags = tags;
-    std::optional<QString> programFolderFault;
-    if (mapped) {
-        cadTags.Style = PathStyle::Windows;
-        if (const auto folder = in.PathMap.toCad(tags.ProgramFolder))
-            cadTags.ProgramFolder = *folder;
-        else if (in.UserScript.contains(QStringLiteral("$KES_PATH$"), Qt::CaseInsensitive))
-            programFolderFault = QStringLiteral("$KES_PATH$ cannot be written: ") +
-                                 in.PathMap.unmappedReason(tags.ProgramFolder);
     }
 
     const qsizetype startOfDrawings = out.size();
@@ -258,9 +302,13 @@ BatchScriptText BuildBatchScript(const CompileInputs& in) {
                                         .describe());
         }
 
-        out.append(answersDiscard && firstWritten ? openAnswering : open);
-        out.append(mapped ? *cadPath : path);
-        out.append(quoteEnd);
+        if (dbmodOpens) {
+            out.append(DbmodOpenLines(mapped ? *cadPath : path));
+        } else {
+            out.append(answersDiscard && firstWritten ? openAnswering : open);
+            out.append(mapped ? *cadPath : path);
+            out.append(quoteEnd);
+        }
         out.append(prefixBytes);
         if (body)
             out.appendLine(body->text);

@@ -51,6 +51,13 @@ struct CompileInputs {
     CadPathMap PathMap;
     /// Set when the stored map could not be read: the compile stops at the first drawing.
     QString PathMapError;
+    /// Off by default. On: the line after the header adds the program's LISP folder (as the
+    /// CAD program sees it) to TRUSTEDPATHS unless it is there already, so that the wizards'
+    /// load lines do not stop the first drawing on a security question.
+    bool TrustLispFolder = false;
+    /// Off by default. On, in modes NoSave and Trial: every drawing is opened by lines that
+    /// answer "discard changes?" only when DBMOD says the open drawing was changed.
+    bool DiscardByDbmod = false;
     /// The queue position of the first drawing, for $COUNTER$ and the failure's number: a
     /// queue dealt into several scripts keeps counting across them.
     int FirstNumber = 1;
@@ -94,8 +101,19 @@ std::optional<QString> SaveAsTarget(const CompileInputs& inputs, const QString& 
 std::optional<QString> saveAsLine(const CompileInputs& inputs, const QString& path);
 
 /// The entries of the SAVEAS output format list, "Don't Change" first (the one to select).
-/// Without R14 the releases after 2000 follow, as the CAD program's SAVEAS names them.
+/// Without R14 the releases after 2000 follow, as the CAD program's SAVEAS names them, and R13,
+/// which AutoCAD 2004 and later cannot write, is left out.
 QStringList FillOutputFormats(bool r14);
+
+/// The line that adds `folder` to TRUSTEDPATHS unless it is there already, without its line
+/// end. A release without TRUSTEDPATHS (before 2014) passes over it.
+QString TrustFolderLine(const QString& folder);
+
+/// The lines that open `path` (as written into the script) and answer "discard changes?"
+/// only when DBMOD says the current drawing was changed, each ended by CR LF. The answers are
+/// AutoLISP that the file-name prompt evaluates only while TEXTEVAL is 1, so they set it for
+/// the opening and back to its initial 0 afterwards.
+QString DbmodOpenLines(const QString& path);
 
 /// The text of the "Don't Change" entry.
 inline const QString kDontChangeFormat = QStringLiteral("Don't Change");

@@ -2,6 +2,8 @@
 
 #include "platform/MachineDefaults.h"
 
+#include <algorithm>
+
 namespace kestrune {
 
 namespace {
@@ -103,6 +105,8 @@ constexpr SettingDef kDefs[] = {
     {u"Sessions", Section::Startup, SettingType::Int, u"1"},
     {u"CADPathMap", Section::Paths, SettingType::Text, u""},
     {u"ScriptSwitch", Section::Paths, SettingType::Text, u"/b"},
+    {u"TrustLispFolder", Section::Startup, SettingType::Flag, u"0"},
+    {u"DiscardByDBMOD", Section::Startup, SettingType::Flag, u"0"},
 };
 static_assert(std::size(kDefs) == kKeyCount);
 
@@ -157,6 +161,20 @@ QString defaultText(Key key, const HostDefaults& host) {
     if (key == Key::TextEditor && !host.textEditor.isNull())
         return host.textEditor;
     return QString::fromUtf16(definition(key).defaultText);
+}
+
+std::optional<QString> settingValueFault(Key key, const QString& value) {
+    if (key != Key::TrialRunDelay)
+        return std::nullopt;
+    // DELAY asks again for anything else and takes the script's next lines as its answers.
+    const bool digits =
+        !value.isEmpty() && value.size() <= 5 &&
+        std::all_of(value.begin(), value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (digits && value.toInt() <= kLongestDelay)
+        return std::nullopt;
+    return QStringLiteral("The \"Trial Run\" delay must be a whole number of milliseconds from 0 to %1, "
+                          "written with digits only.")
+        .arg(kLongestDelay);
 }
 
 std::optional<Key> keyByName(const QString& section, const QString& name) {

@@ -109,6 +109,8 @@ enum class Key : int {
     Sessions,
     CADPathMap,
     ScriptSwitch,
+    TrustLispFolder,
+    DiscardByDBMOD,
     Count
 };
 constexpr int kKeyCount = int(Key::Count);
@@ -153,6 +155,14 @@ QString nameOf(Key key);
 QString sectionName(Section section);
 /// The default stored text of a key, with the host's defaults where the machine decides.
 QString defaultText(Key key, const HostDefaults& host);
+
+/// The longest pause the CAD program's DELAY takes, in milliseconds.
+constexpr int kLongestDelay = 32767;
+
+/// Why `value` cannot be kept for `key`, one sentence naming the setting, or nothing when it
+/// can. Only keys whose text goes into a script line as it is have a rule: TrialRunDelay
+/// takes the digits of a number from 0 to kLongestDelay.
+std::optional<QString> settingValueFault(Key key, const QString& value);
 
 /// Looks a key up by name without regard to case.
 std::optional<Key> keyByName(const QString& section, const QString& name);

@@ -3,10 +3,12 @@
 #include "settings/NumberText.h"
 #include "settings/StoredValue.h"
 #include "platform/CadPathMap.h"
+#include "settings/NumberText.h"
 
 #include <algorithm>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace kestrune {
 
@@ -33,7 +35,38 @@ OptionsForm OptionsFormFrom(const Settings& s) {
     f.sessions = QString::number(s.number(Key::Sessions));
     f.scriptSwitch = s.text(Key::ScriptSwitch);
     f.cadPathMap = s.text(Key::CADPathMap);
+    f.trustLispFolder = s.flag(Key::TrustLispFolder);
+    f.discardByDbmod = s.flag(Key::DiscardByDBMOD);
     return f;
+}
+
+std::optional<QString> TrialRunDelayFault(const OptionsForm& f) {
+    return settingValueFault(Key::TrialRunDelay, f.trialRunDelay);
+}
+
+QString LispTrustNote(const OptionsForm& f, const QString& programDir, PathStyle style) {
+    if (f.lt)
+        return QStringLiteral("AutoCAD LT runs no Lisp: there is no folder to trust.");
+    if (f.r14)
+        return QStringLiteral("AutoCAD r14/13 load Lisp from any folder: there is no folder to trust.");
+    const QString local = programDir + separatorOf(style) + QStringLiteral("LISP");
+    QString folder = local;
+    if (const CadPathMap::Parsed map = CadPathMap::parse(f.cadPathMap); map.map && !map.map->isEmpty())
+        folder = map.map->toCad(local).value_or(local);
+    // AutoCAD 2022 and later trust Program Files and what lies under it; the releases from
+    // 2014 on trust their own folders and TRUSTEDPATHS only.
+    static const QRegularExpression programFiles(
+        QStringLiteral("^[A-Za-z]:[\\\\/]Program Files( \\(x86\\))?([\\\\/]|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (programFiles.match(folder).hasMatch())
+        return QStringLiteral("The LISP folder %1 lies under Program Files: AutoCAD 2022 and later trust it; "
+                              "AutoCAD 2014 to 2021 ask before loading from it unless it is a trusted "
+                              "location.")
+            .arg(folder);
+    return QStringLiteral("The LISP folder %1 must be trusted: from AutoCAD 2014 on (SECURELOAD 1) the first "
+                          "drawing of a batch stops on a security question otherwise. Add it under Options > "
+                          "Files > Trusted Locations in AutoCAD, or tick the box below.")
+        .arg(folder);
 }
 
 std::optional<QString> CadRunFieldsFault(const OptionsForm& f) {
@@ -87,7 +120,9 @@ QString ApplyOptions(const OptionsForm& f, Settings& s, ISettingsStore& store,
     values.append({Key::Switches, f.switches});
     values.append({Key::OutputNorm, f.outputNorm});
     values.append({Key::OutputAlt, f.outputAlt});
-    values.append({Key::TrialRunDelay, f.trialRunDelay});
+    const bool delayTaken = !TrialRunDelayFault(f);
+    if (delayTaken)
+        values.append({Key::TrialRunDelay, f.trialRunDelay});
     if (!CadRunFieldsFault(f)) {
         const QString sessions = QString::number(*parseWholeNumber(f.sessions));
         if (sessions != QString::number(s.number(Key::Sessions))) {
@@ -102,8 +137,16 @@ QString ApplyOptions(const OptionsForm& f, Settings& s, ISettingsStore& store,
                 s.setText(key, text);
             }
     }
+    const std::pair<Key, bool> safety[] = {{Key::TrustLispFolder, f.trustLispFolder},
+                                           {Key::DiscardByDBMOD, f.discardByDbmod}};
+    for (const auto& [key, on] : safety)
+        if (on != s.flag(key)) {
+            values.append({key, flagText(on)});
+            s.setFlag(key, on);
+        }
     writeStored(store, values);
-    s.setText(Key::TrialRunDelay, f.trialRunDelay);
+    if (delayTaken)
+        s.setText(Key::TrialRunDelay, f.trialRunDelay);
     return scrOutputPath;
 }
 

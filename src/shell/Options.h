@@ -1,8 +1,8 @@
 #pragma once
 
-#include "settings/Settings.h"
 #include "platform/PathStyle.h"
 #include "platform/SettingsStore.h"
+#include "settings/Settings.h"
 
 #include <array>
 #include <functional>
@@ -37,7 +37,17 @@ struct OptionsForm {
     QString sessions = QStringLiteral("1");      ///< tbSessions: CAD sessions of Create && RUN, 1 to 16
     QString scriptSwitch = QStringLiteral("/b"); ///< tbScriptSwitch: "/b" or "-b"
     QString cadPathMap;                          ///< tbCADPathMap: LOCAL=WINDOWS pairs, ";" between
+    bool trustLispFolder = false; ///< chkTrustLispFolder: a script line adds LISP to TRUSTEDPATHS
+    bool discardByDbmod = false;  ///< chkDiscardByDBMOD: No Save and Trial Run ask DBMOD first
 };
+
+/// Why OK cannot take the "Trial Run" delay as typed, or nothing when it can.
+std::optional<QString> TrialRunDelayFault(const OptionsForm& form);
+
+/// What the options window says about loading the wizards' Lisp files from the program's
+/// LISP folder `programDir`/LISP: whether the CAD program has to be told to trust it, given
+/// the release and path map the form holds.
+QString LispTrustNote(const OptionsForm& form, const QString& programDir, PathStyle style = hostPathStyle());
 
 /// Why OK cannot take the CAD run boxes as they are (sessions, script switch, path map), or
 /// nothing when it can. One sentence naming the box.
@@ -50,7 +60,9 @@ OptionsForm OptionsFormFrom(const Settings& settings);
 /// to "Startup", R14 (then fillOutputFormats), OutputToDefaultPath, then the texts written
 /// as typed. Returns the new SCROutputPath. The CAD run keys (Sessions, ScriptSwitch,
 /// CADPathMap) go along only when they differ from the record and CadRunFieldsFault has
-/// nothing to say, so a window left at its defaults writes what it always wrote. R14 and OutputToDefaultPath
+/// nothing to say, and the two batch-safety flags (TrustLispFolder, DiscardByDBMOD) only when
+/// they differ, so a window left at its defaults writes what it always wrote. A delay that
+/// TrialRunDelayFault refuses is not taken. R14 and OutputToDefaultPath
 /// change in memory only; the next save stores them.
 QString ApplyOptions(const OptionsForm& form, Settings& settings, ISettingsStore& store,
                      const std::function<void()>& fillOutputFormats);

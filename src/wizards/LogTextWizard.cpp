@@ -5,8 +5,8 @@
 namespace kestrune {
 
 WizardOutput LogTextScript(const LogTextFields& fields, const QString& programDir, PathStyle style) {
-    if (QString problem = firstLineBreakProblem({{QStringLiteral("\"Search for:\""), fields.searchFor},
-                                                 {QStringLiteral("\"Report in:\""), fields.output}});
+    if (QString problem = firstLispAnswerProblem({{QStringLiteral("\"Search for:\""), fields.searchFor},
+                                                  {QStringLiteral("\"Report in:\""), fields.output}});
         !problem.isEmpty())
         return {{}, problem};
     return {WizardScript(LispLoadLine(programDir, kLogTextLisp, style))

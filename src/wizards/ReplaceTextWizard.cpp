@@ -13,8 +13,8 @@ QString yesNo(bool on) {
 } // namespace
 
 WizardOutput ReplaceTextScript(const ReplaceTextFields& fields, const QString& programDir, PathStyle style) {
-    if (QString problem = firstLineBreakProblem({{QStringLiteral("\"Search for:\""), fields.searchFor},
-                                                 {QStringLiteral("\"Replace with:\""), fields.replaceWith}});
+    if (QString problem = firstLispAnswerProblem({{QStringLiteral("\"Search for:\""), fields.searchFor},
+                                                  {QStringLiteral("\"Replace with:\""), fields.replaceWith}});
         !problem.isEmpty())
         return {{}, problem};
     WizardScript script(LispLoadLine(programDir, kRepTextLisp, style));

@@ -6,7 +6,7 @@ namespace kestrune {
 
 WizardOutput ReportLimitsScript(const ReportLimitsFields& fields, const QString& programDir,
                                 PathStyle style) {
-    if (QString problem = lineBreakProblem(QStringLiteral("\"Report in:\""), fields.output);
+    if (QString problem = lispAnswerProblem(QStringLiteral("\"Report in:\""), fields.output);
         !problem.isEmpty())
         return {{}, problem};
     return {WizardScript(LispLoadLine(programDir, kLimitsOutLisp, style))

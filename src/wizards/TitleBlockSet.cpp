@@ -34,7 +34,7 @@ void TitleBlockSet::applyTemplateText(const QString& content) {
 }
 
 WizardOutput TitleBlockScript(const TitleBlockSet& set, const QString& programDir, PathStyle style) {
-    if (QString problem = lineBreakProblem(QStringLiteral("\"Block Name:\""), set.blockName);
+    if (QString problem = lispAnswerProblem(QStringLiteral("\"Block Name:\""), set.blockName);
         !problem.isEmpty())
         return {{}, problem};
     WizardScript script(LispLoadLine(programDir, kTbWizLisp, style));
@@ -44,7 +44,7 @@ WizardOutput TitleBlockScript(const TitleBlockSet& set, const QString& programDi
         if (name.isEmpty() && value.isEmpty())
             continue;
         const QString row = QStringLiteral("Row %1").arg(i + 1);
-        if (QString problem = firstLineBreakProblem(
+        if (QString problem = firstLispAnswerProblem(
                 {{row + QStringLiteral(" attribute name"), name}, {row + QStringLiteral(" value"), value}});
             !problem.isEmpty())
             return {{}, problem};

@@ -32,4 +32,25 @@ QString firstLineBreakProblem(std::initializer_list<std::pair<QString, QString>>
     return {};
 }
 
+QString lispAnswerProblem(const QString& fieldLabel, const QString& value) {
+    if (QString problem = lineBreakProblem(fieldLabel, value); !problem.isEmpty())
+        return problem;
+    const qsizetype length = value.toUcs4().size();
+    if (length <= kLispAnswerLimit)
+        return {};
+    return QStringLiteral("%1 is %2 characters long; the CAD program takes at most %3 in one answer "
+                          "and would drop the rest.")
+        .arg(fieldLabel)
+        .arg(length)
+        .arg(kLispAnswerLimit);
+}
+
+QString firstLispAnswerProblem(std::initializer_list<std::pair<QString, QString>> fields) {
+    for (const auto& [label, value] : fields) {
+        if (QString problem = lispAnswerProblem(label, value); !problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
 } // namespace kestrune

@@ -35,4 +35,13 @@ QString lineBreakProblem(const QString& fieldLabel, const QString& value);
 /// The first problem of several (label, value) pairs, or an empty text.
 QString firstLineBreakProblem(std::initializer_list<std::pair<QString, QString>> fields);
 
+/// The most characters AutoLISP's getstring returns; it drops the rest of a longer answer
+/// without a word.
+constexpr int kLispAnswerLimit = 132;
+
+/// A field a Lisp command reads with getstring: the line-break problem, or the reason when
+/// it is longer than kLispAnswerLimit characters; an empty text when it can be written.
+QString lispAnswerProblem(const QString& fieldLabel, const QString& value);
+QString firstLispAnswerProblem(std::initializer_list<std::pair<QString, QString>> fields);
+
 } // namespace kestrune

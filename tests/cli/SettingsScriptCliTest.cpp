@@ -58,6 +58,35 @@ TEST_F(SettingsCliTest, SetWarnsAboutAValueTheProgramWillRefuseButStoresIt) {
               QStringLiteral("abc"));
 }
 
+// The delay is written into DELAY as it is: DELAY asks again for anything but 0 to 32767 and
+// takes the script's next lines as answers.
+TEST_F(SettingsCliTest, SetRefusesATrialDelayTheCadProgramDoesNotTake) {
+    for (const char* bad : {"60000", "32768", "2 000", "-1", "", "1e3", "+5", "２０"}) {
+        const CliRun set = cli.run(args({"settings", "set", "Startup", "TrialRunDelay", bad}));
+        EXPECT_EQ(set.exitCode, 1) << bad;
+        EXPECT_TRUE(set.err.contains("from 0 to 32767")) << bad << ": " << set.err.constData();
+        EXPECT_TRUE(set.err.contains("Nothing was stored")) << bad;
+        EXPECT_EQ(cli.store().read(QStringLiteral("Startup"), QStringLiteral("TrialRunDelay"),
+                                   QStringLiteral("none")),
+                  QStringLiteral("none"))
+            << bad;
+    }
+    for (const char* good : {"0", "32767", "00500"}) {
+        const CliRun set = cli.run(args({"settings", "set", "startup", "trialrundelay", good}));
+        EXPECT_EQ(set.exitCode, 0) << good << ": " << set.err.constData();
+        EXPECT_EQ(cli.store().read(QStringLiteral("Startup"), QStringLiteral("TrialRunDelay"), {}),
+                  QString::fromUtf8(good));
+    }
+}
+
+TEST_F(SettingsCliTest, TheBatchSafetySwitchesAreOffUntilSet) {
+    for (const char* key : {"TrustLispFolder", "DiscardByDBMOD"}) {
+        EXPECT_EQ(cli.run(args({"settings", "get", "Startup", key})).out, QByteArray("0\n")) << key;
+        ASSERT_EQ(cli.run(args({"settings", "set", "Startup", key, "1"})).exitCode, 0) << key;
+        EXPECT_EQ(cli.run(args({"settings", "get", "startup", key})).out, QByteArray("1\n")) << key;
+    }
+}
+
 TEST_F(SettingsCliTest, ResetDeletesTheFiveSections) {
     for (const char* section : {"Startup", "Paths", "Programs", "Compatible", "UserTags"})
         cli.store().write(QString::fromUtf8(section), QStringLiteral("Marker"), QStringLiteral("x"));

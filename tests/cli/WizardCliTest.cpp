@@ -144,6 +144,21 @@ TEST_F(WizardCliTest, RefusedFieldsAndMissingTemplatesFail) {
     }
 }
 
+// getstring hands a Lisp command at most 132 characters: a longer answer is refused, never cut.
+TEST_F(WizardCliTest, AnswersLongerThanTheCadProgramReadsAreRefused) {
+    const QByteArray longReport = "/reports/" + QByteArray(124, 'r'); // 133 characters
+    const CliRun refused = cli.run({QStringLiteral("wizard"), QStringLiteral("limits"),
+                                    QStringLiteral("--report"), QString::fromUtf8(longReport)});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("\"Report in:\" is 133 characters long")) << refused.err.toStdString();
+    expectOnlyScriptChanged("OLD SCRIPT\r\n");
+
+    const CliRun taken = cli.run({QStringLiteral("wizard"), QStringLiteral("limits"),
+                                  QStringLiteral("--report"), QString::fromUtf8(longReport.left(132))});
+    EXPECT_EQ(taken.exitCode, 0) << taken.err.toStdString();
+    EXPECT_TRUE(readBytes(cli.files().script).contains(longReport.left(132) + "\r\n"));
+}
+
 TEST_F(WizardCliTest, UsageErrorsAndHelp) {
     const QStringList wrong[] = {
         args({"wizard"}),

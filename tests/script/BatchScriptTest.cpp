@@ -414,18 +414,19 @@ TEST(BatchScriptFailures, UnusedValuesDoNotStopTheCompile) {
 TEST(OutputFormats, ListPerRelease) {
     EXPECT_EQ(FillOutputFormats(true), (QStringList{QStringLiteral("Don't Change"), QStringLiteral("R12"),
                                                     QStringLiteral("R13"), QStringLiteral("R14")}));
-    // The described entries first, then today's releases as the CAD program's SAVEAS names them.
+    // The described entries first, then today's releases as the CAD program's SAVEAS names them;
+    // R13 is not offered, since AutoCAD 2004 and later cannot write it.
     EXPECT_EQ(FillOutputFormats(false),
-              (QStringList{QStringLiteral("Don't Change"), QStringLiteral("R13"), QStringLiteral("R14"),
-                           QStringLiteral("2000"), QStringLiteral("2004"), QStringLiteral("2007"),
-                           QStringLiteral("2010"), QStringLiteral("2013"), QStringLiteral("2018")}));
+              (QStringList{QStringLiteral("Don't Change"), QStringLiteral("R14"), QStringLiteral("2000"),
+                           QStringLiteral("2004"), QStringLiteral("2007"), QStringLiteral("2010"),
+                           QStringLiteral("2013"), QStringLiteral("2018")}));
 }
 
 TEST(OutputFormats, ATodaysReleaseGoesIntoTheSaveLineAsChosen) {
     FixedClock clock{exampleTime()};
     CompileInputs in = exampleInputs(PathStyle::Windows, clock);
     in.Mode = SaveMode::SaveAs;
-    for (const QString& format : FillOutputFormats(false).mid(4)) {
+    for (const QString& format : FillOutputFormats(false).mid(3)) {
         in.SaveAsType = format;
         EXPECT_EQ(saveAsLine(in, in.Drawings.first()),
                   QStringLiteral("_SAVEAS ") + format + QStringLiteral(" \"C:\\DWG\\A-101.dwg\""));

@@ -1,8 +1,11 @@
 #include "platform/TextFile.h"
 #include "script/ScriptSyntax.h"
+#include "support/AutoLispFunctions.h"
+#include "support/LispReader.h"
 #include "support/QtPrinters.h"
 #include "support/TestPaths.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -12,6 +15,7 @@
 
 using namespace kestrune;
 using kestrune::test::sourceDir;
+namespace lisp = kestrune::test::lisp;
 
 namespace {
 
@@ -53,6 +57,112 @@ QStringList commandWords(const QString& line) {
     return words;
 }
 
+/// A script as the CAD program reads it: Lisp expressions (an opening parenthesis reads on
+/// until it is closed) and the answers of the other lines, every blank and line end one Enter.
+struct ScriptReading {
+    QList<lisp::Form> lisp;
+    QStringList answers; ///< the plain lines' words in order, comments left out
+    QString error;
+};
+
+ScriptReading readScript(const QString& text) {
+    ScriptReading r;
+    QString pending;
+    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+        if (pending.isEmpty() && line.startsWith(u';'))
+            continue;
+        if (!pending.isEmpty() || line.startsWith(u'(')) {
+            pending += line + u'\n';
+            const lisp::Tokens t = lisp::tokenize(pending);
+            if (t.error.contains(QStringLiteral("left open")))
+                continue;
+            if (!t.error.isEmpty())
+                r.error = t.error;
+            else
+                r.lisp += lisp::read(t.list);
+            pending.clear();
+            continue;
+        }
+        r.answers += line.split(u' ');
+    }
+    if (!pending.isEmpty())
+        r.error = QStringLiteral("a Lisp expression is left open");
+    return r;
+}
+
+ScriptReading readScriptFile(const QString& path) {
+    return readScript(decodeText(bytesOf(path)));
+}
+
+bool startsWithLetter(const QString& word) {
+    return !word.isEmpty() && word.at(0).isLetter();
+}
+
+/// Commands and keywords written without the "_" that makes them work in every language of
+/// the CAD program. A system variable named to SETVAR keeps its name.
+QStringList localWords(const ScriptReading& r) {
+    QStringList found;
+    for (qsizetype i = 0; i < r.answers.size(); ++i) {
+        const bool variableName = i > 0 && commandWords(r.answers.at(i - 1)) == QStringList{"SETVAR"};
+        if (startsWithLetter(r.answers.at(i)) && !variableName)
+            found << r.answers.at(i);
+    }
+    lisp::forEachCall(r.lisp, [&](const lisp::Visit& v) {
+        const QString fn = v.form.head();
+        if (fn != u"command" && fn != u"command-s" && fn != u"vl-cmdf")
+            return;
+        for (const lisp::Form& arg : v.form.items.mid(1))
+            if (arg.kind == lisp::Form::String && startsWithLetter(arg.text))
+                found << arg.text;
+    });
+    return found;
+}
+
+/// Why a loop of the script may never end, or nothing. Inside a script CMDACTIVE always has
+/// its "script" bit set, so only its bit 1 tells whether a command still asks; and a
+/// command that asks again at every answer is cut off by a counter.
+QString endlessLoop(const ScriptReading& r) {
+    QString fault;
+    std::function<void(const lisp::Form&, const lisp::Form*)> scan = [&](const lisp::Form& f,
+                                                                         const lisp::Form* parent) {
+        if (f.head() == u"getvar" && f.items.size() > 1 &&
+            f.items.at(1).text.compare(u"CMDACTIVE", Qt::CaseInsensitive) == 0) {
+            const bool bitOne = parent && parent->head() == u"logand" && parent->items.size() == 3 &&
+                                parent->items.at(1).text == u"1";
+            if (!bitOne)
+                fault = QStringLiteral("CMDACTIVE is read whole, script bit included");
+        }
+        for (const lisp::Form& item : f.items)
+            scan(item, &f);
+    };
+    lisp::forEachCall(r.lisp, [&](const lisp::Visit& v) {
+        if (v.form.head() != u"while" || v.form.items.size() < 2)
+            return;
+        const lisp::Form& condition = v.form.items.at(1);
+        scan(condition, nullptr);
+        bool bounded = false;
+        if (condition.head() == u"and")
+            for (const lisp::Form& part : condition.items)
+                bounded = bounded || part.head() == u"<";
+        if (!bounded && fault.isEmpty())
+            fault = QStringLiteral("a while loop without a counter that ends it");
+    });
+    return fault;
+}
+
+/// Selections that can come back empty, whose following answers would then fall through to
+/// the command prompt: the ALL answer to a command's object selection.
+QStringList unguardedSelections(const ScriptReading& r) {
+    QStringList found;
+    lisp::forEachCall(r.lisp, [&](const lisp::Visit& v) {
+        if (v.form.head() == u"command")
+            for (const lisp::Form& arg : v.form.items.mid(1))
+                if (arg.kind == lisp::Form::String && commandWords(arg.text) == QStringList{"ALL"})
+                    found << arg.text;
+    });
+    return found;
+}
+
 TEST(ShippedScripts, StarterLibraryHoldsADozenScripts) {
     EXPECT_GE(shippedScripts().size() - 1, 12);
 }
@@ -82,6 +192,71 @@ TEST(ShippedScripts, AreCrLfTextTheSyntaxWarningsAccept) {
                 EXPECT_FALSE(saving.contains(w)) << "saves: " << line.toStdString();
         }
     }
+}
+
+TEST(ShippedScripts, AreWrittenInTheInternationalForm) {
+    for (const QString& path : shippedScripts()) {
+        const ScriptReading r = readScriptFile(path);
+        EXPECT_EQ(r.error, QString()) << path.toStdString();
+        EXPECT_EQ(localWords(r).join(u' ').toStdString(), "") << path.toStdString();
+    }
+}
+
+TEST(ShippedScripts, RunUnattendedToTheEnd) {
+    // Commands that open a window unless written with their command-line "-" form.
+    const QSet<QString> dialogs = {"PLOT",   "PURGE", "LAYER",   "INSERT",
+                                   "SAVEAS", "OPEN",  "PUBLISH", "ATTEDIT"};
+    // Removed from the CAD program: the line would be an unknown command and its value the next one.
+    const QSet<QString> removed = {"BLIPMODE"};
+    for (const QString& path : shippedScripts()) {
+        SCOPED_TRACE(path.toStdString());
+        const ScriptReading r = readScriptFile(path);
+        EXPECT_EQ(lisp::unknownCalls(r.lisp).join(u' ').toStdString(), "");
+        EXPECT_EQ(endlessLoop(r).toStdString(), "");
+        EXPECT_EQ(unguardedSelections(r).join(u' ').toStdString(), "");
+        QStringList words = r.answers;
+        lisp::forEachCall(r.lisp, [&](const lisp::Visit& v) {
+            if (v.form.head() == u"command")
+                for (const lisp::Form& arg : v.form.items)
+                    if (arg.kind == lisp::Form::String)
+                        words << arg.text;
+        });
+        for (QString word : words) {
+            while (word.startsWith(u'_') || word.startsWith(u'.'))
+                word.remove(0, 1);
+            // "-PLOT" is the command-line form of PLOT.
+            EXPECT_FALSE(dialogs.contains(word.toUpper())) << "opens a window: " << word.toStdString();
+            EXPECT_FALSE(removed.contains(word.toUpper())) << "removed: " << word.toStdString();
+        }
+    }
+}
+
+TEST(ShippedScripts, ScriptCheckersSeeTheFaults) {
+    EXPECT_EQ(localWords(readScript(QStringLiteral("AUDIT\r\n_Y\r\n_.SETVAR\r\nFILEDIA\r\n1\r\nZOOM E"))),
+              (QStringList{"AUDIT", "ZOOM", "E"}));
+    EXPECT_EQ(localWords(readScript(QStringLiteral("(command \"_.-LAYER\" \"THAW\" \"*\" \"\")"))),
+              QStringList{"THAW"});
+    EXPECT_FALSE(readScript(QStringLiteral("(princ\r\n")).error.isEmpty());
+    EXPECT_EQ(readScript(QStringLiteral("(princ\r\n\"a b\")\r\nX Y")).answers, (QStringList{"X", "Y"}));
+
+    struct Row {
+        const char* script;
+        bool endless;
+    } const rows[] = {
+        {"(while (> (getvar \"CMDACTIVE\") 0) (command \"\"))", true},
+        {"(while (= 1 (logand 1 (getvar \"CMDACTIVE\"))) (command \"\"))", true},
+        {"(while (and (< n 9) (> (getvar \"CMDACTIVE\") 0)) (command \"\"))", true},
+        {"(while (and (< n 9) (= 1 (logand 1 (getvar \"CMDACTIVE\")))) (command \"\") (setq n (1+ n)))",
+         false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(endlessLoop(readScript(QString::fromUtf8(row.script))).isEmpty(), !row.endless)
+            << row.script;
+
+    EXPECT_EQ(unguardedSelections(readScript(QStringLiteral("(command \"_.CHPROP\" \"_ALL\" \"\")"))),
+              QStringList{"_ALL"});
+    EXPECT_TRUE(
+        unguardedSelections(readScript(QStringLiteral("(if ss (command \"_.CHPROP\" ss \"\"))"))).isEmpty());
 }
 
 TEST(ShippedScripts, ResetRestoresTheUsualVariablesThenQuitsWithoutSaving) {

@@ -106,6 +106,25 @@ TEST(SettingsSchema, SectionsAndNamesOfTheTable) {
     EXPECT_FALSE(keyByName(QStringLiteral("Paths"), QStringLiteral("NoQSAVE")).has_value());
 }
 
+TEST(SettingsSchema, BatchSafetySwitchesAreOffFlagsOfStartup) {
+    for (Key k : {Key::TrustLispFolder, Key::DiscardByDBMOD}) {
+        EXPECT_EQ(definition(k).section, Section::Startup) << nameOf(k).toStdString();
+        EXPECT_EQ(definition(k).type, SettingType::Flag) << nameOf(k).toStdString();
+        EXPECT_EQ(defaultText(k, HostDefaults{}), QStringLiteral("0")) << nameOf(k).toStdString();
+    }
+    EXPECT_EQ(keyByName(QStringLiteral("STARTUP"), QStringLiteral("discardbydbmod")), Key::DiscardByDBMOD);
+}
+
+// The delay goes into DELAY as it is; only the default and other keys pass without a rule.
+TEST(SettingsSchema, OnlyTheTrialDelayHasAValueRule) {
+    EXPECT_FALSE(settingValueFault(Key::TrialRunDelay, defaultText(Key::TrialRunDelay, HostDefaults{})));
+    EXPECT_FALSE(settingValueFault(Key::TrialRunDelay, QStringLiteral("32767")));
+    EXPECT_TRUE(settingValueFault(Key::TrialRunDelay, QStringLiteral("32768")));
+    EXPECT_TRUE(settingValueFault(Key::TrialRunDelay, QStringLiteral("2 000")));
+    EXPECT_FALSE(settingValueFault(Key::Initialize, QStringLiteral("2 000")));
+    EXPECT_FALSE(settingValueFault(Key::Counter, QStringLiteral("60000")));
+}
+
 struct ReadCase {
     const char* name;
     Key key;

@@ -86,4 +86,78 @@ TEST_F(ApplyCadRunTest, UnchangedOrRefusedValuesAreNotWritten) {
     EXPECT_EQ(settings.text(Key::CADPathMap), QString());
 }
 
+TEST(TrialRunDelayFault, TakesDigitsFromZeroTo32767) {
+    struct Row {
+        const char* text;
+        bool accepted;
+    } const rows[] = {{"0", true},        {"2000", true},        {"32767", true},  {"00032767", false},
+                      {"0032767", false}, {"32768", false},      {"60000", false}, {"2 000", false},
+                      {" 2000", false},   {"-1", false},         {"", false},      {"1.5", false},
+                      {"1e3", false},     {"99999999999", false}};
+    for (const Row& row : rows) {
+        OptionsForm f;
+        f.trialRunDelay = QString::fromUtf8(row.text);
+        EXPECT_EQ(!TrialRunDelayFault(f).has_value(), row.accepted) << row.text;
+    }
+}
+
+TEST_F(ApplyCadRunTest, ARefusedDelayIsNeitherStoredNorTaken) {
+    form.trialRunDelay = QStringLiteral("60000");
+    ApplyOptions(form, settings, store, {});
+    EXPECT_FALSE(store.writeLog().contains(QStringLiteral("Startup/TrialRunDelay")));
+    EXPECT_EQ(settings.text(Key::TrialRunDelay), QStringLiteral("2000"));
+    form.trialRunDelay = QStringLiteral("5000");
+    ApplyOptions(form, settings, store, {});
+    EXPECT_EQ(store.read("Startup", "TrialRunDelay", {}), QStringLiteral("5000"));
+    EXPECT_EQ(settings.text(Key::TrialRunDelay), QStringLiteral("5000"));
+}
+
+TEST_F(ApplyCadRunTest, TheSafetySwitchesAreWrittenOnlyWhenTheyChange) {
+    EXPECT_FALSE(form.trustLispFolder);
+    EXPECT_FALSE(form.discardByDbmod);
+    ApplyOptions(form, settings, store, {});
+    for (const char* key : {"Startup/TrustLispFolder", "Startup/DiscardByDBMOD"})
+        EXPECT_FALSE(store.writeLog().contains(QString::fromLatin1(key))) << key;
+    form.trustLispFolder = true;
+    form.discardByDbmod = true;
+    ApplyOptions(form, settings, store, {});
+    EXPECT_EQ(store.read("Startup", "TrustLispFolder", {}), QStringLiteral("1"));
+    EXPECT_EQ(store.read("Startup", "DiscardByDBMOD", {}), QStringLiteral("1"));
+    EXPECT_TRUE(settings.flag(Key::TrustLispFolder));
+    EXPECT_TRUE(settings.flag(Key::DiscardByDBMOD));
+    EXPECT_TRUE(OptionsFormFrom(settings).trustLispFolder);
+}
+
+TEST(LispTrustNote, SaysWhetherTheLispFolderMustBeTrusted) {
+    struct Row {
+        const char* what;
+        bool lt, r14;
+        const char* programDir;
+        PathStyle style;
+        const char* map;
+        const char* says;
+    } const rows[] = {
+        {"LT", true, false, "/opt/k", PathStyle::Posix, "", "runs no Lisp"},
+        {"R14", false, true, "/opt/k", PathStyle::Posix, "", "any folder"},
+        {"elsewhere", false, false, "D:\\Tools\\Kestrune", PathStyle::Windows, "",
+         "D:\\Tools\\Kestrune\\LISP must be trusted"},
+        {"Program Files", false, false, "C:\\Program Files\\Kestrune", PathStyle::Windows, "",
+         "lies under Program Files"},
+        {"Program Files (x86)", false, false, "c:\\program files (x86)\\K", PathStyle::Windows, "",
+         "lies under Program Files"},
+        {"look-alike", false, false, "C:\\Program Files Old\\K", PathStyle::Windows, "", "must be trusted"},
+        {"mapped", false, false, "/opt/k", PathStyle::Posix, "/=Z:\\", "Z:\\opt\\k\\LISP must be trusted"},
+        {"mapped to Program Files", false, false, "/opt/k", PathStyle::Posix, "/opt/=C:\\Program Files\\",
+         "lies under Program Files"},
+    };
+    for (const Row& row : rows) {
+        OptionsForm f;
+        f.lt = row.lt;
+        f.r14 = row.r14;
+        f.cadPathMap = QString::fromUtf8(row.map);
+        const QString note = LispTrustNote(f, QString::fromUtf8(row.programDir), row.style);
+        EXPECT_TRUE(note.contains(QString::fromUtf8(row.says))) << row.what << ": " << note.toStdString();
+    }
+}
+
 } // namespace

@@ -49,14 +49,14 @@ TEST_F(ApplyOptionsTest, FlagsAreWrittenAsOneOrZeroAndTextsAsTyped) {
     form.lt = true;
     form.autoLaunchEditor = false;
     form.switches = QStringLiteral("no slash ; $(x)");
-    form.trialRunDelay = QStringLiteral(" 15x ");
+    form.trialRunDelay = QStringLiteral("015"); // a delay DELAY takes is kept as typed
     ApplyOptions(form, settings, store, {});
     EXPECT_EQ(store.read("Startup", "LT", {}), QStringLiteral("1"));
     EXPECT_EQ(store.read("Startup", "AutoLaunchEditor", {}), QStringLiteral("0"));
     EXPECT_EQ(store.read("Paths", "Switches", {}), QStringLiteral("no slash ; $(x)"));
-    EXPECT_EQ(store.read("Startup", "TrialRunDelay", {}), QStringLiteral(" 15x "));
+    EXPECT_EQ(store.read("Startup", "TrialRunDelay", {}), QStringLiteral("015"));
     EXPECT_TRUE(settings.flag(Key::LT));
-    EXPECT_EQ(settings.text(Key::TrialRunDelay), QStringLiteral(" 15x "));
+    EXPECT_EQ(settings.text(Key::TrialRunDelay), QStringLiteral("015"));
 }
 
 TEST_F(ApplyOptionsTest, R14AndOutputChoiceChangeOnlyInMemory) {

@@ -1,4 +1,6 @@
 #include "platform/TextFile.h"
+#include "support/AutoLispFunctions.h"
+#include "support/LispReader.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnv.h"
 #include "support/TestPaths.h"
@@ -12,73 +14,12 @@
 
 using namespace kestrune;
 using namespace kestrune::test;
+using lisp::Form;
+using lisp::Token;
+using lisp::tokenize;
+using lisp::Tokens;
 
 namespace {
-
-struct Token {
-    enum Kind { Open, Close, String, Atom } kind;
-    QString text;
-};
-
-struct Tokens {
-    QList<Token> list;
-    QString error; ///< why the file is not well formed
-};
-
-// AutoLISP as far as balance goes: ";" comments to the end of the line, ";|...|;" block
-// comments, strings in double quotes with backslash escapes.
-Tokens tokenize(const QString& src) {
-    Tokens t;
-    int depth = 0;
-    qsizetype i = 0;
-    while (i < src.size()) {
-        const QChar c = src.at(i);
-        if (c == u';') {
-            if (i + 1 < src.size() && src.at(i + 1) == u'|') {
-                const qsizetype end = src.indexOf(QStringLiteral("|;"), i + 2);
-                if (end < 0)
-                    return {t.list, QStringLiteral("unterminated block comment")};
-                i = end + 2;
-            } else {
-                while (i < src.size() && src.at(i) != u'\n' && src.at(i) != u'\r')
-                    ++i;
-            }
-        } else if (c == u'"') {
-            QString text;
-            ++i;
-            while (i < src.size() && src.at(i) != u'"') {
-                if (src.at(i) == u'\\')
-                    text += src.at(i++);
-                if (i < src.size())
-                    text += src.at(i++);
-            }
-            if (i >= src.size())
-                return {t.list, QStringLiteral("unterminated string")};
-            ++i;
-            t.list.append(Token{Token::String, text});
-        } else if (c == u'(') {
-            ++depth;
-            t.list.append(Token{Token::Open, {}});
-            ++i;
-        } else if (c == u')') {
-            if (--depth < 0)
-                return {t.list, QStringLiteral("closing parenthesis without an opening one")};
-            t.list.append(Token{Token::Close, {}});
-            ++i;
-        } else if (c.isSpace() || c == u'\'') {
-            ++i;
-        } else {
-            QString atom;
-            while (i < src.size() && !src.at(i).isSpace() && src.at(i) != u'(' && src.at(i) != u')' &&
-                   src.at(i) != u'"' && src.at(i) != u';')
-                atom += src.at(i++);
-            t.list.append(Token{Token::Atom, atom});
-        }
-    }
-    if (depth != 0)
-        t.error = QStringLiteral("%1 parenthesis(es) left open").arg(depth);
-    return t;
-}
 
 // The tokens of "(defun NAME ...)" up to its closing parenthesis; empty when not defined.
 QList<Token> definitionOf(const QList<Token>& tokens, const QString& name) {
@@ -270,6 +211,98 @@ TEST(LispFilesTest, CheckerSeesBrokenFiles) {
     EXPECT_TRUE(
         feed(QStringLiteral("KkG"), {QStringLiteral("Y"), QStringLiteral("N"), QStringLiteral("ALL"), {}})
             .isEmpty());
+}
+
+const char* const kLispFiles[] = {"REPTEXT.LSP", "LOG_TEXT.LSP", "LIMITS_OUT.LSP", "TB_WIZ1.LSP"};
+
+QList<Form> formsOfSource(const QString& source) {
+    const Tokens tokens = tokenize(source);
+    return tokens.error.isEmpty() ? lisp::read(tokens.list) : QList<Form>{};
+}
+
+QList<Form> formsOfFile(const char* file) {
+    const auto bytes = readWholeFile(lispFile(QString::fromUtf8(file)));
+    return bytes ? formsOfSource(decodeText(*bytes)) : QList<Form>{};
+}
+
+// entmod calls whose answer nobody looks at.
+int ignoredEntmods(const QList<Form>& forms) {
+    int n = 0;
+    lisp::forEachCall(forms, [&](const lisp::Visit& v) {
+        if (v.form.head() == u"entmod" && !v.valueUsed)
+            ++n;
+    });
+    return n;
+}
+
+// Why the selections of the forms miss objects, or nothing: an interactive selection
+// answered ALL takes the current space only and leaves out frozen and locked layers, so the
+// objects must come from an "_X" selection; a mode is written in the international form.
+QString selectionFault(const QList<Form>& forms) {
+    bool interactive = false;
+    bool wholeDrawing = false;
+    QString fault;
+    lisp::forEachCall(forms, [&](const lisp::Visit& v) {
+        if (v.form.head() != u"ssget")
+            return;
+        if (v.form.items.size() < 2 || v.form.items.at(1).kind != Form::String) {
+            interactive = true;
+            return;
+        }
+        const QString mode = v.form.items.at(1).text;
+        if (!mode.startsWith(u'_'))
+            fault = QStringLiteral("selection mode \"%1\" without the international \"_\"").arg(mode);
+        if (mode.compare(u"_X", Qt::CaseInsensitive) == 0)
+            wholeDrawing = true;
+    });
+    if (fault.isEmpty() && interactive && !wholeDrawing)
+        fault = QStringLiteral("the selection answer is used as the objects to search");
+    return fault;
+}
+
+TEST(LispFilesTest, CallsOnlyAutoLispFunctionsAndItsOwn) {
+    for (const char* file : kLispFiles) {
+        const QList<Form> forms = formsOfFile(file);
+        ASSERT_FALSE(forms.isEmpty()) << file;
+        EXPECT_EQ(lisp::unknownCalls(forms), QStringList()) << file;
+    }
+}
+
+// entmod answers nil when it could not change the object (one on a locked layer, say), so
+// what a command counts as changed has to come from that answer.
+TEST(LispFilesTest, EveryEntmodAnswerIsLookedAt) {
+    for (const char* file : kLispFiles)
+        EXPECT_EQ(ignoredEntmods(formsOfFile(file)), 0) << file;
+}
+
+TEST(LispFilesTest, ObjectsComeFromTheWholeDrawing) {
+    for (const char* file : kLispFiles)
+        EXPECT_EQ(selectionFault(formsOfFile(file)), QString()) << file;
+}
+
+TEST(LispFilesTest, FormCheckersSeeTheFaults) {
+    const QList<Form> calls = formsOfSource(QStringLiteral(
+        "(defun own (a) (vla-get-name a)) (defun c:x (/ l) (setq l '(foo bar)) (own (mapcar '(lambda (p) "
+        "(strcat p)) l)) (cond ((nofunc 1) (princ)) (T nil)))"));
+    EXPECT_EQ(lisp::unknownCalls(calls),
+              (QStringList{QStringLiteral("vla-get-name"), QStringLiteral("nofunc")}));
+
+    struct Row {
+        const char* source;
+        int ignored;
+    } const rows[] = {
+        {"(defun f (e) (progn (entmod e) T))", 1}, {"(defun f (e) (entmod e) (setq n (1+ n)))", 1},
+        {"(defun f (e) (while e (entmod e)))", 1}, {"(defun f (e) (if (entmod e) 1 0))", 0},
+        {"(defun f (e) (setq ok (entmod e)))", 0}, {"(defun f (e) (and x (entmod e)))", 0},
+        {"(defun f (e) (princ) (entmod e))", 0},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ignoredEntmods(formsOfSource(QString::fromUtf8(row.source))), row.ignored) << row.source;
+
+    EXPECT_FALSE(selectionFault(formsOfSource(QStringLiteral("(setq ss (ssget))"))).isEmpty());
+    EXPECT_FALSE(selectionFault(formsOfSource(QStringLiteral("(ssget \"X\" '((0 . \"TEXT\")))"))).isEmpty());
+    EXPECT_TRUE(
+        selectionFault(formsOfSource(QStringLiteral("(ssget) (ssget \"_X\" '((0 . \"TEXT\")))"))).isEmpty());
 }
 
 } // namespace

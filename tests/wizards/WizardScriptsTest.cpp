@@ -5,6 +5,7 @@
 #include "wizards/PurgeWizard.h"
 #include "wizards/ReplaceTextWizard.h"
 #include "wizards/ReportLimitsWizard.h"
+#include "wizards/TitleBlockSet.h"
 #include "wizards/WizardFrame.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,51 @@ TEST(WizardFieldsTest, TextThatCannotStayOnOneLineIsRefused) {
         EXPECT_FALSE(row.out.ok()) << row.what;
         EXPECT_TRUE(row.out.script.isEmpty()) << row.what;
         EXPECT_TRUE(row.out.problem.contains(QString::fromUtf8(row.mentions))) << row.what;
+    }
+}
+
+// getstring returns at most 132 characters of an answer and drops the rest in silence, so
+// every field a Lisp command reads is refused beyond that, counted in characters.
+TEST(WizardFieldsTest, AnswersLongerThanGetstringTakesAreRefused) {
+    const QString dir = QStringLiteral("/k");
+    const QString at = QString(131, u'x') + QChar(0x00e9); // 132 characters
+    const QString over = at + u'x';                        // 133
+    const QString wide =
+        QString(131, u'x') + QString::fromUcs4(U"\U0001F600"); // 132, two UTF-16 units at the end
+    TitleBlockSet longBlock;
+    longBlock.blockName = over;
+    TitleBlockSet longValue;
+    longValue.blockName = QStringLiteral("TB");
+    longValue.names[3] = QStringLiteral("DATE");
+    longValue.values[3] = over;
+    struct Row {
+        const char* what;
+        WizardOutput out;
+        const char* mentions; ///< nullptr: accepted
+    } rows[] = {
+        {"search", ReplaceTextScript({over, {}, true, false, false}, dir),
+         "\"Search for:\" is 133 characters"},
+        {"replace", ReplaceTextScript({QStringLiteral("a"), over, true, false, false}, dir),
+         "\"Replace with:\""},
+        {"log pattern", LogTextScript({over, QStringLiteral("x")}, dir), "\"Search for:\""},
+        {"log report", LogTextScript({QStringLiteral("*"), over}, dir), "\"Report in:\""},
+        {"limits report", ReportLimitsScript({over}, dir), "\"Report in:\""},
+        {"block name", TitleBlockScript(longBlock, dir), "\"Block Name:\""},
+        {"row value", TitleBlockScript(longValue, dir), "Row 4 value"},
+        {"limits at the limit", ReportLimitsScript({at}, dir), nullptr},
+        {"wide character at the limit", ReportLimitsScript({wide}, dir), nullptr},
+        {"replace at the limit", ReplaceTextScript({at, at, true, false, false}, dir), nullptr},
+    };
+    for (const Row& row : rows) {
+        if (!row.mentions) {
+            EXPECT_TRUE(row.out.ok()) << row.what << ": " << row.out.problem.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(row.out.ok()) << row.what;
+        EXPECT_TRUE(row.out.script.isEmpty()) << row.what;
+        EXPECT_TRUE(row.out.problem.contains(QString::fromUtf8(row.mentions)))
+            << row.what << ": " << row.out.problem.toStdString();
+        EXPECT_TRUE(row.out.problem.contains(QStringLiteral("at most 132"))) << row.what;
     }
 }
 

@@ -1,11 +1,11 @@
 #include "shell/widgets/frmOptions.h"
 
-#include "settings/AppServices.h"
-#include "shell/ConsoleOptions.h"
-#include "settings/Settings.h"
-#include "shell/widgets/PickerWindow.h"
 #include "gui/FormBuilder.h"
 #include "gui/WindowPlace.h"
+#include "settings/AppServices.h"
+#include "settings/Settings.h"
+#include "shell/ConsoleOptions.h"
+#include "shell/widgets/PickerWindow.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -69,6 +69,9 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, QWidget* paren
     m_sessions = c.at<QLineEdit>("tbSessions");
     m_scriptSwitch = c.at<QLineEdit>("tbScriptSwitch");
     m_cadPathMap = c.at<QLineEdit>("tbCADPathMap");
+    m_lispTrust = c.at<QLabel>("lblLispTrust");
+    m_trustLispFolder = c.at<QCheckBox>("chkTrustLispFolder");
+    m_discardByDbmod = c.at<QCheckBox>("chkDiscardByDBMOD");
     auto* resetRegistry = c.at<QPushButton>("cmdResetRegistry");
     auto* resetQP = c.at<QPushButton>("cmdResetQPPos");
     auto* resetEditor = c.at<QPushButton>("cmdResetSCREditPos");
@@ -105,6 +108,14 @@ void frmOptions::connectControls() {
             onCompatibility(true);
     });
     m_switches->installEventFilter(this);
+    // The note follows what it depends on as it is typed or ticked.
+    connect(m_lt, &QCheckBox::toggled, this, &frmOptions::showLispTrust);
+    connect(m_r14, &QRadioButton::toggled, this, &frmOptions::showLispTrust);
+    connect(m_cadPathMap, &QLineEdit::textChanged, this, &frmOptions::showLispTrust);
+}
+
+void frmOptions::showLispTrust() {
+    m_lispTrust->setText(LispTrustNote(form(), m_services.env.programDir, m_services.env.style));
 }
 
 void frmOptions::fill() {
@@ -137,7 +148,10 @@ void frmOptions::fill() {
     m_sessions->setText(f.sessions);
     m_scriptSwitch->setText(f.scriptSwitch);
     m_cadPathMap->setText(f.cadPathMap);
+    m_trustLispFolder->setChecked(f.trustLispFolder);
+    m_discardByDbmod->setChecked(f.discardByDbmod);
     m_filling = false;
+    showLispTrust();
 }
 
 OptionsForm frmOptions::form() const {
@@ -163,6 +177,8 @@ OptionsForm frmOptions::form() const {
     f.sessions = m_sessions->text();
     f.scriptSwitch = m_scriptSwitch->text();
     f.cadPathMap = m_cadPathMap->text();
+    f.trustLispFolder = m_trustLispFolder->isChecked();
+    f.discardByDbmod = m_discardByDbmod->isChecked();
     return f;
 }
 
@@ -227,6 +243,16 @@ void frmOptions::checkSwitches() {
 }
 
 void frmOptions::onOk() {
+    // The delay goes into every trial run's DELAY line as typed: a value DELAY does not take
+    // keeps the window open on it.
+    if (const std::optional<QString> fault = TrialRunDelayFault(form())) {
+        m_services.boxes.show({kAppTitle, *fault, MsgIcon::Warning, MsgButtons::Ok, {}});
+        for (int i = 0; i < m_tabs->count(); ++i)
+            if (m_tabs->widget(i)->isAncestorOf(m_trialRunDelay))
+                m_tabs->setCurrentIndex(i);
+        m_trialRunDelay->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // A CAD run box the start could not use keeps the window open on it.
     if (const std::optional<QString> fault = CadRunFieldsFault(form())) {
         m_services.boxes.show({kAppTitle, *fault, MsgIcon::Warning, MsgButtons::Ok, {}});

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "shell/Options.h"
 #include "gui/ControlRow.h"
+#include "shell/Options.h"
 
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -116,6 +117,11 @@ class frmOptions : public QDialog {
     QLineEdit* m_sessions = nullptr;
     QLineEdit* m_scriptSwitch = nullptr;
     QLineEdit* m_cadPathMap = nullptr;
+    QLabel* m_lispTrust = nullptr;
+    QCheckBox* m_trustLispFolder = nullptr;
+    QCheckBox* m_discardByDbmod = nullptr;
+
+    void showLispTrust();
 };
 
 } // namespace kestrune

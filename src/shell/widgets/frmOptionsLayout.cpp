@@ -218,6 +218,32 @@ const ControlRow kControls[] = {
      "fraCadRun",
      nullptr,
      "Empty: the CAD program sees the paths of this machine"},
+    {ControlKind::Frame,
+     "fraBatchSafety",
+     {120, 2520, 6255, 2535},
+     "pageCadRun",
+     "Lisp Files and Unsaved Drawings"},
+    {ControlKind::Label,
+     "lblLispTrust",
+     {240, 300, 5895, 1335},
+     "fraBatchSafety",
+     "",
+     nullptr,
+     WordWrap | PlainText},
+    {ControlKind::CheckBox,
+     "chkTrustLispFolder",
+     {240, 1710, 5895, 255},
+     "fraBatchSafety",
+     "Trust the LISP folder for the batch (adds it to TRUSTEDPATHS)",
+     "The batch script's first line adds the LISP folder to AutoCAD's trusted locations (AutoCAD 2014 and "
+     "later; not for AutoCAD LT)"},
+    {ControlKind::CheckBox,
+     "chkDiscardByDBMOD",
+     {240, 2070, 5895, 255},
+     "fraBatchSafety",
+     "No Save / Trial Run: discard only changed drawings (DBMOD)",
+     "Answers \"discard changes?\" only when DBMOD shows the drawing was changed (uses AutoLISP: not for "
+     "AutoCAD LT)"},
 };
 } // namespace
 

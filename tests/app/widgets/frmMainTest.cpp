@@ -90,8 +90,7 @@ TEST(frmMainStartUp, EmptyStoreShowsEveryDefaultAndDisablesTheCompileButtons) {
     QStringList items;
     for (int i = 0; i < formats->count(); ++i)
         items << formats->itemText(i);
-    EXPECT_EQ(items,
-              (QStringList{"Don't Change", "R13", "R14", "2000", "2004", "2007", "2010", "2013", "2018"}));
+    EXPECT_EQ(items, (QStringList{"Don't Change", "R14", "2000", "2004", "2007", "2010", "2013", "2018"}));
     EXPECT_EQ(formats->currentText(), QStringLiteral("Don't Change"));
     EXPECT_TRUE(checked(w, "optOriginalLocation"));
     EXPECT_FALSE(checked(w, "optSpecFolder"));

@@ -28,7 +28,7 @@ TEST(SaveAsTab, OutputFormatsFollowTheAutoCadGenerationAndStartAtDontChange) {
     tab.setOutputFormat(QStringLiteral("R13"));
     tab.fillOutputFormats(false);
     EXPECT_EQ(itemsOf(formats),
-              (QStringList{"Don't Change", "R13", "R14", "2000", "2004", "2007", "2010", "2013", "2018"}));
+              (QStringList{"Don't Change", "R14", "2000", "2004", "2007", "2010", "2013", "2018"}));
     EXPECT_EQ(tab.outputFormat(), QStringLiteral("Don't Change"));
     // A format the list does not hold is kept as typed.
     tab.setOutputFormat(QStringLiteral("LT2000"));

@@ -1,6 +1,6 @@
+#include "gui/FormBuilder.h"
 #include "settings/AppServices.h"
 #include "shell/widgets/frmOptions.h"
-#include "gui/FormBuilder.h"
 #include "support/DesktopDoubles.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProgramStarter.h"
@@ -9,6 +9,8 @@
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -89,6 +91,56 @@ TEST_F(CadRunOptionsWindowTest, ABadValueKeepsTheWindowOpenOnItsPage) {
         EXPECT_EQ(tabs->currentIndex(), tabs->count() - 1) << name;
         window.reset();
     }
+}
+
+TEST_F(CadRunOptionsWindowTest, ADelayTheCadProgramDoesNotTakeKeepsTheWindowOpenOnIt) {
+    for (const char* bad : {"60000", "2 000", ""}) {
+        open();
+        boxes.clear();
+        store.clearLog();
+        box("tbTrialRunDelay")->setText(QString::fromLatin1(bad));
+        ok();
+        EXPECT_TRUE(window->isVisible()) << bad;
+        ASSERT_EQ(boxes.shown().size(), 1) << bad;
+        EXPECT_TRUE(boxes.shown().first().text.contains(QStringLiteral("from 0 to 32767"))) << bad;
+        EXPECT_TRUE(store.writeLog().isEmpty()) << bad;
+        auto* tabs = control<QTabWidget>(window.get(), "SSTab1");
+        EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(box("tbTrialRunDelay"))) << bad;
+        window.reset();
+    }
+    open();
+    box("tbTrialRunDelay")->setText(QStringLiteral("32767"));
+    ok();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(store.read("Startup", "TrialRunDelay", {}), QStringLiteral("32767"));
+}
+
+TEST_F(CadRunOptionsWindowTest, TheLispNoteAndTheSafetySwitchesLiveOnTheCadRunPage) {
+    settings.setFlag(Key::DiscardByDBMOD, true);
+    open();
+    auto* note = control<QLabel>(window.get(), "lblLispTrust");
+    auto* trust = control<QCheckBox>(window.get(), "chkTrustLispFolder");
+    auto* dbmod = control<QCheckBox>(window.get(), "chkDiscardByDBMOD");
+    auto* tabs = control<QTabWidget>(window.get(), "SSTab1");
+    for (QWidget* w : std::initializer_list<QWidget*>{note, trust, dbmod})
+        EXPECT_TRUE(tabs->widget(tabs->count() - 1)->isAncestorOf(w));
+    EXPECT_FALSE(trust->isChecked());
+    EXPECT_TRUE(dbmod->isChecked());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("must be trusted"))) << note->text().toStdString();
+    // The note follows the path map and the LT box as they change.
+    box("tbCADPathMap")->setText(QStringLiteral("/=C:\\Program Files\\"));
+    EXPECT_TRUE(note->text().contains(QStringLiteral("lies under Program Files")))
+        << note->text().toStdString();
+    control<QCheckBox>(window.get(), "chkLT")->setChecked(true);
+    EXPECT_TRUE(note->text().contains(QStringLiteral("runs no Lisp")));
+
+    trust->setChecked(true);
+    dbmod->setChecked(false);
+    control<QCheckBox>(window.get(), "chkLT")->setChecked(false);
+    box("tbCADPathMap")->clear();
+    ok();
+    EXPECT_EQ(store.read("Startup", "TrustLispFolder", {}), QStringLiteral("1"));
+    EXPECT_EQ(store.read("Startup", "DiscardByDBMOD", {}), QStringLiteral("0"));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "settings/Settings.h"
 #include "gui/FormBuilder.h"
+#include "settings/Settings.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/QtPrinters.h"
 #include "wizards/widgets/frmLOGTextWiz.h"
@@ -149,6 +149,24 @@ TEST(LispWizardWindows, ALineBreakInAFieldIsRefusedBeforeTheQuestion) {
     EXPECT_TRUE(window.isVisible());
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, kAppTitle);
+}
+
+// getstring keeps 132 characters of an answer: a longer report path is refused with a box
+// that says so, before the overwrite question, and nothing is handed back.
+TEST(LispWizardWindows, AnAnswerLongerThanGetstringTakesIsRefused) {
+    FakeMessageBoxes boxes;
+    frmReportLimitsWiz window(boxes, windowsEnv());
+    int handedBack = 0;
+    QObject::connect(&window, &WizardWindow::userScriptCreated, [&] { ++handedBack; });
+    window.show();
+    control<QLineEdit>(&window, "tbOutput")->setText(QStringLiteral("C:\\") + QString(130, u'r'));
+    control<QPushButton>(&window, "cmdCreate")->click();
+    EXPECT_EQ(handedBack, 0);
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("133 characters long")))
+        << boxes.shown()[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("at most 132")));
 }
 
 // The CAD program may see this machine's files under other names (Wine, a share): the load
