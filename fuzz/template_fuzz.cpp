@@ -4,6 +4,7 @@
 #include "FuzzInput.h"
 #include "platform/TextFile.h"
 #include "wizards/TitleBlockSet.h"
+#include "wizards/WizardScript.h"
 
 using namespace kestrune;
 
@@ -29,7 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     TitleBlockSet::kTemplateLines,
                 "template is not one line per field");
 
+    // A field longer than one Lisp answer must be refused (the CAD program would cut it);
+    // every other template must give a script.
+    auto tooLong = [](const QString& field) { return field.toUcs4().size() > kLispAnswerLimit; };
+    bool anyTooLong = tooLong(set.blockName);
+    for (std::size_t i = 0; i < set.names.size(); ++i)
+        anyTooLong = anyTooLong || tooLong(set.names[i]) || tooLong(set.values[i]);
     const WizardOutput script = TitleBlockScript(set, QStringLiteral("/opt/kestrune"), PathStyle::Posix);
+    if (anyTooLong) {
+        fuzz::check(!script.ok() && script.problem.contains(QStringLiteral("characters long")),
+                    "a field longer than one answer accepted", script.problem);
+        return 0;
+    }
     fuzz::check(script.ok(), "fields read from a file refused", script.problem);
     fuzz::check(fuzz::bareLineEnd(script.script) < 0, "wizard script holds a bare CR or LF", script.script);
     return 0;
