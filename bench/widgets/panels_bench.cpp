@@ -6,6 +6,7 @@
 //     went without handling its events (max_gap_ms).
 #include "queue/DrawingQueue.h"
 #include "queue/widgets/QueuePanel.h"
+#include "queue/widgets/SelectorQueueLink.h"
 #include "queue/widgets/SelectorPanel.h"
 #include "support/BenchDesktop.h"
 
@@ -78,7 +79,8 @@ struct World {
         }
         host.resize(800, 600);
         selector = std::make_unique<SelectorPanel>(services, &host);
-        panel = std::make_unique<QueuePanel>(services, queue, *selector, &host);
+        panel = std::make_unique<QueuePanel>(services, queue, &host);
+        linkSelectorToQueue(*selector, *panel);
         selector->setPattern(QStringLiteral("*.dwg"));
         host.show();
         QCoreApplication::processEvents();
@@ -119,7 +121,7 @@ void BM_AddAll10k(benchmark::State& state) {
         w.queue.Clear();
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        w.panel->addAll();
+        emit w.panel->addFilesRequested(false);
         QCoreApplication::processEvents(); // the view lays out and paints the new rows
         w.panel->list()->viewport()->repaint();
     }

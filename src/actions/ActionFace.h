@@ -1,5 +1,8 @@
 #pragma once
 
+#include "queue/QueueChecks.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +44,12 @@ class IActionFace {
     /// drawings to compile: the window lets the user remove some, kestrune-cli lists them
     /// and keeps every one.
     virtual QStringList reviewQueueProblems(const QStringList& drawings, const QStringList& problems) = 0;
+
+    /// The drawings of `found` would open read-only in the CAD program, and their save would
+    /// turn into a question that takes the script's next lines as answers. Returns the
+    /// drawings to compile: the window asks whether to leave them out, kestrune-cli lists
+    /// them and leaves them out when asked to (`leaveOutReadOnly`).
+    virtual QStringList reviewReadOnlyDrawings(const QStringList& drawings, const QList<ReadOnlyDrawing>& found) = 0;
 
     /// The action stopped for want of `setting`; called before the box that says so.
     virtual void settingNeeded(NeededSetting setting) = 0;

@@ -8,6 +8,8 @@ QString refusalText(ActionStatus status) {
         return QStringLiteral("The drawing queue is empty: there is nothing to compile or run.");
     case ActionStatus::EmptyScript:
         return QStringLiteral("The user script is empty: there is nothing to run on the drawings.");
+    case ActionStatus::AllLeftOut:
+        return QStringLiteral("Every queued drawing was left out: there is nothing to compile or run.");
     case ActionStatus::Done:
     case ActionStatus::CompileFailed:
     case ActionStatus::NoExecutable:

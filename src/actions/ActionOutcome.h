@@ -10,6 +10,7 @@ enum class ActionStatus {
     Done,
     EmptyQueue,        ///< refused: no drawing is queued; nothing written, nothing started
     EmptyScript,       ///< refused: the user script is empty; nothing written, nothing started
+    AllLeftOut,        ///< the queue check or the read-only check left out every drawing
     CompileFailed,     ///< the batch script could not be written; nothing started
     NoExecutable,      ///< AutoCADEXE is empty: "Setup Issue", nothing compiled
     InvalidExecutable, ///< the script was written, the executable test failed: "Setup Issue"

@@ -5,10 +5,41 @@
 #include "script/BatchCompile.h"
 #include "script/CompileRun.h"
 
+#include <QSet>
+
 namespace kestrune {
 
 void showSyntaxWarnings(const ActionInputs& inputs, const ActionServices& services) {
     warnBeforeCompile(inputs.settings, inputs.userScript, services.boxes);
+}
+
+QStringList leaveOutReadOnly(const QStringList& drawings, const QList<ReadOnlyDrawing>& found) {
+    QSet<QString> out;
+    for (const ReadOnlyDrawing& d : found)
+        out.insert(d.path);
+    QStringList kept;
+    kept.reserve(drawings.size());
+    for (const QString& path : drawings) {
+        if (!out.contains(path))
+            kept << path;
+    }
+    return kept;
+}
+
+QString readOnlyDrawingsQuestion(const QList<ReadOnlyDrawing>& found) {
+    constexpr qsizetype kNamed = 10;
+    QString text = found.size() == 1
+                       ? QStringLiteral("This queued drawing would open read-only, and its save would stop the "
+                                        "batch at a question:\r\n\r\n")
+                       : QStringLiteral("These %1 queued drawings would open read-only, and their save would stop "
+                                        "the batch at a question:\r\n\r\n")
+                             .arg(found.size());
+    for (qsizetype i = 0; i < found.size() && i < kNamed; ++i)
+        text += describeReadOnlyDrawing(found.at(i)) + QStringLiteral("\r\n");
+    if (found.size() > kNamed)
+        text += QStringLiteral("... and %1 more.\r\n").arg(found.size() - kNamed);
+    text += QStringLiteral("\r\nLeave them out of this batch script? They stay in the queue.");
+    return text;
 }
 
 ActionOutcome compileQueue(const ActionInputs& inputs, const ActionServices& services, IActionFace& face,
@@ -16,9 +47,9 @@ ActionOutcome compileQueue(const ActionInputs& inputs, const ActionServices& ser
     // A script without drawings, or drawings without a script, would start the CAD program
     // on nothing and count a run that did nothing.
     if (inputs.drawings.isEmpty())
-        return {ActionStatus::EmptyQueue};
+        return ActionOutcome{ActionStatus::EmptyQueue, {}, 0, {}};
     if (inputs.userScript.isEmpty())
-        return {ActionStatus::EmptyScript};
+        return ActionOutcome{ActionStatus::EmptyScript, {}, 0, {}};
 
     showSyntaxWarnings(inputs, services);
     QStringList drawings = inputs.drawings;
@@ -27,11 +58,24 @@ ActionOutcome compileQueue(const ActionInputs& inputs, const ActionServices& ser
         if (!problems.isEmpty())
             drawings = face.reviewQueueProblems(drawings, problems);
         if (drawings.isEmpty())
-            return {ActionStatus::EmptyQueue};
+            return ActionOutcome{ActionStatus::AllLeftOut, {}, 0, {}};
+    }
+
+    const SaveMode mode = saveModeOf(inputs.settings);
+    // Only a save into the drawing's own folder meets a read-only drawing: a trial run or No
+    // Save closes it unsaved, a SAVEAS to another folder writes a new file there.
+    const bool savesInPlace =
+        mode == SaveMode::QSave ||
+        (mode == SaveMode::SaveAs && inputs.settings.number(Key::SaveAsOriginalLocation) == -1);
+    if (savesInPlace) {
+        const QList<ReadOnlyDrawing> readOnly = DrawingsOpeningReadOnly(drawings);
+        if (!readOnly.isEmpty())
+            drawings = face.reviewReadOnlyDrawings(drawings, readOnly);
+        if (drawings.isEmpty())
+            return ActionOutcome{ActionStatus::AllLeftOut, {}, 0, {}};
     }
 
     const QString path = target.path ? *target.path : scrOutputPath(inputs.settings);
-    const SaveMode mode = saveModeOf(inputs.settings);
     CompileOutcome outcome;
     QStringList written;
     face.busy(true);
@@ -52,7 +96,7 @@ ActionOutcome compileQueue(const ActionInputs& inputs, const ActionServices& ser
     if (!outcome.written()) {
         reportCompileOutcome(outcome, services.boxes,
                              [&face] { face.settingNeeded(NeededSetting::ScriptLocation); });
-        return {ActionStatus::CompileFailed};
+        return ActionOutcome{ActionStatus::CompileFailed, {}, 0, {}};
     }
 
     CompileReport report;

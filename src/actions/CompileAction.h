@@ -22,11 +22,20 @@ struct CompileTarget {
 /// 1. an empty queue or an empty user script is refused (nothing is shown, written or counted);
 /// 2. the syntax warnings (they never stop it);
 /// 3. with VerifyFiles, the queue check: the face may take drawings out;
+/// 3b. when the drawings are saved (QSAVE or SAVEAS), the drawings that would open read-only:
+///    the face may leave them out;
 /// 4. the script (or the session scripts) written whole, or the failure's box (the face is
 ///    told first when the script location must be set);
 /// 5. the face is told what was written, with what the Totals grow by.
 ActionOutcome compileQueue(const ActionInputs& inputs, const ActionServices& services, IActionFace& face,
                            const CompileTarget& target = {});
+
+/// `drawings` without any of `found` (every queued copy of each).
+QStringList leaveOutReadOnly(const QStringList& drawings, const QList<ReadOnlyDrawing>& found);
+
+/// The window's question about `found`: up to ten of them named, the rest counted; Yes
+/// leaves them out of this script (the queue keeps them).
+QString readOnlyDrawingsQuestion(const QList<ReadOnlyDrawing>& found);
 
 /// The syntax warnings of the user script and the blocks, shown through the boxes: what every
 /// action shows before it writes or runs anything, and "&Check Current User Script Syntax".

@@ -22,12 +22,12 @@ ActionOutcome setupIssue(const ActionServices& services, IActionFace& face, Acti
 ActionOutcome createAndRun(const ActionInputs& inputs, const ActionServices& services, IActionFace& face,
                            PathStyle style) {
     if (inputs.drawings.isEmpty())
-        return {ActionStatus::EmptyQueue};
+        return ActionOutcome{ActionStatus::EmptyQueue, {}, 0, {}};
     if (inputs.userScript.isEmpty())
-        return {ActionStatus::EmptyScript};
+        return ActionOutcome{ActionStatus::EmptyScript, {}, 0, {}};
     const Settings& settings = inputs.settings;
     if (settings.text(Key::AutoCADEXE).isEmpty())
-        return setupIssue(services, face, {ActionStatus::NoExecutable});
+        return setupIssue(services, face, ActionOutcome{ActionStatus::NoExecutable, {}, 0, {}});
 
     CompileTarget target;
     target.sessions = sessionsOf(settings);

@@ -58,21 +58,6 @@ MainController::~MainController() = default;
 
 bool MainController::start() {
     // A second start replaces the windows of the first (their children go with them).
-    m_options = nullptr;
-    m_userTags = nullptr;
-    m_complete = nullptr;
-    m_nightRun = nullptr;
-    m_tips = nullptr;
-    m_reset = nullptr;
-    m_outDirSelect = nullptr;
-    m_writeToLoc = nullptr;
-    m_editor = nullptr;
-    m_lispSelector = nullptr;
-    m_fileLists = nullptr;
-    m_preview = nullptr;
-    m_favouritesWindow = nullptr;
-    m_wideBrowser = nullptr;
-    m_filter = nullptr;
     m_main.reset();
     m_settings = std::make_unique<Settings>();
     m_queue = std::make_unique<DrawingQueue>();
@@ -213,59 +198,60 @@ void MainController::runMenuCommand(MenuCommand command) {
     case MenuCommand::CommandCapture:
         openCommandCapture();
         break;
-    default:
-        // The windows of the other items join the owner as they are built.
+    case MenuCommand::None:
         break;
     }
 }
 
 frmOptions* MainController::options() {
-    if (m_options)
-        return m_options;
-    frmMain* w = m_main.get();
-    m_options = new frmOptions(m_services, *m_settings, w);
-    connect(m_options, &frmOptions::blocksChosen, w, &frmMain::setBlocks);
-    connect(m_options, &frmOptions::outputFormatsChanged, w, &frmMain::fillOutputFormats);
-    connect(m_options, &frmOptions::ltChanged, w, &frmMain::applyMenuStates);
-    connect(m_options, &frmOptions::trialRunAndNoSaveCleared, w, &frmMain::clearTrialRunAndNoSave);
-    connect(m_options, &frmOptions::userTagsRequested, this, [this] { userTags()->exec(); });
-    connect(m_options, &frmOptions::endWithoutSavingRequested, this,
-            &MainController::endWithoutSavingRequested);
-    connect(m_options, &frmOptions::mainWindowGeometryResetRequested, w, [w] { MoveToResetGeometry(w); });
-    connect(m_options, &frmOptions::previewHideRequested, this, [this] {
-        if (m_preview)
-            m_preview->hide();
+    return onFirstUse(m_options, [this] {
+        frmMain* w = m_main.get();
+        auto* made = new frmOptions(m_services, *m_settings, w);
+        connect(made, &frmOptions::blocksChosen, w, &frmMain::setBlocks);
+        connect(made, &frmOptions::outputFormatsChanged, w, &frmMain::fillOutputFormats);
+        connect(made, &frmOptions::ltChanged, w, &frmMain::applyMenuStates);
+        connect(made, &frmOptions::trialRunAndNoSaveCleared, w, &frmMain::clearTrialRunAndNoSave);
+        connect(made, &frmOptions::userTagsRequested, this, [this] { userTags()->exec(); });
+        connect(made, &frmOptions::endWithoutSavingRequested, this,
+                &MainController::endWithoutSavingRequested);
+        connect(made, &frmOptions::mainWindowGeometryResetRequested, w, [w] { MoveToResetGeometry(w); });
+        connect(made, &frmOptions::previewHideRequested, this, [this] {
+            if (m_preview)
+                m_preview->hide();
+        });
+        return made;
     });
-    return m_options;
 }
 
 frmVARSetup* MainController::userTags() {
-    if (!m_userTags)
-        m_userTags = new frmVARSetup(m_services.store, m_services.boxes, *m_settings, m_main.get());
-    return m_userTags;
+    return onFirstUse(m_userTags, [this] {
+        auto* made = new frmVARSetup(m_services.store, m_services.boxes, *m_settings, m_main.get());
+        return made;
+    });
 }
 
 frmScrComplete* MainController::completionWindow() {
-    if (!m_complete) {
-        m_complete = new frmScrComplete(m_services.store, *m_settings, m_main.get());
-        connect(m_complete, &frmScrComplete::optionsRequested, this, [this] { options()->openModal(); });
-    }
-    return m_complete;
+    return onFirstUse(m_complete, [this] {
+        auto* made = new frmScrComplete(m_services.store, *m_settings, m_main.get());
+        connect(made, &frmScrComplete::optionsRequested, this, [this] { options()->openModal(); });
+        return made;
+    });
 }
 
 frmNightRun* MainController::nightRun() {
-    if (!m_nightRun) {
-        m_nightRun = new frmNightRun(m_services.clock, m_main.get());
-        connect(m_nightRun, &frmNightRun::createAndRunRequested, this, [this] { createAndRun(); });
-        connect(m_nightRun, &frmNightRun::runButtonChanged, m_main.get(), &frmMain::setRunButton);
-    }
-    return m_nightRun;
+    return onFirstUse(m_nightRun, [this] {
+        auto* made = new frmNightRun(m_services.clock, m_main.get());
+        connect(made, &frmNightRun::createAndRunRequested, this, [this] { createAndRun(); });
+        connect(made, &frmNightRun::runButtonChanged, m_main.get(), &frmMain::setRunButton);
+        return made;
+    });
 }
 
 frmTips* MainController::tips() {
-    if (!m_tips)
-        m_tips = new frmTips(m_services.store, *m_settings, m_services.env, m_main.get());
-    return m_tips;
+    return onFirstUse(m_tips, [this] {
+        auto* made = new frmTips(m_services.store, *m_settings, m_services.env, m_main.get());
+        return made;
+    });
 }
 
 void MainController::showTipOfTheDay() {
@@ -273,33 +259,33 @@ void MainController::showTipOfTheDay() {
 }
 
 frmResetAcadSysVars* MainController::resetSystemVariables() {
-    if (!m_reset) {
-        m_reset = new frmResetAcadSysVars(m_services, *m_settings, m_main.get());
-        connect(m_reset, &frmResetAcadSysVars::optionsRequested, this, [this](bool autoCadExe) {
+    return onFirstUse(m_reset, [this] {
+        auto* made = new frmResetAcadSysVars(m_services, *m_settings, m_main.get());
+        connect(made, &frmResetAcadSysVars::optionsRequested, this, [this](bool autoCadExe) {
             options()->openModeless();
             options()->focusField(autoCadExe ? frmOptions::Field::AutoCADExe : frmOptions::Field::TextEditor);
         });
-    }
-    return m_reset;
+        return made;
+    });
 }
 
 frmWriteScriptToLoc* MainController::writeScriptToLocation() {
-    if (!m_writeToLoc) {
+    return onFirstUse(m_writeToLoc, [this] {
         frmMain* w = m_main.get();
-        m_writeToLoc = new frmWriteScriptToLoc(m_services, w);
-        connect(m_writeToLoc, &frmWriteScriptToLoc::createRequested, this,
+        auto* made = new frmWriteScriptToLoc(m_services, w);
+        connect(made, &frmWriteScriptToLoc::createRequested, this,
                 &MainController::writeScriptToFolder);
-    }
-    return m_writeToLoc;
+        return made;
+    });
 }
 
 frmRunMonitor* MainController::runMonitor() {
-    if (!m_runMonitor) {
+    return onFirstUse(m_runMonitor, [this] {
         frmMain* w = m_main.get();
-        m_runMonitor = new frmRunMonitor(m_services, w);
-        connect(m_runMonitor, &frmRunMonitor::queueFailedRequested, w, &frmMain::replaceQueue);
-    }
-    return m_runMonitor;
+        auto* made = new frmRunMonitor(m_services, w);
+        connect(made, &frmRunMonitor::queueFailedRequested, w, &frmMain::replaceQueue);
+        return made;
+    });
 }
 
 bool MainController::runInConsole() {
@@ -326,9 +312,10 @@ bool MainController::runInConsole() {
 }
 
 PickerWindow* MainController::saveAsFolderPicker() {
-    if (!m_outDirSelect)
-        m_outDirSelect = new PickerWindow(PickerWindow::Kind::SaveAsFolder, m_services, m_main.get());
-    return m_outDirSelect;
+    return onFirstUse(m_outDirSelect, [this] {
+        auto* made = new PickerWindow(PickerWindow::Kind::SaveAsFolder, m_services, m_main.get());
+        return made;
+    });
 }
 
 void MainController::showCompletionWindow(const QString& path, const QString& note) {
@@ -347,110 +334,110 @@ void MainController::handBackTo(WizardWindow* wizard) {
 }
 
 frmPurgeWiz* MainController::purgeWizard() {
-    if (!m_purgeWiz) {
-        m_purgeWiz = new frmPurgeWiz(m_services.boxes, m_main.get());
-        handBackTo(m_purgeWiz);
-    }
-    return m_purgeWiz;
+    return onFirstUse(m_purgeWiz, [this] {
+        auto* made = new frmPurgeWiz(m_services.boxes, m_main.get());
+        handBackTo(made);
+        return made;
+    });
 }
 
 frmRepTextWiz* MainController::replaceTextWizard() {
-    if (!m_repTextWiz) {
-        m_repTextWiz = new frmRepTextWiz(m_services.boxes, m_services.env, m_main.get());
-        handBackTo(m_repTextWiz);
-    }
-    return m_repTextWiz;
+    return onFirstUse(m_repTextWiz, [this] {
+        auto* made = new frmRepTextWiz(m_services.boxes, m_services.env, m_main.get());
+        handBackTo(made);
+        return made;
+    });
 }
 
 frmLOGTextWiz* MainController::logTextWizard() {
-    if (!m_logTextWiz) {
-        m_logTextWiz = new frmLOGTextWiz(m_services.boxes, m_services.env, m_main.get());
-        handBackTo(m_logTextWiz);
-    }
-    return m_logTextWiz;
+    return onFirstUse(m_logTextWiz, [this] {
+        auto* made = new frmLOGTextWiz(m_services.boxes, m_services.env, m_main.get());
+        handBackTo(made);
+        return made;
+    });
 }
 
 frmReportLimitsWiz* MainController::reportLimitsWizard() {
-    if (!m_limitsWiz) {
-        m_limitsWiz = new frmReportLimitsWiz(m_services.boxes, m_services.env, m_main.get());
-        handBackTo(m_limitsWiz);
-    }
-    return m_limitsWiz;
+    return onFirstUse(m_limitsWiz, [this] {
+        auto* made = new frmReportLimitsWiz(m_services.boxes, m_services.env, m_main.get());
+        handBackTo(made);
+        return made;
+    });
 }
 
 frmPageSetupInWiz* MainController::pageSetupWizard() {
-    if (!m_pageSetupWiz) {
-        m_pageSetupWiz = new frmPageSetupInWiz(m_services.boxes, m_main.get());
-        handBackTo(m_pageSetupWiz);
-    }
-    return m_pageSetupWiz;
+    return onFirstUse(m_pageSetupWiz, [this] {
+        auto* made = new frmPageSetupInWiz(m_services.boxes, m_main.get());
+        handBackTo(made);
+        return made;
+    });
 }
 
 frmTBWiz* MainController::titleBlockWizard() {
-    if (!m_tbWiz) {
-        m_tbWiz = new frmTBWiz(m_services, *m_settings, m_main.get());
-        handBackTo(m_tbWiz);
-        connect(m_tbWiz, &frmTBWiz::userTagsRequested, this, [this] {
+    return onFirstUse(m_tbWiz, [this] {
+        auto* made = new frmTBWiz(m_services, *m_settings, m_main.get());
+        handBackTo(made);
+        connect(made, &frmTBWiz::userTagsRequested, this, [this, made] {
             userTags()->exec();
-            m_tbWiz->refreshOnActivation();
+            made->refreshOnActivation();
         });
-    }
-    return m_tbWiz;
+        return made;
+    });
 }
 
 frmSCREdit* MainController::scriptEditor() {
-    if (!m_editor) {
+    return onFirstUse(m_editor, [this] {
         frmMain* w = m_main.get();
-        m_editor = new frmSCREdit(m_services.store, *m_settings, w);
-        connect(m_editor, &frmSCREdit::scriptAccepted, w, &frmMain::replaceUserScript);
-        connect(m_editor, &frmSCREdit::lispSelectorRequested, this, [this] {
+        auto* made = new frmSCREdit(m_services.store, *m_settings, w);
+        connect(made, &frmSCREdit::scriptAccepted, w, &frmMain::replaceUserScript);
+        connect(made, &frmSCREdit::lispSelectorRequested, this, [this, made] {
             lispSelector()->exec();
-            m_editor->focusText();
+            made->focusText();
         });
-        connect(m_editor, &frmSCREdit::userTagsRequested, this, [this] {
+        connect(made, &frmSCREdit::userTagsRequested, this, [this, made] {
             userTags()->exec();
-            m_editor->focusText();
+            made->focusText();
         });
-    }
-    return m_editor;
+        return made;
+    });
 }
 
 frmLispSelector* MainController::lispSelector() {
-    if (!m_lispSelector) {
-        m_lispSelector = new frmLispSelector(m_services.env.style, scriptEditor());
-        m_lispSelector->setSettings(*m_settings, m_services.boxes);
-        connect(m_lispSelector, &frmLispSelector::lineChosen, m_editor, &frmSCREdit::appendLine);
-    }
-    return m_lispSelector;
+    return onFirstUse(m_lispSelector, [this] {
+        auto* made = new frmLispSelector(m_services.env.style, scriptEditor());
+        made->setSettings(*m_settings, m_services.boxes);
+        connect(made, &frmLispSelector::lineChosen, m_editor.data(), &frmSCREdit::appendLine);
+        return made;
+    });
 }
 
 frmDirSelector* MainController::favouritesWindow() {
-    if (!m_favouritesWindow) {
+    return onFirstUse(m_favouritesWindow, [this] {
         frmMain* w = m_main.get();
-        m_favouritesWindow = new frmDirSelector(m_services, *m_favourites, w);
-        connect(m_favouritesWindow, &frmDirSelector::directoryRequested, w, [this, w](const QString& dir) {
-            m_favouritesWindow->directoryMoveEnded(w->moveSelectorTo(dir));
+        auto* made = new frmDirSelector(m_services, *m_favourites, w);
+        connect(made, &frmDirSelector::directoryRequested, w, [made, w](const QString& dir) {
+            made->directoryMoveEnded(w->moveSelectorTo(dir));
         });
-    }
-    return m_favouritesWindow;
+        return made;
+    });
 }
 
 frmDirWideBrowser* MainController::wideBrowser() {
-    if (!m_wideBrowser) {
+    return onFirstUse(m_wideBrowser, [this] {
         frmMain* w = m_main.get();
-        m_wideBrowser = new frmDirWideBrowser(m_services, w);
-        connect(m_wideBrowser, &frmDirWideBrowser::directoryChanged, w, &frmMain::setSelectorDirectory);
-    }
-    return m_wideBrowser;
+        auto* made = new frmDirWideBrowser(m_services, w);
+        connect(made, &frmDirWideBrowser::directoryChanged, w, &frmMain::setSelectorDirectory);
+        return made;
+    });
 }
 
 frmDWGFilter* MainController::filterWindow() {
-    if (!m_filter) {
+    return onFirstUse(m_filter, [this] {
         frmMain* w = m_main.get();
-        m_filter = new frmDWGFilter(m_services, w);
-        connect(m_filter, &frmDWGFilter::patternChosen, w, &frmMain::setSelectorPattern);
-    }
-    return m_filter;
+        auto* made = new frmDWGFilter(m_services, w);
+        connect(made, &frmDWGFilter::patternChosen, w, &frmMain::setSelectorPattern);
+        return made;
+    });
 }
 
 void MainController::openScriptEditor() {
@@ -503,6 +490,13 @@ QStringList MainController::reviewQueueProblems(const QStringList& drawings, con
     return m_main->reviewQueueProblems(problems);
 }
 
+QStringList MainController::reviewReadOnlyDrawings(const QStringList& drawings,
+                                                   const QList<ReadOnlyDrawing>& found) {
+    const MsgAnswer answer = m_services.boxes.show(
+        {kAlertTitle, readOnlyDrawingsQuestion(found), MsgIcon::Warning, MsgButtons::YesNo, {}});
+    return answer == MsgAnswer::Yes ? leaveOutReadOnly(drawings, found) : drawings;
+}
+
 void MainController::settingNeeded(NeededSetting setting) {
     switch (setting) {
     case NeededSetting::ScriptLocation:
@@ -552,33 +546,33 @@ void MainController::viewBatchScript(const QString& path) {
 }
 
 frmFileLists* MainController::fileLists() {
-    if (!m_fileLists) {
+    return onFirstUse(m_fileLists, [this] {
         frmMain* w = m_main.get();
-        m_fileLists = new frmFileLists(m_services, *m_settings, *m_queue, w);
+        auto* made = new frmFileLists(m_services, *m_settings, *m_queue, w);
         // The queue's controls follow the loaded list, an empty one included.
-        connect(m_fileLists, &frmFileLists::listLoaded, w, &frmMain::refreshQueueControls);
-        connect(m_fileLists, &frmFileLists::textEditorSetupRequested, this, [this] {
+        connect(made, &frmFileLists::listLoaded, w, &frmMain::refreshQueueControls);
+        connect(made, &frmFileLists::textEditorSetupRequested, this, [this] {
             frmOptions* o = options();
             QTimer::singleShot(0, o, [o] { o->focusField(frmOptions::Field::TextEditor); });
             o->openModal();
         });
-    }
-    return m_fileLists;
+        return made;
+    });
 }
 
 frmScrBrowser* MainController::scriptBrowser() {
-    if (!m_scrBrowser) {
+    return onFirstUse(m_scrBrowser, [this] {
         frmMain* w = m_main.get();
-        m_scrBrowser = new frmScrBrowser(m_services, w);
-        m_scrBrowser->setUserScriptEmpty(w->userScript().isEmpty());
-        connect(w, &frmMain::userScriptEmptyChanged, m_scrBrowser, &frmScrBrowser::setUserScriptEmpty);
-        connect(m_scrBrowser, &frmScrBrowser::scriptHandedOver, w,
+        auto* made = new frmScrBrowser(m_services, w);
+        made->setUserScriptEmpty(w->userScript().isEmpty());
+        connect(w, &frmMain::userScriptEmptyChanged, made, &frmScrBrowser::setUserScriptEmpty);
+        connect(made, &frmScrBrowser::scriptHandedOver, w,
                 [w](const QString& script, const QString& name) {
                     w->replaceUserScript(script);
                     w->setScriptName(name);
                 });
-    }
-    return m_scrBrowser;
+        return made;
+    });
 }
 
 void MainController::openScriptBrowser(bool followSelector) {
@@ -589,15 +583,15 @@ void MainController::openScriptBrowser(bool followSelector) {
 }
 
 frmcapture* MainController::commandCapture() {
-    if (!m_capture) {
+    return onFirstUse(m_capture, [this] {
         frmMain* w = m_main.get();
-        m_capture = new frmcapture(m_services, w);
-        connect(m_capture, &frmcapture::scriptCaptured, w, [w](const QString& script) {
+        auto* made = new frmcapture(m_services, w);
+        connect(made, &frmcapture::scriptCaptured, w, [w](const QString& script) {
             w->replaceUserScript(script);
             w->setScriptName(QString());
         });
-    }
-    return m_capture;
+        return made;
+    });
 }
 
 void MainController::openCommandCapture() {
@@ -605,17 +599,17 @@ void MainController::openCommandCapture() {
 }
 
 frmDWGPreview* MainController::preview() {
-    if (!m_preview) {
-        m_preview = new frmDWGPreview(m_services.store, m_main.get());
-    }
-    return m_preview;
+    return onFirstUse(m_preview, [this] {
+        auto* made = new frmDWGPreview(m_services.store, m_main.get());
+        return made;
+    });
 }
 
 frmDWGRevScan* MainController::versionScan() {
-    if (!m_versionScan)
-        m_versionScan =
-            new frmDWGRevScan(m_services, *m_queue, m_main->selectorFolder(), m_main.get());
-    return m_versionScan;
+    return onFirstUse(m_versionScan, [this] {
+        auto* made =            new frmDWGRevScan(m_services, *m_queue, m_main->selectorFolder(), m_main.get());
+        return made;
+    });
 }
 
 frmQuickPick* MainController::quickPick() const {

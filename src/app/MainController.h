@@ -5,6 +5,7 @@
 #include "actions/ActionOutcome.h"
 #include "app/MainMenus.h"
 #include "gui/BusyPointer.h"
+#include "gui/FirstUse.h"
 #include "queue/DrawingQueue.h"
 #include "queue/Favourites.h"
 #include "settings/AppServices.h"
@@ -148,6 +149,7 @@ class MainController : public QObject, private IActionFace {
   private:
     // What the actions ask of the windows.
     QStringList reviewQueueProblems(const QStringList& drawings, const QStringList& problems) override;
+    QStringList reviewReadOnlyDrawings(const QStringList& drawings, const QList<ReadOnlyDrawing>& found) override;
     void settingNeeded(NeededSetting setting) override;
     void compiled(const CompileReport& report) override;
     void busy(bool on) override;
@@ -171,14 +173,14 @@ class MainController : public QObject, private IActionFace {
     std::unique_ptr<Favourites> m_favourites;
     std::unique_ptr<frmMain> m_main;
     std::optional<BusyPointer> m_busy;
-    frmOptions* m_options = nullptr;
-    frmVARSetup* m_userTags = nullptr;
-    frmScrComplete* m_complete = nullptr;
-    frmNightRun* m_nightRun = nullptr;
-    frmTips* m_tips = nullptr;
-    frmResetAcadSysVars* m_reset = nullptr;
-    PickerWindow* m_outDirSelect = nullptr;
-    frmWriteScriptToLoc* m_writeToLoc = nullptr;
+    QPointer<frmOptions> m_options;
+    QPointer<frmVARSetup> m_userTags;
+    QPointer<frmScrComplete> m_complete;
+    QPointer<frmNightRun> m_nightRun;
+    QPointer<frmTips> m_tips;
+    QPointer<frmResetAcadSysVars> m_reset;
+    QPointer<PickerWindow> m_outDirSelect;
+    QPointer<frmWriteScriptToLoc> m_writeToLoc;
     QPointer<frmPurgeWiz> m_purgeWiz;
     QPointer<frmRepTextWiz> m_repTextWiz;
     QPointer<frmLOGTextWiz> m_logTextWiz;
@@ -186,19 +188,19 @@ class MainController : public QObject, private IActionFace {
     QPointer<frmPageSetupInWiz> m_pageSetupWiz;
     QPointer<frmTBWiz> m_tbWiz;
     bool m_toldFolderUnwritable = false;
-    frmSCREdit* m_editor = nullptr;
-    frmLispSelector* m_lispSelector = nullptr;
-    frmFileLists* m_fileLists = nullptr;
+    QPointer<frmSCREdit> m_editor;
+    QPointer<frmLispSelector> m_lispSelector;
+    QPointer<frmFileLists> m_fileLists;
     QPointer<frmScrBrowser> m_scrBrowser;
     QPointer<frmcapture> m_capture;
-    frmDWGPreview* m_preview = nullptr;
+    QPointer<frmDWGPreview> m_preview;
     QPointer<frmDWGRevScan> m_versionScan;
     QPointer<frmQuickPick> m_quickPick;
     QPointer<frmQueueQuickPick> m_queueQuickPick;
-    frmRunMonitor* m_runMonitor = nullptr;
-    frmDirSelector* m_favouritesWindow = nullptr;
-    frmDirWideBrowser* m_wideBrowser = nullptr;
-    frmDWGFilter* m_filter = nullptr;
+    QPointer<frmRunMonitor> m_runMonitor;
+    QPointer<frmDirSelector> m_favouritesWindow;
+    QPointer<frmDirWideBrowser> m_wideBrowser;
+    QPointer<frmDWGFilter> m_filter;
 };
 
 } // namespace kestrune

@@ -74,7 +74,7 @@ MainMenus::MainMenus(QMainWindow* window, QMenu* queueMenu, QObject* parent) : Q
             action->setObjectName(QString::fromLatin1(row.name));
             if (!*row.caption)
                 continue;
-            m_actions.insert(action->objectName(), action);
+            m_actions.emplace(row.command, action);
             const MenuCommand command = row.command;
             connect(action, &QAction::triggered, this, [this, command] { emit commandTriggered(command); });
         }
@@ -87,16 +87,14 @@ MainMenus::MainMenus(QMainWindow* window, QMenu* queueMenu, QObject* parent) : Q
     }
 }
 
-QAction* MainMenus::action(const QString& name) const {
-    return m_actions.value(name);
+QAction* MainMenus::action(MenuCommand command) const {
+    const auto it = m_actions.find(command);
+    return it == m_actions.end() ? nullptr : it->second;
 }
 
-bool MainMenus::setItemEnabled(const QString& name, bool enabled) {
-    QAction* a = action(name);
-    if (!a)
-        return false;
-    a->setEnabled(enabled);
-    return true;
+void MainMenus::setItemEnabled(MenuCommand command, bool enabled) {
+    if (QAction* a = action(command))
+        a->setEnabled(enabled);
 }
 
 } // namespace kestrune

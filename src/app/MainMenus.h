@@ -1,8 +1,9 @@
 #pragma once
 
+#include "shell/MenuCommand.h"
 #include "shell/Options.h"
 
-#include <QHash>
+#include <map>
 #include <QObject>
 #include <QString>
 
@@ -11,36 +12,6 @@ class QMainWindow;
 class QMenu;
 
 namespace kestrune {
-
-/// What a main-menu item asks for. The owner of the windows carries each one out; items whose
-/// windows are not there yet ask for nothing.
-enum class MenuCommand {
-    None,
-    Exit,
-    ScriptBrowser,
-    CheckScriptSyntax,
-    OutputOther,
-    ViewBatchScript,
-    NightRun,
-    CommandCapture,
-    ResetAcadVars,
-    DWGRevScan,
-    CopyPageSetups,
-    PurgeWiz,
-    ReportLimitsWiz,
-    ReportTextWiz,
-    RepTextWiz,
-    TBWiz,
-    Options,
-    SaveSettingsNow,
-    HelpReadme,
-    HomePage,
-    OnlineFAQ,
-    OnlineForum,
-    ShowTips,
-    About,
-    RunInConsole,
-};
 
 /// One row of the menu table: the top-level menu it sits in, its object name, its caption
 /// (empty for a separator) and the command it triggers.
@@ -63,22 +34,20 @@ class MainMenus : public QObject {
     /// panel; otherwise an empty "&Queue" menu holds its place.
     MainMenus(QMainWindow* window, QMenu* queueMenu, QObject* parent = nullptr);
 
-    /// The item of that object name, or null.
-    QAction* action(const QString& name) const;
-    /// Applies states such as SetMenus() gives; false when a name is no item of the bar.
-    template <class States> bool applyStates(const States& states) {
-        bool allKnown = true;
+    /// The item of that command, or null (None is every separator's).
+    QAction* action(MenuCommand command) const;
+    /// Applies states such as SetMenus() gives.
+    template <class States> void applyStates(const States& states) {
         for (const MenuItemState& s : states)
-            allKnown = setItemEnabled(QString::fromLatin1(s.name), s.enabled) && allKnown;
-        return allKnown;
+            setItemEnabled(s.command, s.enabled);
     }
-    bool setItemEnabled(const QString& name, bool enabled);
+    void setItemEnabled(MenuCommand command, bool enabled);
 
   signals:
     void commandTriggered(kestrune::MenuCommand command);
 
   private:
-    QHash<QString, QAction*> m_actions;
+    std::map<MenuCommand, QAction*> m_actions;
 };
 
 } // namespace kestrune

@@ -11,6 +11,7 @@
 #include "queue/QueueControls.h"
 #include "queue/widgets/QueuePanel.h"
 #include "queue/widgets/SelectorPanel.h"
+#include "queue/widgets/SelectorQueueLink.h"
 #include "script/BatchCompile.h"
 #include "script/CompileRun.h"
 #include "script/ScriptSyntax.h"
@@ -133,7 +134,8 @@ void frmMain::buildClient() {
     m_tabs->addTab(m_saveAsTab, QStringLiteral("\"SAVEAS\" Options"));
     m_scriptPanel = new ScriptPanel(m_services, scriptPage, this);
 
-    m_queuePanel = new QueuePanel(m_services, m_queue, *m_selector, m_client, this);
+    m_queuePanel = new QueuePanel(m_services, m_queue, m_client, this);
+    linkSelectorToQueue(*m_selector, *m_queuePanel);
     buildMiddleColumn(m_client);
 
     const FormControls bottom = f.build(layoutRow(MainRow::BottomRow));
@@ -148,6 +150,12 @@ void frmMain::buildClient() {
             &frmMain::queueQuickPickRequested);
     connect(m_tabs, &QTabWidget::currentChanged, this, &frmMain::onTabChanged);
     connectPanels(scriptPage);
+    // The controls are found once here, so that a renamed one fails at the first start and
+    // the resize rules never look a control up by its name.
+    for (const MainControl c : kMainControls) {
+        m_placed[c] = m_client->findChild<QWidget*>(objectNameOf(c));
+        Q_ASSERT(m_placed[c]);
+    }
 }
 
 void frmMain::connectPanels(QWidget* scriptPage) {
@@ -331,8 +339,7 @@ void frmMain::clearTrialRunAndNoSave() {
 }
 
 void frmMain::applyMenuStates(bool lt) {
-    [[maybe_unused]] const bool known = m_menus->applyStates(SetMenus(lt));
-    Q_ASSERT(known);
+    m_menus->applyStates(SetMenus(lt));
 }
 
 QString frmMain::userScript() const {
@@ -470,6 +477,11 @@ void frmMain::onTabChanged(int index) {
     m_previousTab = index;
 }
 
+QWidget* frmMain::placedControl(MainControl control) const {
+    const auto it = m_placed.find(control);
+    return it == m_placed.end() ? nullptr : it->second;
+}
+
 QSize frmMain::clientSize() const {
     // Worked out from the window rather than read from the central widget: a hidden window's
     // layout has not placed it yet, and the rules run before the window is first shown.
@@ -501,7 +513,7 @@ void frmMain::applyResizeRules() {
             continue;
         }
         for (const ControlPlacement& p : decision.placements) {
-            if (auto* w = m_client->findChild<QWidget*>(p.name))
+            if (QWidget* w = placedControl(p.control))
                 setTwipsGeometry(w, p.twips.x(), p.twips.y(), p.twips.width(), p.twips.height());
         }
         break;

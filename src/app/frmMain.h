@@ -3,6 +3,7 @@
 #include "actions/ActionFace.h"
 #include "actions/ActionInputs.h"
 #include "settings/AppServices.h"
+#include "shell/MainWindowLayout.h"
 #include "shell/Options.h"
 #include "settings/Settings.h"
 #include "settings/SettingsIO.h"
@@ -14,6 +15,7 @@
 #include "queue/SelectorMove.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <QLocale>
 #include <QMainWindow>
@@ -98,6 +100,8 @@ class frmMain : public QMainWindow {
     void setScriptLocale(const QLocale& locale);
     /// The resize rules, also run on every change of tab.
     void applyResizeRules();
+    /// A control the resize rules move.
+    QWidget* placedControl(MainControl control) const;
 
     /// The Totals button's caption and the number it shows.
     QString totalsCaption() const;
@@ -188,6 +192,7 @@ class frmMain : public QMainWindow {
     Favourites& m_favourites;
 
     QWidget* m_client = nullptr;
+    std::map<MainControl, QWidget*> m_placed;
     SelectorPanel* m_selector = nullptr;
     QueuePanel* m_queuePanel = nullptr;
     ScriptPanel* m_scriptPanel = nullptr;

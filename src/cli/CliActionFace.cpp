@@ -1,5 +1,6 @@
 #include "CliActionFace.h"
 
+#include "actions/CompileAction.h"
 #include "platform/NameCheck.h"
 #include "script/BatchCompile.h"
 #include "settings/SettingsIO.h"
@@ -17,6 +18,18 @@ QStringList CliActionFace::reviewQueueProblems(const QStringList& drawings, cons
     for (const QString& path : problems)
         m_ctx.err << "  " << printableName(path) << "\n";
     return drawings;
+}
+
+QStringList CliActionFace::reviewReadOnlyDrawings(const QStringList& drawings,
+                                                  const QList<ReadOnlyDrawing>& found) {
+    m_ctx.err << "kestrune-cli " << m_command
+              << (m_leaveOutReadOnly ? ": these queued drawings would open read-only; they are left out of the "
+                                       "script (--skip-read-only):\n"
+                                     : ": warning: these queued drawings would open read-only, and their save "
+                                       "would stop the batch (--skip-read-only leaves them out):\n");
+    for (const ReadOnlyDrawing& d : found)
+        m_ctx.err << "  " << printableName(describeReadOnlyDrawing(d)) << "\n";
+    return m_leaveOutReadOnly ? leaveOutReadOnly(drawings, found) : drawings;
 }
 
 void CliActionFace::settingNeeded(NeededSetting setting) {
@@ -47,6 +60,9 @@ void CliActionFace::reportEnd(const ActionOutcome& outcome) {
     case ActionStatus::EmptyScript:
         m_ctx.err << prefix << refusalText(outcome.status)
                   << " Set it with 'kestrune-cli script set FILE'.\n";
+        break;
+    case ActionStatus::AllLeftOut:
+        m_ctx.err << prefix << refusalText(outcome.status) << "\n";
         break;
     case ActionStatus::NotPlanned:
         m_ctx.err << prefix << outcome.reason << "\n";

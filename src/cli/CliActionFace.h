@@ -22,7 +22,10 @@ class CliActionFace final : public IActionFace {
     CliActionFace(CliContext& ctx, const Settings& settings, QString command, bool outputGiven = false);
 
     QStringList reviewQueueProblems(const QStringList& drawings, const QStringList& problems) override;
+    QStringList reviewReadOnlyDrawings(const QStringList& drawings, const QList<ReadOnlyDrawing>& found) override;
     void settingNeeded(NeededSetting setting) override;
+    /// --skip-read-only: drawings that would open read-only are left out, not only listed.
+    void setLeaveOutReadOnly(bool on) { m_leaveOutReadOnly = on; }
     void compiled(const CompileReport& report) override;
 
     /// After the action: the refusal or the reason it did not go on, then what to set, on
@@ -34,6 +37,7 @@ class CliActionFace final : public IActionFace {
     const Settings& m_settings;
     QString m_command;
     bool m_outputGiven;
+    bool m_leaveOutReadOnly = false;
     QList<NeededSetting> m_needed;
 };
 

@@ -11,21 +11,23 @@ namespace kestrune::cli {
 namespace {
 
 const char* const kCompileUsage =
-    "Usage: kestrune-cli compile [--output PATH]\n"
+    "Usage: kestrune-cli compile [--output PATH] [--skip-read-only]\n"
     "Writes the batch script for the stored queue and user script, as \"Create Batch Script\"\n"
     "does in Kestrune: syntax warnings, the queue check when VerifyFiles is 1 (problem files\n"
     "are listed, none removed), the script written whole, the Totals counter increased unless\n"
     "Trial Run is set. Prints the path of the script written. Syntax warnings are printed on\n"
     "standard error and never stop the compile. An empty queue or an empty user script is\n"
-    "refused: nothing is written.\n\n"
-    "  --output PATH  write to PATH instead of the stored script location\n\n"
+    "refused: nothing is written. Drawings the CAD program would open read-only (read-only file\n"
+    "or folder, or open elsewhere) are listed when the script saves them in place.\n\n"
+    "  --output PATH     write to PATH instead of the stored script location\n"
+    "  --skip-read-only  leave the drawings that would open read-only out of the script\n\n"
     "Exit status: 0 written, 1 not written (the reason on standard error), 2 usage error.\n";
 
 } // namespace
 
 int runCompile(CliContext& ctx, const QStringList& args) {
     CommandArguments line(ctx, QStringLiteral("compile"), kCompileUsage);
-    line.option(QStringLiteral("output"), QStringLiteral("PATH"));
+    line.option(QStringLiteral("output"), QStringLiteral("PATH")).option(QStringLiteral("skip-read-only"));
     if (const auto status = line.parse(args))
         return *status;
     if (!line.arguments().isEmpty())
@@ -45,6 +47,7 @@ int runCompile(CliContext& ctx, const QStringList& args) {
     if (output)
         target.path = output->isEmpty() ? *output : QFileInfo(*output).absoluteFilePath();
     CliActionFace face(ctx, inputs.settings, QStringLiteral("compile"), output.has_value());
+    face.setLeaveOutReadOnly(line.isSet(QStringLiteral("skip-read-only")));
     CliServices services;
     const ActionOutcome outcome = compileQueue(inputs, services.of(ctx), face, target);
     face.reportEnd(outcome);

@@ -11,15 +11,17 @@ namespace kestrune::cli {
 namespace {
 
 const char* const kRunUsage =
-    "Usage: kestrune-cli run\n"
-    "       kestrune-cli run --sessions N\n"
+    "Usage: kestrune-cli run [--skip-read-only]\n"
+    "       kestrune-cli run --sessions N [--skip-read-only]\n"
     "Writes the batch script as 'kestrune-cli compile' does and starts AutoCAD on it, as\n"
     "\"Create && RUN Batch Script\" does in Kestrune: the AutoCAD executable of the settings\n"
     "(Paths AutoCADEXE) must be an executable file, and it is started directly (never through a\n"
     "shell) with the stored switches, then /b and the script. For schedulers such as cron or a\n"
     "systemd timer; the program returns once AutoCAD has been started. Syntax warnings are\n"
     "printed on standard error and never stop the run. An empty queue or an empty user script\n"
-    "is refused: nothing is written and AutoCAD is not started.\n\n"
+    "is refused: nothing is written and AutoCAD is not started. Drawings AutoCAD would open\n"
+    "read-only are listed when the script saves them in place.\n\n"
+    "  --skip-read-only  leave the drawings that would open read-only out of the script\n"
     "  --sessions N  deals the queue into N whole batch scripts beside the configured one\n"
     "                (kestrune-1.scr, kestrune-2.scr, ... for kestrune.scr), $COUNTER$ counting\n"
     "                on across them in queue order, and starts one AutoCAD per script; N is 1\n"
@@ -49,11 +51,13 @@ int runRun(CliContext& ctx, const QStringList& args) {
         .option(QStringLiteral("jobs"), QStringLiteral("N"))
         .option(QStringLiteral("timeout"), QStringLiteral("S"))
         .option(QStringLiteral("print-commands"));
-    line.option(QStringLiteral("sessions"), QStringLiteral("N"));
+    line.option(QStringLiteral("sessions"), QStringLiteral("N")).option(QStringLiteral("skip-read-only"));
     if (const auto status = line.parse(args))
         return *status;
     if (!line.arguments().isEmpty())
         return line.usageError(QStringLiteral("unexpected argument '%1'").arg(line.arguments().first()));
+    if (line.isSet(QStringLiteral("console")) && line.isSet(QStringLiteral("skip-read-only")))
+        return line.usageError(QStringLiteral("--skip-read-only does not go with --console"));
     if (line.isSet(QStringLiteral("console")))
         return runConsoleRun(ctx, line);
     for (const char* consoleOnly : {"jobs", "timeout", "print-commands"})
@@ -78,6 +82,7 @@ int runRun(CliContext& ctx, const QStringList& args) {
         inputs.settings.setNumber(Key::Sessions, qint16(*sessions));
 
     CliActionFace face(ctx, inputs.settings, QStringLiteral("run"));
+    face.setLeaveOutReadOnly(line.isSet(QStringLiteral("skip-read-only")));
     CliServices services;
     const ActionOutcome outcome = createAndRun(inputs, services.of(ctx), face, ctx.env.style);
     face.reportEnd(outcome);
@@ -90,6 +95,7 @@ int runRun(CliContext& ctx, const QStringList& args) {
         return kPartly;
     case ActionStatus::EmptyQueue:
     case ActionStatus::EmptyScript:
+    case ActionStatus::AllLeftOut:
     case ActionStatus::CompileFailed:
     case ActionStatus::NoExecutable:
     case ActionStatus::InvalidExecutable:

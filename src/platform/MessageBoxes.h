@@ -21,9 +21,11 @@ constexpr MsgAnswer firstButtonOf(MsgButtons buttons) {
         return MsgAnswer::Retry;
     case MsgButtons::AbortRetryIgnore:
         return MsgAnswer::Abort;
-    default:
-        return MsgAnswer::Ok;
+    case MsgButtons::Ok:
+    case MsgButtons::OkCancel:
+        break;
     }
+    return MsgAnswer::Ok;
 }
 
 struct MessageBoxRequest {

@@ -84,11 +84,7 @@ QStringList VerifyQueueFiles(const QStringList& entries, const IFileAccessProbe&
 namespace {
 
 bool writableByUser(const QString& path) {
-#ifdef Q_OS_UNIX
-    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
-#else
-    return QFileInfo(path).isWritable();
-#endif
+    return mayWrite(path).value_or(false);
 }
 
 // The lock files of a folder by their lower-cased names, listed once per folder.

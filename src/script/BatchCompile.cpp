@@ -171,7 +171,10 @@ CompileOutcome writeBatchScript(const QString& path, const CompileInputs& inputs
             return failed(path, CompileStatus::BadPath);
         case FileError::AccessDenied:
             return failed(path, QFileInfo::exists(path) ? CompileStatus::ReadOnly : CompileStatus::BadPath);
-        default:
+        case FileError::None:
+        case FileError::NotRegular:
+        case FileError::TooLarge:
+        case FileError::Other:
             return failed(path, CompileStatus::WriteFailed,
                           QStringLiteral("Kestrune could not write the batch script\r\n%1\r\n%2\r\n%3")
                               .arg(path, written.detail, kPreviousKept));

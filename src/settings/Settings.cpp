@@ -24,9 +24,13 @@ QString Settings::storeText(Key key) const {
         return text(key);
     case SettingType::Bool:
         return boolean(key) ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return QString::number(number(key));
+    case SettingType::Int:
+    case SettingType::Flag:
+    case SettingType::Option:
+    case SettingType::Twips:
+        break;
     }
+    return QString::number(number(key));
 }
 
 bool Settings::assignStoreText(Key key, const QString& stored) {
@@ -41,13 +45,16 @@ bool Settings::assignStoreText(Key key, const QString& stored) {
         setBoolean(key, *b);
         return true;
     }
-    default: {
-        // A number outside 16 bits is treated like text that is no number: reported, and
-        // the field keeps what it had.
-        const auto n = parseWholeNumber(stored);
-        return n && setNumberChecked(key, *n);
+    case SettingType::Int:
+    case SettingType::Flag:
+    case SettingType::Option:
+    case SettingType::Twips:
+        break;
     }
-    }
+    // A number outside 16 bits is treated like text that is no number: reported, and the
+    // field keeps what it had.
+    const auto n = parseWholeNumber(stored);
+    return n && setNumberChecked(key, *n);
 }
 
 } // namespace kestrune

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <QRect>
 #include <QString>
@@ -32,10 +33,32 @@ struct MainWindowMetrics {
     int clientHeight = 0;
 };
 
-/// Where one control goes, in twips relative to its parent (Frame2 for the selector's
-/// file view and its two buttons, the client area otherwise).
+/// The controls the resize rules move. The selector's file view and its two buttons sit in
+/// the selector frame; the others in the client area.
+enum class MainControl {
+    QueueList,
+    SelectorFrame,
+    FileView,
+    ExplorerButton,
+    QuickPick,
+    Compile,
+    CreateAndRun,
+    QueueQuickPick,
+    TotalsLabel,
+    ResetCounter,
+};
+inline constexpr std::array kMainControls = {
+    MainControl::QueueList,  MainControl::SelectorFrame, MainControl::FileView,
+    MainControl::ExplorerButton, MainControl::QuickPick, MainControl::Compile,
+    MainControl::CreateAndRun, MainControl::QueueQuickPick, MainControl::TotalsLabel,
+    MainControl::ResetCounter};
+
+/// The object name the window gives the control.
+QString objectNameOf(MainControl control);
+
+/// Where one control goes, in twips relative to its parent.
 struct ControlPlacement {
-    QString name;
+    MainControl control;
     QRect twips;
 };
 

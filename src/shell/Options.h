@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/MenuCommand.h"
+
 #include "platform/PathStyle.h"
 #include "platform/SettingsStore.h"
 #include "settings/Settings.h"
@@ -102,12 +104,12 @@ bool IsProgramChoice(const QString& fileName, bool executable, PathStyle style =
 /// The files of a folder the program pickers list, sorted without regard to case.
 QStringList ProgramFilesIn(const QString& folder, PathStyle style = hostPathStyle());
 
-/// Object names of the four "(Requires Lisp)" items of the "&Tools" menu.
-constexpr std::array<const char*, 4> kLispMenuItems = {"mnuReportLimitsWiz", "mnuReportTextWiz",
-                                                       "mnuRepTextWiz", "mnuTBWiz"};
-/// One menu item's enabled state, by the item's object name.
+/// The four "(Requires Lisp)" items of the "&Tools" menu.
+constexpr std::array<MenuCommand, 4> kLispMenuItems = {MenuCommand::ReportLimitsWiz, MenuCommand::ReportTextWiz,
+                                                       MenuCommand::RepTextWiz, MenuCommand::TBWiz};
+/// One menu item's enabled state, by the item's command.
 struct MenuItemState {
-    const char* name;
+    MenuCommand command;
     bool enabled;
 };
 /// `SetMenus`: the four Lisp items are enabled unless LT is on. The window applies the states.

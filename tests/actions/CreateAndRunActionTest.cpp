@@ -3,6 +3,7 @@
 
 #include "actions/CompileAction.h"
 #include "actions/CreateAndRunAction.h"
+#include "script/BatchCompile.h"
 #include "script/Starters.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProgramStarter.h"
@@ -120,7 +121,60 @@ TEST_F(ActionTest, TheQueueCheckMayTakeDrawingsOutAndTakingAllOfThemRefuses) {
 
     QFile::remove(script);
     face.review = [](const QStringList&, const QStringList&) { return QStringList(); };
-    EXPECT_EQ(compileQueue(inputs, services(), face).status, ActionStatus::EmptyQueue);
+    EXPECT_EQ(compileQueue(inputs, services(), face).status, ActionStatus::AllLeftOut);
+    EXPECT_FALSE(QFile::exists(script));
+}
+
+// A drawing open elsewhere (its lock file beside it) opens read-only, and its QSAVE would
+// become a question that eats the next lines of the batch. The lock file shows it for any
+// user, root included.
+TEST_F(ActionTest, DrawingsThatWouldOpenReadOnlyAreShownAndLeftOutOnlyWhenTheFaceSaysSo) {
+    const QString open = dir.filePath(QStringLiteral("OPEN.dwg"));
+    const QString free = dir.filePath(QStringLiteral("FREE.dwg"));
+    writeBytes(open, "AC1015");
+    writeBytes(free, "AC1015");
+    writeBytes(dir.filePath(QStringLiteral("OPEN.DWL")), "bob\r\n");
+    inputs.drawings = {open, free, open};
+
+    struct Case {
+        const char* name;
+        SaveMode mode;
+        bool leaveOut;
+        bool originalFolder;
+        const char* event; // the face's event, or none when the check does not run
+        int written;
+    };
+    const Case cases[] = {
+        {"QSAVE, kept", SaveMode::QSave, false, true, "read-only 2", 3},
+        {"QSAVE, left out", SaveMode::QSave, true, true, "read-only 2", 1},
+        {"SAVEAS in place, left out", SaveMode::SaveAs, true, true, "read-only 2", 1},
+        {"SAVEAS to another folder, not checked", SaveMode::SaveAs, true, false, nullptr, 3},
+        {"trial run, not checked", SaveMode::Trial, true, true, nullptr, 3},
+        {"no save, not checked", SaveMode::NoSave, true, true, nullptr, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        inputs.settings.setNumber(Key::SAVEAS, c.mode == SaveMode::SaveAs ? 1 : 0);
+        inputs.settings.setNumber(Key::TrialRun, c.mode == SaveMode::Trial ? 1 : 0);
+        inputs.settings.setNumber(Key::NoQSAVE, c.mode == SaveMode::NoSave ? 1 : 0);
+        inputs.settings.setNumber(Key::SaveAsOriginalLocation, c.originalFolder ? -1 : 0);
+        inputs.settings.setText(Key::DWGOutFolder, outDir);
+        ASSERT_EQ(saveModeOf(inputs.settings), c.mode);
+        face.events.clear();
+        face.leaveOutReadOnly = c.leaveOut;
+        ASSERT_TRUE(compileQueue(inputs, services(), face).done());
+        EXPECT_EQ(face.events.contains(QStringLiteral("read-only 2")), c.event != nullptr);
+        EXPECT_EQ(face.reports.last().drawings, c.written);
+        EXPECT_EQ(readBytes(script).contains("OPEN.dwg"), c.written == 3);
+        EXPECT_TRUE(readBytes(script).contains("FREE.dwg"));
+    }
+
+    inputs.drawings = {open};
+    inputs.settings.setNumber(Key::SAVEAS, 0);
+    inputs.settings.setNumber(Key::TrialRun, 0);
+    inputs.settings.setNumber(Key::NoQSAVE, 0);
+    QFile::remove(script);
+    EXPECT_EQ(compileQueue(inputs, services(), face).status, ActionStatus::AllLeftOut);
     EXPECT_FALSE(QFile::exists(script));
 }
 

@@ -151,15 +151,48 @@ TEST_F(RunCliTest, NothingStartedGivesStatusOneWithTheReason) {
 TEST_F(RunCliTest, HelpAndUsageErrors) {
     const CliRun help = cli.run({QStringLiteral("run"), QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.startsWith("Usage: kestrune-cli run\n")) << help.out.constData();
+    EXPECT_TRUE(help.out.startsWith("Usage: kestrune-cli run [--skip-read-only]\n")) << help.out.constData();
     EXPECT_TRUE(help.out.contains("Exit status: 0 AutoCAD started, 1 not started")) << help.out.constData();
 
     for (const QStringList& args : {QStringList{"run", "extra"}, QStringList{"run", "--output", "x"}}) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         const CliRun r = cli.run(args);
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_TRUE(r.err.contains("Usage: kestrune-cli run\n")) << r.err.constData();
+        EXPECT_TRUE(r.err.contains("Usage: kestrune-cli run [--skip-read-only]\n")) << r.err.constData();
     }
+}
+
+// A drawing open elsewhere (its lock file beside it) is named on standard error by compile
+// and run; --skip-read-only leaves it out of the script, never out of the queue.
+TEST_F(RunCliTest, DrawingsThatWouldOpenReadOnlyAreListedAndLeftOutOnRequest) {
+    writeBytes(cli.tempPath(QStringLiteral("DWG/A-101.dwl")), "bob\r\n");
+    const QByteArray open = drawings.first().toUtf8();
+    const QByteArray other = drawings.last().toUtf8();
+    qputenv("KESTRUNE_FAKE_ACAD_RECORD", record("read-only").toLocal8Bit());
+    const struct {
+        QStringList command;
+        bool leftOut;
+    } cases[] = {
+        {{QStringLiteral("compile")}, false},
+        {{QStringLiteral("compile"), QStringLiteral("--skip-read-only")}, true},
+        {{QStringLiteral("run"), QStringLiteral("--skip-read-only")}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.join(u' ').toStdString());
+        QFile::remove(scriptPath);
+        const CliRun r = cli.run(c.command);
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_TRUE(r.err.contains("would open read-only")) << r.err.constData();
+        EXPECT_TRUE(r.err.contains(open + " is open elsewhere by bob")) << r.err.constData();
+        EXPECT_FALSE(r.err.contains(other)) << r.err.constData();
+        const QByteArray written = readBytes(scriptPath);
+        EXPECT_EQ(written.contains("A-101"), !c.leftOut);
+        EXPECT_TRUE(written.contains("b 2"));
+    }
+    EXPECT_EQ(readBytes(cli.files().queue), queueFileBytes(drawings));
+
+    const CliRun console = cli.run({QStringLiteral("run"), QStringLiteral("--console"), QStringLiteral("--skip-read-only")});
+    EXPECT_EQ(console.exitCode, 2);
 }
 
 // The window disables both buttons then; every command that compiles or runs refuses the

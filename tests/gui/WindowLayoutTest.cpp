@@ -185,10 +185,11 @@ void expectWholeAndApart(QWidget* window, const char* name, const std::string& s
     for (QWidget* w : controls) {
         const QWidget* parent = w->parentWidget();
         // A tab page is placed by its tab strip, not by the window.
-        if (parent && parent != window && !qobject_cast<const QTabWidget*>(parent))
+        if (parent && parent != window && !qobject_cast<const QTabWidget*>(parent)) {
             EXPECT_TRUE(parent->rect().contains(w->geometry()))
                 << name << state << ": " << nameOf(w) << " at " << describe(w->geometry()) << " outside "
                 << nameOf(parent) << " " << describe(parent->rect());
+        }
         EXPECT_TRUE(window->rect().contains(inWindow(w, window)))
             << name << state << ": " << nameOf(w) << " at " << describe(inWindow(w, window))
             << " outside the window " << describe(window->rect());

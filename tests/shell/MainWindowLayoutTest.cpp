@@ -74,7 +74,7 @@ TEST(ResizeRules, TallWindowsKeepThePlacedControlsInsideAndApart) {
             ASSERT_FALSE(d.placements.empty()) << size;
             std::map<QString, QRect> placed;
             for (const ControlPlacement& p : d.placements)
-                placed[p.name] = p.twips;
+                placed[objectNameOf(p.control)] = p.twips;
             ASSERT_TRUE(placed.count(QStringLiteral("Frame2"))) << size;
             const QRect client(0, 0, width, height - menuBar);
             const QRect frame(QPoint(0, 0), placed[QStringLiteral("Frame2")].size());
@@ -84,9 +84,10 @@ TEST(ResizeRules, TallWindowsKeepThePlacedControlsInsideAndApart) {
                     << size << " " << name.toStdString();
                 for (const auto& [other, otherRect] : placed) {
                     if (name < other && inFrame.contains(name) == inFrame.contains(other) &&
-                        !designedOverlap(name, other))
+                        !designedOverlap(name, other)) {
                         EXPECT_FALSE(rect.intersects(otherRect))
                             << size << " " << name.toStdString() << " " << other.toStdString();
+                    }
                 }
             }
         }

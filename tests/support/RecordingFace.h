@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actions/ActionFace.h"
+#include "actions/CompileAction.h"
 
 #include <functional>
 #include <QStringList>
@@ -9,12 +10,17 @@ namespace kestrune::test {
 
 /// The face of an action as a list of what it was asked, in order: "review <n>",
 /// "setting <n>" (the NeededSetting's number), "compiled <kind> <drawings> <totals>",
-/// "busy on" / "busy off". The queue check keeps every drawing unless `review` is set.
+/// "busy on" / "busy off", "read-only <n>" (kept unless `leaveOutReadOnly`). The queue check keeps every drawing unless `review` is set.
 class RecordingFace final : public kestrune::IActionFace {
   public:
     QStringList reviewQueueProblems(const QStringList& drawings, const QStringList& problems) override {
         events << QStringLiteral("review %1").arg(problems.size());
         return review ? review(drawings, problems) : drawings;
+    }
+    QStringList reviewReadOnlyDrawings(const QStringList& drawings,
+                                       const QList<kestrune::ReadOnlyDrawing>& found) override {
+        events << QStringLiteral("read-only %1").arg(found.size());
+        return leaveOutReadOnly ? kestrune::leaveOutReadOnly(drawings, found) : drawings;
     }
     void settingNeeded(kestrune::NeededSetting setting) override {
         events << QStringLiteral("setting %1").arg(int(setting));
@@ -28,6 +34,7 @@ class RecordingFace final : public kestrune::IActionFace {
     QStringList events;
     QList<kestrune::CompileReport> reports;
     std::function<QStringList(const QStringList&, const QStringList&)> review;
+    bool leaveOutReadOnly = false;
 };
 
 } // namespace kestrune::test

@@ -14,7 +14,6 @@
 #include "queue/QueueDrop.h"
 #include "queue/SkippedNamesMessage.h"
 #include "queue/widgets/frmFileErrorReport.h"
-#include "queue/widgets/SelectorPanel.h"
 
 #include <algorithm>
 #include <QAction>
@@ -46,9 +45,8 @@ const char* const kStartDisabled[] = {
 
 } // namespace
 
-QueuePanel::QueuePanel(AppServices& services, DrawingQueue& model, SelectorPanel& selector, QWidget* host,
-                       QObject* parent)
-    : QObject(parent), m_services(services), m_model(model), m_selector(selector), m_host(host) {
+QueuePanel::QueuePanel(AppServices& services, DrawingQueue& model, QWidget* host, QObject* parent)
+    : QObject(parent), m_services(services), m_model(model), m_host(host) {
     setObjectName(QStringLiteral("QueuePanel"));
     buildControls(host);
     buildMenus();
@@ -57,17 +55,23 @@ QueuePanel::QueuePanel(AppServices& services, DrawingQueue& model, SelectorPanel
     // The buttons are no menu items: disabled here, or the menu look-up would skip them.
     for (QPushButton* button : {m_addDwg, m_removeAll, m_removeDwg})
         button->setEnabled(false);
-    if (m_selector.filesInView().isEmpty())
-        m_addAll->setEnabled(false);
+    m_addAll->setEnabled(false);
+}
 
-    connect(&m_selector, &SelectorPanel::directoryChanged, this, &QueuePanel::refreshQueueControls);
-    connect(&m_selector, &SelectorPanel::dropHandled, this, &QueuePanel::refreshQueueControls);
-    connect(&m_selector, &SelectorPanel::addSelectedRequested, this, &QueuePanel::addSelected);
+void QueuePanel::setSelectorFacts(const QString& directory, const QString& pattern, int filesInView,
+                                  bool patternChanged) {
+    m_selectorDirectory = directory;
+    m_selectorPattern = pattern;
+    m_filesInView = filesInView;
     // A typed pattern enables "Add All" only from two files on; RefreshQueueControls from one.
-    connect(&m_selector, &SelectorPanel::patternChanged, this,
-            [this] { m_addAll->setEnabled(m_selector.filesInView().size() > 1); });
-    connect(&m_selector, &SelectorPanel::fileSelectionChanged, this,
-            [this](int count) { m_addDwg->setEnabled(count > 0); });
+    if (patternChanged)
+        m_addAll->setEnabled(filesInView > 1);
+    else
+        refreshQueueControls();
+}
+
+void QueuePanel::setSelectorSelection(int count) {
+    m_addDwg->setEnabled(count > 0);
 }
 
 QueuePanel::~QueuePanel() = default;
@@ -95,9 +99,9 @@ void QueuePanel::buildControls(QWidget* host) {
     m_removeAll = c.at<QPushButton>("cmdRemoveAllDwg");
     m_fileList = c.at<QPushButton>("cmdFileList");
 
-    connect(m_addAll, &QPushButton::clicked, this, &QueuePanel::addAll);
+    connect(m_addAll, &QPushButton::clicked, this, [this] { emit addFilesRequested(false); });
     connect(m_addAllSub, &QPushButton::clicked, this, &QueuePanel::addAllRecursive);
-    connect(m_addDwg, &QPushButton::clicked, this, &QueuePanel::addSelected);
+    connect(m_addDwg, &QPushButton::clicked, this, [this] { emit addFilesRequested(true); });
     connect(m_removeDwg, &QPushButton::clicked, this, &QueuePanel::removeSelected);
     connect(m_removeAll, &QPushButton::clicked, this, &QueuePanel::clearAll);
     connect(m_fileList, &QPushButton::clicked, this, &QueuePanel::fileListsRequested);
@@ -274,7 +278,26 @@ bool QueuePanel::apply(const ControlState& state) {
     case QueueControl::cmdAddDwg:
         button = m_addDwg;
         break;
-    default:
+    // The rest are menu items.
+    case QueueControl::mnuSelected:
+    case QueueControl::mnuGotoDir:
+    case QueueControl::mnuOpenDirInExplorer:
+    case QueueControl::mnuCopySelectedtoClip:
+    case QueueControl::mnuVerifyFilesInQueue:
+    case QueueControl::mnuVerifyFiles2:
+    case QueueControl::mnuRemoveDuplicates:
+    case QueueControl::mnuRemoveDuplicates2:
+    case QueueControl::mnuSort:
+    case QueueControl::mnuSort2:
+    case QueueControl::mnuCase:
+    case QueueControl::mnuFont:
+    case QueueControl::mnuReverseOrder:
+    case QueueControl::mnuQueueUpperCase:
+    case QueueControl::mnuQueueLowerCase:
+    case QueueControl::mnuFileSystemChecks:
+    case QueueControl::mnuCopyListtoClip:
+    case QueueControl::mnuCopyWithExt:
+    case QueueControl::mnuCopyWOExtension:
         break;
     }
     if (button) {
@@ -298,7 +321,7 @@ void QueuePanel::refreshQueueControls() {
     QueueControlInputs in;
     in.selectedCount = m_model.SelectedCount();
     in.entryCount = m_model.Count();
-    in.filesInView = int(m_selector.filesInView().size());
+    in.filesInView = m_filesInView;
     in.userScriptEmpty = userScriptEmpty();
     for (const ControlState& state : RefreshQueueControls(in)) {
         [[maybe_unused]] const bool known = apply(state);
@@ -306,27 +329,19 @@ void QueuePanel::refreshQueueControls() {
     }
 }
 
-void QueuePanel::addFromSelector(bool onlySelected) {
+void QueuePanel::addFiles(const QString& folder, const QStringList& names) {
     {
         BusyPointer busy;
-        const QString dir = m_selector.fileViewDirectory();
         QStringList paths;
-        for (const QString& name : onlySelected ? m_selector.selectedFilesInView() : m_selector.filesInView())
-            paths.append(dir + name);
+        for (const QString& name : names)
+            paths.append(folder + name);
         m_model.AppendMany(paths);
         if (!userScriptEmpty())
             emit compileButtonsEnabled(true);
         refreshQueueControls();
     }
     emit queueChanged();
-    emit filesAddedFrom(m_selector.currentDirectory());
-}
-
-void QueuePanel::addSelected() {
-    addFromSelector(true);
-}
-void QueuePanel::addAll() {
-    addFromSelector(false);
+    emit filesAddedFrom(m_selectorDirectory);
 }
 
 void QueuePanel::addAllRecursive() {
@@ -342,7 +357,7 @@ void QueuePanel::addAllRecursive() {
         WalkCallbacks callbacks;
         callbacks.enteringDirectory = [](const QString&) { QCoreApplication::processEvents(); };
         callbacks.skipped = [&skipped](const QString& path) { skipped.append(path); };
-        added = AddFilesRecursive(m_selector.currentDirectory(), m_selector.pattern(), m_model, callbacks);
+        added = AddFilesRecursive(m_selectorDirectory, m_selectorPattern, m_model, callbacks);
     }
     m_addAllSub->setEnabled(true);
     m_walking = false;
@@ -489,11 +504,12 @@ void QueuePanel::gotoDir() {
     const int focus = m_model.Focus();
     if (focus < 0)
         return;
-    const QString dir = DirectoryOf(m_model.Entry(focus));
-    if (!m_selector.setCurrentDirectory(dir))
-        m_services.boxes.ok(
-            kAppTitle,
-            QStringLiteral("Error 76 (Path not found) in procedure mnuGotoDir_Click of Form frmMain"));
+    emit selectorDirectoryRequested(DirectoryOf(m_model.Entry(focus)));
+}
+
+void QueuePanel::reportDirectoryNotFound() {
+    m_services.boxes.ok(kAppTitle,
+                        QStringLiteral("Error 76 (Path not found) in procedure mnuGotoDir_Click of Form frmMain"));
 }
 
 void QueuePanel::openDirInExplorer() {
@@ -563,8 +579,8 @@ void QueuePanel::dropPaths(const QStringList& paths) {
     if (paths.isEmpty())
         return;
     DropPatterns patterns;
-    patterns.filter = m_selector.pattern();
-    patterns.dwgPattern = m_selector.pattern();
+    patterns.filter = m_selectorPattern;
+    patterns.dwgPattern = m_selectorPattern;
     QStringList skipped;
     WalkCallbacks callbacks;
     callbacks.enteringDirectory = [](const QString&) { QCoreApplication::processEvents(); };

@@ -19,7 +19,6 @@ class QWidget;
 namespace kestrune {
 
 class DrawingQueue;
-class SelectorPanel;
 class frmFileErrorReport;
 
 /// The queue list `List1` over the drawing queue model, the middle-column buttons that fill and
@@ -30,8 +29,7 @@ class QueuePanel : public QObject {
     /// Creates List1 and the buttons cmdAddAll, cmdAddAllSub, cmdAddDwg, cmdRemoveDwg,
     /// cmdRemoveAllDwg and cmdFileList on host at their designed places. The model and the
     /// selector must outlive the panel.
-    QueuePanel(AppServices& services, DrawingQueue& model, SelectorPanel& selector, QWidget* host,
-               QObject* parent = nullptr);
+    QueuePanel(AppServices& services, DrawingQueue& model, QWidget* host, QObject* parent = nullptr);
     ~QueuePanel() override;
 
     /// The queue and its buttons on the main window (QueuePanelLayout.cpp).
@@ -79,11 +77,22 @@ class QueuePanel : public QObject {
     /// After a compile: "<-- Remove" and the "Selected" copies wait for a new selection.
     void clearSelectionControls();
 
+    /// What the panel knows of the file selector beside it, told on every change there:
+    /// the folder "Add All (Sub)" walks, the pattern of the walk and of drops, and how many
+    /// files the selector's view lists. A changed pattern enables "Add All" only from two
+    /// files on; any other change runs RefreshQueueControls.
+    void setSelectorFacts(const QString& directory, const QString& pattern, int filesInView,
+                          bool patternChanged = false);
+    /// How many files are selected in the selector's view ("Add -->" follows).
+    void setSelectorSelection(int count);
+    /// Appends `names` of `folder` (the selector's view) in one step.
+    void addFiles(const QString& folder, const QStringList& names);
+    /// "Go to Directory" found no such folder in the selector.
+    void reportDirectoryNotFound();
+
   public slots:
     /// Applies the enabled states of the queue-dependent controls.
     void refreshQueueControls();
-    void addSelected();
-    void addAll();
     void addAllRecursive();
     void removeSelected();
     void clearAll();
@@ -103,6 +112,10 @@ class QueuePanel : public QObject {
     void dropPaths(const QStringList& paths);
 
   signals:
+    /// "Add -->" (only the files selected in the selector) or "Add All" (every file it lists).
+    void addFilesRequested(bool onlySelected);
+    /// "Go to Directory": the selector should show `dir`.
+    void selectorDirectoryRequested(const QString& dir);
     /// Entries were added, removed or reordered.
     void queueChanged();
     /// The compile-button rule applied: enable or disable "&Create Batch Script" and
@@ -125,7 +138,6 @@ class QueuePanel : public QObject {
     void buildMenus();
     QAction* makeAction(const char* name, const QString& caption, QObject* menuParent);
     void setEnabledByName(const QString& name, bool enabled);
-    void addFromSelector(bool onlySelected);
     void copyEntries(bool selectedOnly, int form);
     void onListClicked();
     void onSelectionChanged();
@@ -135,7 +147,9 @@ class QueuePanel : public QObject {
 
     AppServices& m_services;
     DrawingQueue& m_model;
-    SelectorPanel& m_selector;
+    QString m_selectorDirectory;
+    QString m_selectorPattern;
+    int m_filesInView = 0;
     QListView* m_list = nullptr;
     QPushButton* m_addAll = nullptr;
     QPushButton* m_addAllSub = nullptr;

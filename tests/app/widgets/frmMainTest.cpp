@@ -7,6 +7,7 @@
 #include "script/widgets/SettingsTab.h"
 #include "support/SaveOrder.h"
 
+#include <set>
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QCheckBox>
@@ -329,6 +330,14 @@ TEST(frmMainResize, NormalWindowSpringsBackAndStretchesOnlyTheQueueSideways) {
     const int clientH = twipsOf(w->centralWidget()->height());
     EXPECT_EQ(compile->geometry(), twipsRect(4500, clientH - 650, 2500, 547));
     EXPECT_EQ(control<QWidget>(w, "cmdResetCounter")->geometry(), twipsRect(2914, clientH - 385, 1050, 320));
+    // Every control the rules move is one of the window's own, and each a different one.
+    std::set<QWidget*> seen;
+    for (const MainControl c : kMainControls) {
+        QWidget* placed = w->placedControl(c);
+        ASSERT_TRUE(placed) << objectNameOf(c).toStdString();
+        EXPECT_TRUE(w->isAncestorOf(placed)) << objectNameOf(c).toStdString();
+        EXPECT_TRUE(seen.insert(placed).second) << objectNameOf(c).toStdString();
+    }
 }
 
 TEST(frmMainResize, ChangingTabReappliesTheRulesAndLeavingTheScriptPageRereadsTheList) {
@@ -373,8 +382,14 @@ TEST(frmMainMenus, BarHoldsTheFiveMenusWithTheirItemsInOrder) {
     EXPECT_EQ(itemsOf("mnuHelp"),
               (QStringList{"&HELP (Readme.html)", "Kestrune &Home Page", "&Online FAQ", "Online &Forum", "-",
                            "&Show Tip of the Day", "&About Kestrune"}));
-    for (const char* name : kLispMenuItems)
-        EXPECT_TRUE(w->findChild<QAction*>(QString::fromLatin1(name))) << name;
+    // Each Lisp item of SetMenus is an item of the bar, enabled unless LT is on.
+    for (const MenuItemState& state : SetMenus(true)) {
+        const auto row = std::find_if(mainMenuTable().begin(), mainMenuTable().end(),
+                                      [&state](const MenuItemRow& r) { return r.command == state.command; });
+        ASSERT_NE(row, mainMenuTable().end());
+        EXPECT_TRUE(QByteArray(row->caption).contains("(Requires Lisp)")) << row->name;
+        EXPECT_TRUE(w->findChild<QAction*>(QString::fromLatin1(row->name))) << row->name;
+    }
 }
 
 TEST(frmMainMenus, SaveSettingsNowWritesAndExitClosesTheWindowAfterSaving) {

@@ -6,6 +6,7 @@
 #include "queue/SkippedNamesMessage.h"
 #include "queue/widgets/frmFileErrorReport.h"
 #include "queue/widgets/SelectorPanel.h"
+#include "queue/widgets/SelectorQueueLink.h"
 #include "support/DesktopDoubles.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeMessageBoxes.h"
@@ -44,7 +45,8 @@ class QueuePanelTest : public ::testing::Test {
     void SetUp() override {
         host.resize(800, 580);
         selector = std::make_unique<SelectorPanel>(services, &host);
-        panel = std::make_unique<QueuePanel>(services, queue, *selector, &host);
+        panel = std::make_unique<QueuePanel>(services, queue, &host);
+        linkSelectorToQueue(*selector, *panel);
         host.show();
         for (const char* n : {"A1.DWG", "B2.DWG", "C3.dwg", "X.bak"})
             touch(QString::fromLatin1(n));
@@ -272,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueueMenuStates,
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(QueuePanelTest, StarredItemsStartDisabled) {
-    QueuePanel fresh(services, queue, *selector, &host);
+    QueuePanel fresh(services, queue, &host);
     for (const char* name : {"mnuReverseOrder", "mnuQueueUpperCase", "mnuQueueLowerCase", "mnuGotoDir",
                              "mnuRemoveDuplicates2", "mnuVerifyFiles2", "mnuCopySelectedtoClip"})
         EXPECT_FALSE(fresh.action(QString::fromLatin1(name))->isEnabled()) << name;

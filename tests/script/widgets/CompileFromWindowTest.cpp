@@ -285,6 +285,34 @@ TEST_F(CompileFromWindow, ReportWindowRemovesAMissingFileBeforeTheScriptIsWritte
     EXPECT_EQ(h.boxes.titles(), QStringList{QStringLiteral(" Removal Results")});
 }
 
+// A drawing open elsewhere opens read-only and its QSAVE would stop the batch: the window
+// asks, Yes leaves it out of this script, No keeps it; the queue keeps it either way.
+TEST_F(CompileFromWindow, DrawingsThatWouldOpenReadOnlyAreLeftOutWhenTheUserSaysYes) {
+    const QString open = h.drawingsDir() + QStringLiteral("/OPEN.dwg");
+    const QString free = h.drawingsDir() + QStringLiteral("/FREE.dwg");
+    writeBytes(open, "AC1015");
+    writeBytes(free, "AC1015");
+    writeBytes(h.drawingsDir() + QStringLiteral("/open.dwl2"), "bob\r\n");
+    frmMain* w = start();
+    queueExample(w, {open, free});
+
+    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+        SCOPED_TRACE(answer == MsgAnswer::Yes ? "Yes" : "No");
+        h.boxes.clear();
+        h.boxes.queueAnswer(answer);
+        ASSERT_TRUE(compile());
+        ASSERT_EQ(h.boxes.shown().size(), 1);
+        const MessageBoxRequest& box = h.boxes.shown().first();
+        EXPECT_EQ(box.title, QStringLiteral("Kestrune Alert"));
+        EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+        EXPECT_TRUE(box.text.contains(open + QStringLiteral(" is open elsewhere by bob"))) << box.text.toStdString();
+        EXPECT_FALSE(box.text.contains(free));
+        EXPECT_EQ(readBytes(scriptPath).contains("OPEN.dwg"), answer == MsgAnswer::No);
+        EXPECT_TRUE(readBytes(scriptPath).contains("FREE.dwg"));
+        EXPECT_EQ(h.controller->queue().Entries(), (QStringList{open, free}));
+    }
+}
+
 TEST_F(CompileFromWindow, CompletionWindowShowsThePathAndOkWithTheBoxClearedStoresZero) {
     h.put(kStartup, QStringLiteral("ShowSCRComplete"), QStringLiteral("1"));
     frmMain* w = start();

@@ -1,5 +1,6 @@
 #include "settings/AppServices.h"
 #include "settings/SettingsIO.h"
+#include "app/MainMenus.h"
 #include "shell/widgets/frmOptions.h"
 #include "shell/widgets/PickerWindow.h"
 #include "gui/FormBuilder.h"
@@ -266,13 +267,20 @@ TEST_F(OptionsWindowTest, LtDisablesTheFourLispItemsAndEnablesThemAgain) {
     };
 
     open();
-    QObject::connect(window.get(), &frmOptions::ltChanged, [&main](bool lt) {
+    // The items' names, from the main menu's table, by their commands.
+    const auto nameOf = [](MenuCommand command) {
+        for (const MenuItemRow& row : mainMenuTable())
+            if (row.command == command)
+                return row.name;
+        return "";
+    };
+    QObject::connect(window.get(), &frmOptions::ltChanged, [&main, nameOf](bool lt) {
         for (const MenuItemState& state : SetMenus(lt))
-            main.findChild<QAction*>(QString::fromLatin1(state.name))->setEnabled(state.enabled);
+            main.findChild<QAction*>(QString::fromLatin1(nameOf(state.command)))->setEnabled(state.enabled);
     });
     click("chkLT");
     click("Command2");
-    for (const char* name : kLispMenuItems)
+    for (const char* name : {"mnuReportLimitsWiz", "mnuReportTextWiz", "mnuRepTextWiz", "mnuTBWiz"})
         EXPECT_FALSE(enabled(name)) << name;
     EXPECT_TRUE(enabled("mnuPurgeWiz"));
     EXPECT_EQ(store.read("Startup", "LT", {}), QStringLiteral("1"));
@@ -280,7 +288,7 @@ TEST_F(OptionsWindowTest, LtDisablesTheFourLispItemsAndEnablesThemAgain) {
     window->openModeless();
     click("chkLT");
     click("Command2");
-    for (const char* name : kLispMenuItems)
+    for (const char* name : {"mnuReportLimitsWiz", "mnuReportTextWiz", "mnuRepTextWiz", "mnuTBWiz"})
         EXPECT_TRUE(enabled(name)) << name;
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+
+namespace kestrune {
+
+/// What a main-menu item asks for. The owner of the windows carries each one out; items whose
+/// windows are not there yet ask for nothing.
+enum class MenuCommand {
+    None,
+    Exit,
+    ScriptBrowser,
+    CheckScriptSyntax,
+    OutputOther,
+    ViewBatchScript,
+    NightRun,
+    CommandCapture,
+    ResetAcadVars,
+    DWGRevScan,
+    CopyPageSetups,
+    PurgeWiz,
+    ReportLimitsWiz,
+    ReportTextWiz,
+    RepTextWiz,
+    TBWiz,
+    Options,
+    SaveSettingsNow,
+    HelpReadme,
+    HomePage,
+    OnlineFAQ,
+    OnlineForum,
+    ShowTips,
+    About,
+    RunInConsole,
+};
+
+} // namespace kestrune
