@@ -153,6 +153,11 @@ class Reader {
     void problem(const QString& text) { m_read.problems << QStringLiteral("line %1: %2").arg(m_lineNumber).arg(text); }
 
     void take(const QString& line) {
+        // A CR inside a line would come back as a line end, or be lost at the end of a path.
+        if (line.contains(u'\r')) {
+            problem(QStringLiteral("a line holds a carriage return that does not end it"));
+            return;
+        }
         if (line.startsWith(u'|')) {
             if (m_block.isEmpty()) {
                 problem(QStringLiteral("a '|' line belongs after a key that takes several lines"));

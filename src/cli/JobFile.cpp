@@ -33,7 +33,8 @@ std::optional<SavedJob> loadJob(CliContext& ctx, const QString& command, const Q
     if (!read.ok()) {
         for (const QString& problem : read.problems)
             ctx.err << prefix << file << ": " << problem << "\n";
-        ctx.err << prefix << "nothing was run\n";
+        if (command != QStringLiteral("job"))
+            ctx.err << prefix << "nothing was run\n";
         return std::nullopt;
     }
     SavedJob job = read.job;

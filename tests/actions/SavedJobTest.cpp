@@ -174,6 +174,9 @@ TEST(SavedJob, EveryUnknownKeyOrValueIsNamedWithItsLine) {
          {QStringLiteral("line 2: 'user-script' takes its lines after it, each as '| text'")}},
         {"not key value", "ZOOM E\n", {QStringLiteral("line 2: 'ZOOM E' is not 'key: value'")}},
         {"empty drawing", "drawing: \n", {QStringLiteral("line 2: 'drawing' needs a path")}},
+        {"carriage return inside", "drawing: a.dwg\r\r\nuser-script:\n| A\rB\n",
+         {QStringLiteral("line 2: a line holds a carriage return that does not end it"),
+          QStringLiteral("line 4: a line holds a carriage return that does not end it")}},
         {"bad path map", "path-map: /=Q\n",
          {QStringLiteral("line 2: 'path-map': ") + CadPathMap::parse(QStringLiteral("/=Q")).error}},
     };
