@@ -38,7 +38,7 @@ void CliActionFace::settingNeeded(NeededSetting setting) {
 }
 
 void CliActionFace::compiled(const CompileReport& report) {
-    if (report.totalsAddition == 0)
+    if (report.totalsAddition == 0 || m_storeUntouched)
         return;
     const qint16 before = m_settings.number(Key::Counter);
     const qint16 after = counterAfter(before, report.totalsAddition);

@@ -26,6 +26,8 @@ class CliActionFace final : public IActionFace {
     void settingNeeded(NeededSetting setting) override;
     /// --skip-read-only: drawings that would open read-only are left out, not only listed.
     void setLeaveOutReadOnly(bool on) { m_leaveOutReadOnly = on; }
+    /// A job's run: the Totals in the store stay as they are, like every other stored setting.
+    void setStoreUntouched(bool on) { m_storeUntouched = on; }
     void compiled(const CompileReport& report) override;
 
     /// After the action: the refusal or the reason it did not go on, then what to set, on
@@ -38,6 +40,7 @@ class CliActionFace final : public IActionFace {
     QString m_command;
     bool m_outputGiven;
     bool m_leaveOutReadOnly = false;
+    bool m_storeUntouched = false;
     QList<NeededSetting> m_needed;
 };
 

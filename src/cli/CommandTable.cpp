@@ -9,11 +9,13 @@ namespace kestrune::cli {
     X("script", runScript, "show or replace the stored user script")                                         \
     X("compile", runCompile, "write the batch script for the stored queue and user script")                  \
     X("run", runRun, "write the batch script and start AutoCAD on it")                                       \
+    X("job", runJob, "save the queue, user script and settings as a job file, or check one")                \
     X("queue", runQueue, "list, fill, order and check the stored drawing queue")                             \
     X("wizard", runWizard, "write the user script of a wizard without its window")                           \
     X("capture", runCapture, "turn a saved AutoCAD text-window history into a user script")                  \
     X("scan", runScan, "find the drawings of chosen file format versions below a folder")                    \
-    X("preview", runPreview, "write the preview picture embedded in a drawing as a PNG file")
+    X("preview", runPreview, "write the preview picture embedded in a drawing as a PNG file")                \
+    X("cad", runCad, "find the CAD programs on this machine and store the settings of one")
 
 #define KESTRUNE_DECLARE_COMMAND(name, function, summary)                                                    \
     int function(CliContext& ctx, const QStringList& args);

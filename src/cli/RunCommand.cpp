@@ -4,6 +4,8 @@
 #include "settings/NumberText.h"
 #include "CommandArguments.h"
 #include "ConsoleRunCommand.h"
+#include "CadCommand.h"
+#include "JobFile.h"
 #include "platform/StoreLock.h"
 
 namespace kestrune::cli {
@@ -13,6 +15,8 @@ namespace {
 const char* const kRunUsage =
     "Usage: kestrune-cli run [--skip-read-only]\n"
     "       kestrune-cli run --sessions N [--skip-read-only]\n"
+    "       kestrune-cli run --job FILE [--sessions N] [--skip-read-only]\n"
+    "       kestrune-cli run --cad NAME [--job FILE] [--sessions N] [--skip-read-only]\n"
     "Writes the batch script as 'kestrune-cli compile' does and starts AutoCAD on it, as\n"
     "\"Create && RUN Batch Script\" does in Kestrune: the AutoCAD executable of the settings\n"
     "(Paths AutoCADEXE) must be an executable file, and it is started directly (never through a\n"
@@ -30,7 +34,15 @@ const char* const kRunUsage =
     "With Paths CADPathMap set, the script path after the script switch (Paths ScriptSwitch,\n"
     "/b or -b) is the one the CAD program sees ('kestrune-cli settings path-map').\n\n"
     "Exit status: 0 AutoCAD started, 1 not started (the reason on standard error), 2 usage error,\n"
-    "3 some of several sessions started.\n"
+    "3 some of several sessions started, or started without the job's drawings that are gone.\n"
+    "\n"
+    "  --job FILE  run the queue, user script and settings of the job file ('-': standard\n"
+    "              input) instead of the stored ones, which stay as they are (the Totals too);\n"
+    "              the job's 'run:' line says window or sessions N, --sessions overrides it.\n"
+    "              Drawings of the job that are gone are listed and left out\n"
+    "              ('kestrune-cli job --help').\n"
+    "  --cad NAME  start the CAD program found under NAME ('kestrune-cli cad detect') with its\n"
+    "              settings, for this run only; the stored settings stay as they are.\n"
     "\n"
     "Usage: kestrune-cli run --console [--jobs N] [--timeout S] [--print-commands]\n"
     "Runs the console CAD program of the settings (Console ConsoleEXE) once per queued drawing,\n"
@@ -52,12 +64,17 @@ int runRun(CliContext& ctx, const QStringList& args) {
         .option(QStringLiteral("timeout"), QStringLiteral("S"))
         .option(QStringLiteral("print-commands"));
     line.option(QStringLiteral("sessions"), QStringLiteral("N")).option(QStringLiteral("skip-read-only"));
+    line.option(QStringLiteral("job"), QStringLiteral("FILE")).option(QStringLiteral("cad"), QStringLiteral("NAME"));
     if (const auto status = line.parse(args))
         return *status;
     if (!line.arguments().isEmpty())
         return line.usageError(QStringLiteral("unexpected argument '%1'").arg(line.arguments().first()));
     if (line.isSet(QStringLiteral("console")) && line.isSet(QStringLiteral("skip-read-only")))
         return line.usageError(QStringLiteral("--skip-read-only does not go with --console"));
+    if (line.isSet(QStringLiteral("console")) && line.isSet(QStringLiteral("cad")))
+        return line.usageError(QStringLiteral("--cad does not go with --console"));
+    if (line.isSet(QStringLiteral("console")) && line.isSet(QStringLiteral("job")))
+        return line.usageError(QStringLiteral("--console does not go with --job: the job says how it runs"));
     if (line.isSet(QStringLiteral("console")))
         return runConsoleRun(ctx, line);
     for (const char* consoleOnly : {"jobs", "timeout", "print-commands"})
@@ -77,12 +94,30 @@ int runRun(CliContext& ctx, const QStringList& args) {
         ctx.err << "kestrune-cli run: " << lock.errorText() << "\n";
         return kFailed;
     }
-    ActionInputs inputs = storedInputs(ctx);
+    const std::optional<QString> jobFile = line.value(QStringLiteral("job"));
+    std::optional<SavedJob> job;
+    if (jobFile && !(job = loadJob(ctx, QStringLiteral("run"), *jobFile)))
+        return kFailed;
+    if (job && job->kind == JobRunKind::Console) {
+        ctx.err << "kestrune-cli run: " << *jobFile
+                << ": console jobs are not run by 'run --job' yet; nothing was run\n";
+        return kFailed;
+    }
+    int gone = 0;
+    ActionInputs inputs = job ? jobInputs(ctx, QStringLiteral("run"), *job, gone) : storedInputs(ctx);
+    if (job && inputs.drawings.isEmpty() && gone > 0) {
+        ctx.err << "kestrune-cli run: every drawing of the job is gone; nothing was run\n";
+        return kFailed;
+    }
+    if (const auto cad = line.value(QStringLiteral("cad"));
+        cad && !applyNamedCad(ctx, QStringLiteral("run"), *cad, inputs.settings))
+        return kFailed;
     if (sessions)
         inputs.settings.setNumber(Key::Sessions, qint16(*sessions));
 
     CliActionFace face(ctx, inputs.settings, QStringLiteral("run"));
     face.setLeaveOutReadOnly(line.isSet(QStringLiteral("skip-read-only")));
+    face.setStoreUntouched(job.has_value());
     CliServices services;
     const ActionOutcome outcome = createAndRun(inputs, services.of(ctx), face, ctx.env.style);
     face.reportEnd(outcome);
@@ -90,7 +125,7 @@ int runRun(CliContext& ctx, const QStringList& args) {
     case ActionStatus::Done:
         for (const QString& path : outcome.scripts)
             ctx.out << path << "\n";
-        return kOk;
+        return gone > 0 ? kPartly : kOk;
     case ActionStatus::PartlyStarted:
         return kPartly;
     case ActionStatus::EmptyQueue:

@@ -32,11 +32,13 @@ const QByteArray kProgramUsage =
     "  script    show or replace the stored user script\n"
     "  compile   write the batch script for the stored queue and user script\n"
     "  run       write the batch script and start AutoCAD on it\n"
+    "  job       save the queue, user script and settings as a job file, or check one\n"
     "  queue     list, fill, order and check the stored drawing queue\n"
     "  wizard    write the user script of a wizard without its window\n"
     "  capture   turn a saved AutoCAD text-window history into a user script\n"
     "  scan      find the drawings of chosen file format versions below a folder\n"
-    "  preview   write the preview picture embedded in a drawing as a PNG file\n\n"
+    "  preview   write the preview picture embedded in a drawing as a PNG file\n"
+    "  cad       find the CAD programs on this machine and store the settings of one\n\n"
     "Run 'kestrune-cli COMMAND --help' for the arguments of a command.\n";
 
 TEST_F(CommandLineCliTest, ProgramUsageOnHelpAndOnMissingOrUnknownCommand) {
