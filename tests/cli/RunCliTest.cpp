@@ -117,18 +117,18 @@ TEST_F(RunCliTest, NothingStartedGivesStatusOneWithTheReason) {
         bool scriptWritten;
     } rows[] = {
         {"no executable", [&] { set("Paths", "AutoCADEXE", QString()); },
-         "Setup Issue: You don't have a valid AutoCAD Executable specified...", false},
+         "Setup Issue: No valid AutoCAD executable is set.", false},
         {"executable is not a program",
          [&] {
              writeBytes(acadDir + QStringLiteral("/notes.txt"), "x");
              set("Paths", "AutoCADEXE", acadDir + QStringLiteral("/notes.txt"));
          },
-         "Setup Issue: You don't have a valid AutoCAD Executable specified...", true},
+         "Setup Issue: No valid AutoCAD executable is set.", true},
         {"executable is a folder", [&] { set("Paths", "AutoCADEXE", acadDir); },
-         "Setup Issue: You don't have a valid AutoCAD Executable specified...", true},
+         "Setup Issue: No valid AutoCAD executable is set.", true},
         {"script folder missing",
          [&] { set("Paths", "OutputNorm", cli.tempPath(QStringLiteral("NONE/k.scr"))); },
-         "Kestrune script output path not found", false},
+         "The folder of the batch script location does not exist.", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -158,7 +158,8 @@ TEST_F(RunCliTest, HelpAndUsageErrors) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         const CliRun r = cli.run(args);
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_TRUE(r.err.contains("Usage: kestrune-cli run\n")) << r.err.constData();
+        EXPECT_TRUE(r.err.contains("Try 'kestrune-cli run --help' for more information.\n")) << r.err.constData();
+        EXPECT_FALSE(r.err.contains("Usage:")) << r.err.constData();
     }
 }
 

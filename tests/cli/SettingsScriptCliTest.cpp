@@ -113,7 +113,8 @@ TEST_F(SettingsCliTest, UsageErrorsAndHelp) {
     for (const QStringList& a : wrong) {
         const CliRun r = cli.run(a);
         EXPECT_EQ(r.exitCode, 2) << qPrintable(a.join(u' '));
-        EXPECT_TRUE(r.err.contains("Usage: kestrune-cli")) << qPrintable(a.join(u' '));
+        EXPECT_TRUE(r.err.contains("\nTry 'kestrune-cli " + a.first().toUtf8() + " --help' for more information.\n"))
+            << qPrintable(a.join(u' ')) << r.err.constData();
     }
     for (const char* command : {"settings", "script", "compile"}) {
         const CliRun r = cli.run({QString::fromUtf8(command), QStringLiteral("--help")});
