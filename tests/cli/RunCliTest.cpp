@@ -142,6 +142,12 @@ TEST_F(RunCliTest, NothingStartedGivesStatusOneWithTheReason) {
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.out.isEmpty()) << r.out.constData();
         EXPECT_TRUE(r.err.contains(row.message)) << r.err.constData();
+        // Read as a scheduler's log: every line carries its local date and time.
+        static const QRegularExpression dated(
+            QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(Z|[+-]\\d\\d:\\d\\d) \\S"));
+        for (const QString& line : QString::fromUtf8(r.err).split(u'\n', Qt::SkipEmptyParts))
+            EXPECT_TRUE(dated.match(line).hasMatch()) << line.toStdString();
+        EXPECT_TRUE(r.err.endsWith('\n'));
         EXPECT_EQ(QFileInfo::exists(scriptPath), row.scriptWritten);
         // Each of these ends before the start, so the stand-in never ran.
         EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/args.txt")));
