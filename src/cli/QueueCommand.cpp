@@ -6,6 +6,7 @@
 #include "platform/NameCheck.h"
 #include "platform/PathHelpers.h"
 #include "platform/StoreLock.h"
+#include "platform/TextEncoding.h"
 #include "queue/DrawingQueue.h"
 #include "queue/FileLists.h"
 #include "queue/QueueWalk.h"
@@ -345,12 +346,16 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
             return kFailed;
         }
         const QString fileName = listFileName(ctx, args.first());
-        const auto lines = readFileList(ctx.env, fileName);
+        bool windows1252 = false;
+        const auto lines = readFileList(ctx.env, fileName, &windows1252);
         if (!lines) {
             ctx.err << "kestrune-cli queue: cannot read "
                     << QDir::toNativeSeparators(ctx.env.dataDir() + fileName) << '\n';
             return kFailed;
         }
+        if (windows1252)
+            ctx.err << "kestrune-cli queue: "
+                    << windows1252Notice(QDir::toNativeSeparators(ctx.env.dataDir() + fileName)) << '\n';
         return writeQueue(ctx, append ? readQueue(ctx) + *lines : *lines);
     }
 
