@@ -18,6 +18,23 @@ install(DIRECTORY DESTINATION help)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/kestrune.desktop DESTINATION .)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/packaging/install-desktop-entry DESTINATION .)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/packaging/icons DESTINATION .)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION .)
+# Named after the command, as bash-completion looks it up.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/completion/kestrune-cli.bash DESTINATION bash-completion
+  RENAME kestrune-cli)
+
+# The manual pages, from one source and the built kestrune-cli's own help (man/man1, so that
+# MANPATH can point at the folder's man).
+set(kestrune_man_dir ${CMAKE_BINARY_DIR}/man/man1)
+add_custom_command(
+  OUTPUT ${kestrune_man_dir}/kestrune.1 ${kestrune_man_dir}/kestrune-cli.1
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${kestrune_man_dir}
+  COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:kestrune-cli> -DSOURCE=${CMAKE_SOURCE_DIR}/packaging/man/kestrune.man.in
+    -DOUT_DIR=${kestrune_man_dir} -DVERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/ManPages.cmake
+  DEPENDS kestrune-cli ${CMAKE_SOURCE_DIR}/packaging/man/kestrune.man.in ${CMAKE_SOURCE_DIR}/cmake/ManPages.cmake
+  COMMENT "Writing the manual pages")
+add_custom_target(kestrune_man_pages ALL DEPENDS ${kestrune_man_dir}/kestrune.1 ${kestrune_man_dir}/kestrune-cli.1)
+install(FILES ${kestrune_man_dir}/kestrune.1 ${kestrune_man_dir}/kestrune-cli.1 DESTINATION man/man1)
 
 set(CPACK_GENERATOR TGZ)
 set(CPACK_PACKAGE_NAME kestrune)

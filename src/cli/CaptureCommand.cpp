@@ -2,7 +2,10 @@
 #include "CliContext.h"
 #include "CommandArguments.h"
 #include "library/CommandCapture.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
+
+#include <QIODevice>
 
 namespace kestrune::cli {
 
@@ -30,19 +33,26 @@ int runCapture(CliContext& ctx, const QStringList& arguments) {
     if (args.size() > 1)
         return line.usageError(QStringLiteral("one history file at most"));
 
-    QString history;
+    QByteArray bytes;
     const QString source = args.isEmpty() ? QStringLiteral("-") : args.first();
     if (source == QStringLiteral("-")) {
-        history = ctx.in.readAll();
+        if (QIODevice* input = ctx.in.device())
+            bytes = input->readAll();
     } else {
         FileResult read;
-        const auto bytes = readWholeFile(source, &read);
-        if (!bytes) {
+        const auto file = readWholeFile(source, &read);
+        if (!file) {
             ctx.err << "kestrune-cli capture: cannot read " << source << ": " << read.detail << "\n";
             return kFailed;
         }
-        history = decodeText(*bytes);
+        bytes = *file;
     }
+    const DecodedText decoded = decodeInputText(bytes);
+    if (decoded.windows1252)
+        ctx.err << "kestrune-cli capture: "
+                << windows1252Notice(source == QStringLiteral("-") ? QStringLiteral("standard input") : source)
+                << "\n";
+    const QString& history = decoded.text;
 
     const QString script = CaptureScript(history);
     if (!line.isSet(QStringLiteral("set"))) {

@@ -6,7 +6,39 @@ namespace {
 
 const QString kHelp = QStringLiteral("help");
 
+// The parser names an unknown option without its dashes; the message shows it as typed.
+QString optionAsTyped(const QString& name, const QStringList& args) {
+    for (const QString& arg : args) {
+        if (arg == QStringLiteral("--"))
+            break;
+        const QString typed = arg.section(u'=', 0, 0);
+        if (typed == QStringLiteral("--") + name || typed == u'-' + name)
+            return typed;
+    }
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
 } // namespace
+
+QString usageErrorText(const QString& command, const QString& problem) {
+    const QString program = command.isEmpty() ? QStringLiteral("kestrune-cli")
+                                              : QStringLiteral("kestrune-cli ") + command;
+    return QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, problem);
+}
+
+QString shortUsageError(const QString& command, const QCommandLineParser& parser, const QStringList& args) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        return usageErrorText(command,
+                              QStringLiteral("unknown option '%1'").arg(optionAsTyped(unknown.first(), args)));
+    // The parser's other complaint is a missing value: "Missing value after '--output'."
+    QString problem = parser.errorText();
+    if (problem.endsWith(u'.'))
+        problem.chop(1);
+    if (!problem.isEmpty())
+        problem[0] = problem.at(0).toLower();
+    return usageErrorText(command, problem);
+}
 
 CommandArguments::CommandArguments(CliContext& ctx, QString command, const char* usage)
     : m_ctx(ctx), m_command(std::move(command)), m_usage(usage) {
@@ -15,9 +47,13 @@ CommandArguments::CommandArguments(CliContext& ctx, QString command, const char*
 }
 
 CommandArguments& CommandArguments::option(const QString& name, const QString& valueName) {
-    m_parser.addOption(QCommandLineOption(name, QString(), valueName));
+    return option(QStringList{name}, valueName);
+}
+
+CommandArguments& CommandArguments::option(const QStringList& names, const QString& valueName) {
+    m_parser.addOption(QCommandLineOption(names, QString(), valueName));
     if (!valueName.isEmpty())
-        m_valueOptions.append(name);
+        m_valueOptions.append(names.first());
     return *this;
 }
 
@@ -28,8 +64,10 @@ CommandArguments& CommandArguments::argumentsAsGiven() {
 
 std::optional<int> CommandArguments::parse(const QStringList& args) {
     // The parser skips the first entry as the program's own name.
-    if (!m_parser.parse(QStringList{QStringLiteral("kestrune-cli")} + args))
-        return usageError(m_parser.errorText());
+    if (!m_parser.parse(QStringList{QStringLiteral("kestrune-cli")} + args)) {
+        m_ctx.err << shortUsageError(m_command, m_parser, args);
+        return kUsage;
+    }
     if (m_parser.isSet(kHelp)) {
         m_ctx.out << m_usage;
         return kOk;
@@ -49,7 +87,7 @@ std::optional<QString> CommandArguments::value(const QString& name) const {
 }
 
 int CommandArguments::usageError(const QString& problem) const {
-    m_ctx.err << "kestrune-cli " << m_command << ": " << problem << "\n" << m_usage;
+    m_ctx.err << usageErrorText(m_command, problem);
     return kUsage;
 }
 

@@ -7,9 +7,18 @@
 
 namespace kestrune::cli {
 
+/// A usage error as GNU tools report it: the problem on one line, then where to find the
+/// help ("Try 'kestrune-cli compile --help' for more information."). `command` is empty for
+/// the program's own options.
+QString usageErrorText(const QString& command, const QString& problem);
+/// The usage error for what `parser` refused (an unknown option, a missing value), named as
+/// in `args`: "unknown option '--x'".
+QString shortUsageError(const QString& command, const QCommandLineParser& parser, const QStringList& args);
+
 /// The arguments of one command: the options it declares, parsed as QCommandLineParser does
 /// (`--opt VALUE` and `--opt=VALUE`, `--` ends the options, an unknown option is a usage
-/// error), plus the command's own help text for `--help` and for every usage error.
+/// error), plus the command's own help text for `--help`; a usage error says what was wrong
+/// and where the help is, in two lines.
 class CommandArguments {
   public:
     /// `command` is what the messages start with ("compile", "queue"); `usage` the help text.
@@ -17,6 +26,8 @@ class CommandArguments {
 
     /// An option that takes a value when `valueName` is given, a flag otherwise. At most once.
     CommandArguments& option(const QString& name, const QString& valueName = QString());
+    /// The same under several names ("0" and "null"); isSet() and value() take any of them.
+    CommandArguments& option(const QStringList& names, const QString& valueName = QString());
     /// Every argument after the first plain one is taken as given, even one that starts with a
     /// dash: for sub-commands that hand the rest to a parser of their own, and for values such
     /// as "-1" that must be stored as typed.
@@ -31,7 +42,7 @@ class CommandArguments {
     /// The plain arguments, in order.
     const QStringList& arguments() const { return m_arguments; }
 
-    /// Reports the problem and the help text on standard error; returns kUsage.
+    /// Reports the problem and where the help is on standard error; returns kUsage.
     int usageError(const QString& problem) const;
 
   private:

@@ -15,7 +15,8 @@ namespace kestrune::cli {
     X("capture", runCapture, "turn a saved AutoCAD text-window history into a user script")                  \
     X("scan", runScan, "find the drawings of chosen file format versions below a folder")                    \
     X("preview", runPreview, "write the preview picture embedded in a drawing as a PNG file")                \
-    X("cad", runCad, "find the CAD programs on this machine and store the settings of one")
+    X("cad", runCad, "find the CAD programs on this machine and store the settings of one")                  \
+    X("help", runHelp, "show the help of a command ('kestrune-cli help queue')")
 
 #define KESTRUNE_DECLARE_COMMAND(name, function, summary)                                                    \
     int function(CliContext& ctx, const QStringList& args);
@@ -53,7 +54,8 @@ QString programUsage() {
     for (const CliCommand& command : kCommands)
         text += QStringLiteral("  ") + QString::fromLatin1(command.name).leftJustified(kNameColumn) +
                 QStringLiteral("  ") + QString::fromUtf8(command.summary) + u'\n';
-    text += QStringLiteral("\nRun 'kestrune-cli COMMAND --help' for the arguments of a command.\n");
+    text += QStringLiteral("\nRun 'kestrune-cli COMMAND --help' or 'kestrune-cli help COMMAND' for the arguments\n"
+                           "of a command; 'kestrune-cli --version' prints the version.\n");
     return text;
 }
 

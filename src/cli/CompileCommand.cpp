@@ -41,6 +41,8 @@ int runCompile(CliContext& ctx, const QStringList& args) {
     if (!line.arguments().isEmpty())
         return line.usageError(QStringLiteral("unexpected argument '%1'").arg(line.arguments().first()));
     const std::optional<QString> output = line.value(QStringLiteral("output"));
+    if (output && output->isEmpty())
+        return line.usageError(QStringLiteral("--output needs a file name"));
 
     // Held from reading the Totals to storing them, so that compiles run at the same time
     // all count.
@@ -62,7 +64,7 @@ int runCompile(CliContext& ctx, const QStringList& args) {
     CompileTarget target;
     // A relative --output names a file below the folder the command runs in.
     if (output)
-        target.path = output->isEmpty() ? *output : QFileInfo(*output).absoluteFilePath();
+        target.path = QFileInfo(*output).absoluteFilePath();
     CliActionFace face(ctx, inputs.settings, QStringLiteral("compile"), output.has_value());
     face.setLeaveOutReadOnly(line.isSet(QStringLiteral("skip-read-only")));
     face.setStoreUntouched(job.has_value());

@@ -4,7 +4,9 @@
 #include "CliContext.h"
 #include "CommandArguments.h"
 #include "platform/NameCheck.h"
+#include "platform/PathHelpers.h"
 #include "platform/StoreLock.h"
+#include "platform/TextEncoding.h"
 #include "queue/DrawingQueue.h"
 #include "queue/FileLists.h"
 #include "queue/QueueWalk.h"
@@ -13,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace kestrune::cli {
 
@@ -22,8 +25,13 @@ const char* const kQueueUsage =
     "Usage: kestrune-cli queue ACTION [ARGS]\n"
     "Works on the drawing queue the program restores at its next start.\n\n"
     "Actions:\n"
-    "  list                          print the queued entries, one per line\n"
-    "  add PATH...                   append the paths (relative ones made absolute)\n"
+    "  list [-0]                     print the queued entries, one per line (ended by LF,\n"
+    "                                or by NUL with -0/--null)\n"
+    "  add PATH...                   append the paths, each made absolute and clean (no .\n"
+    "                                or .. parts, no doubled /), so that one file is one\n"
+    "                                entry: a path already queued is not added again\n"
+    "  add [-0] -                    the same for the paths on standard input, one a line\n"
+    "                                (NUL-separated with -0/--null, as find -print0 gives)\n"
     "  add-tree DIR [--pattern P]    append every file below DIR matching P (default: the\n"
     "                                stored DWGPattern); prints the number added\n"
     "  sort [--descending]           sort without regard to case\n"
@@ -39,8 +47,10 @@ const char* const kQueueUsage =
     "                                or .TXT file), replacing the queue or appending to it\n\n"
     "add and add-tree skip every path whose name a batch script line cannot carry (a double\n"
     "quote, a line break or another control character, or bytes that are not valid UTF-8)\n"
-    "and list those on standard error.\n\n"
-    "Exit status: 0 done, 1 failed, 2 wrong arguments, 3 done but some paths skipped.\n";
+    "and list those on standard error; add also skips, and lists, every path that does not\n"
+    "exist.\n\n"
+    "Exit status: 0 done, 1 failed, 2 wrong arguments, 3 done but some paths skipped (the\n"
+    "others were queued).\n";
 
 QStringList readQueue(const CliContext& ctx) {
     WorkingState state;
@@ -89,6 +99,40 @@ QString listFileName(const CliContext& ctx, const QString& name) {
     return name + QStringLiteral(".LST");
 }
 
+/// Paths that do not exist are left out of the queue; says which. kPartly when there were any.
+int reportMissing(CliContext& ctx, const QStringList& missing) {
+    for (const QString& path : missing)
+        ctx.err << "kestrune-cli queue: not added, no such file: " << printableName(path) << '\n';
+    return missing.isEmpty() ? kOk : kPartly;
+}
+
+/// The names on standard input: one a line (a CR before the LF is no part of the name) or,
+/// with `nul`, ended by NUL bytes. Empty names are passed over; nothing when the input is
+/// larger than a queue may be.
+std::optional<QStringList> namesFromInput(CliContext& ctx, bool nul) {
+    QIODevice* input = ctx.in.device();
+    QByteArray bytes;
+    while (input) {
+        const QByteArray chunk = input->read(65536);
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+        if (bytes.size() > readlimits::kQueue) {
+            ctx.err << "kestrune-cli queue: standard input holds more than the "
+                    << readlimits::kQueue / readlimits::kMiB << " MB a queue may hold\n";
+            return std::nullopt;
+        }
+    }
+    QStringList names;
+    for (QByteArray name : bytes.split(nul ? '\0' : '\n')) {
+        if (!nul && name.endsWith('\r'))
+            name.chop(1);
+        if (!name.isEmpty())
+            names.append(QFile::decodeName(name));
+    }
+    return names;
+}
+
 const QStringList kActions = {QStringLiteral("list"),  QStringLiteral("add"),     QStringLiteral("add-tree"),
                               QStringLiteral("sort"),  QStringLiteral("reverse"), QStringLiteral("upper"),
                               QStringLiteral("lower"), QStringLiteral("dedupe"),  QStringLiteral("verify"),
@@ -109,6 +153,9 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
         return command.usageError(QStringLiteral("unknown action '%1'").arg(action));
 
     CommandArguments line(ctx, QStringLiteral("queue"), kQueueUsage);
+    const QStringList nulOption{QStringLiteral("0"), QStringLiteral("null")};
+    if (action == QStringLiteral("list") || action == QStringLiteral("add"))
+        line.option(nulOption);
     if (action == QStringLiteral("add-tree"))
         line.option(QStringLiteral("pattern"), QStringLiteral("P"));
     else if (action == QStringLiteral("sort"))
@@ -133,25 +180,57 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
     if (action == QStringLiteral("list")) {
         if (!noMoreArgs())
             return usage(QStringLiteral("list takes no arguments"));
+        const char end = line.isSet(QStringLiteral("null")) ? '\0' : '\n';
         for (const QString& entry : readQueue(ctx))
-            ctx.out << entry << '\n';
+            ctx.out << entry << end;
         return kOk;
     }
 
     if (action == QStringLiteral("add")) {
-        if (args.isEmpty())
-            return usage(QStringLiteral("add needs at least one PATH"));
-        QStringList queue = readQueue(ctx);
-        QStringList skipped;
-        for (const QString& arg : std::as_const(args)) {
-            const QString path = QDir::isAbsolutePath(arg) ? arg : QDir::current().absoluteFilePath(arg);
-            (scriptCanCarry(path) ? queue : skipped).append(path);
+        const bool nul = line.isSet(QStringLiteral("null"));
+        QStringList given = args;
+        if (nul && given.isEmpty())
+            given.append(QStringLiteral("-"));
+        if (given.isEmpty())
+            return usage(QStringLiteral("add needs at least one PATH, or - for standard input"));
+        if (given.count(QStringLiteral("-")) > 1)
+            return usage(QStringLiteral("- may be given once"));
+        if (nul && !given.contains(QStringLiteral("-")))
+            return usage(QStringLiteral("-0 reads the paths from standard input: give - as the PATH"));
+        QStringList names;
+        for (const QString& arg : std::as_const(given)) {
+            if (arg != QStringLiteral("-")) {
+                names.append(arg);
+            } else if (const auto read = namesFromInput(ctx, nul)) {
+                names += *read;
+            } else {
+                return kFailed;
+            }
         }
-        if (skipped.size() < args.size()) {
+        QStringList queue = readQueue(ctx);
+        const qsizetype before = queue.size();
+        QSet<QString> queued(queue.cbegin(), queue.cend());
+        QStringList skipped;
+        QStringList missing;
+        const QString here = QDir::currentPath();
+        for (const QString& name : std::as_const(names)) {
+            const QString path = CleanAbsolutePath(name, here);
+            if (!scriptCanCarry(path))
+                skipped.append(path);
+            else if (!QFileInfo::exists(path))
+                missing.append(path);
+            else if (!queued.contains(path)) {
+                queued.insert(path);
+                queue.append(path);
+            }
+        }
+        if (queue.size() > before) {
             if (const int status = writeQueue(ctx, queue); status != kOk)
                 return status;
         }
-        return reportSkipped(ctx, skipped);
+        const int missingStatus = reportMissing(ctx, missing);
+        const int skippedStatus = reportSkipped(ctx, skipped);
+        return std::max(missingStatus, skippedStatus);
     }
 
     if (action == QStringLiteral("add-tree")) {
@@ -159,7 +238,7 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
             return usage(QStringLiteral("add-tree needs exactly one DIR"));
         const auto given = line.value(QStringLiteral("pattern"));
         const QString pattern = given ? *given : storedPattern(ctx);
-        const QString dir = QDir::current().absoluteFilePath(args.first());
+        const QString dir = CleanAbsolutePath(args.first(), QDir::currentPath());
         if (!QFileInfo(dir).isDir()) {
             ctx.err << "kestrune-cli queue: the folder " << printableName(dir)
                     << (QFileInfo::exists(dir) ? " is not a folder\n" : " does not exist\n");
@@ -267,12 +346,16 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
             return kFailed;
         }
         const QString fileName = listFileName(ctx, args.first());
-        const auto lines = readFileList(ctx.env, fileName);
+        bool windows1252 = false;
+        const auto lines = readFileList(ctx.env, fileName, &windows1252);
         if (!lines) {
             ctx.err << "kestrune-cli queue: cannot read "
                     << QDir::toNativeSeparators(ctx.env.dataDir() + fileName) << '\n';
             return kFailed;
         }
+        if (windows1252)
+            ctx.err << "kestrune-cli queue: "
+                    << windows1252Notice(QDir::toNativeSeparators(ctx.env.dataDir() + fileName)) << '\n';
         return writeQueue(ctx, append ? readQueue(ctx) + *lines : *lines);
     }
 

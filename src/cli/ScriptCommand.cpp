@@ -1,7 +1,10 @@
 #include "settings/WorkingState.h"
 #include "CliContext.h"
 #include "CommandArguments.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
+
+#include <QIODevice>
 
 namespace kestrune::cli {
 
@@ -62,12 +65,17 @@ int runScript(CliContext& ctx, const QStringList& arguments) {
     if (args.size() != 2)
         return line.usageError(QStringLiteral("set takes FILE, or - for standard input"));
 
-    QString text;
+    QByteArray bytes;
+    const QString source = args.at(1) == QStringLiteral("-") ? QStringLiteral("standard input") : args.at(1);
     if (args.at(1) == QStringLiteral("-")) {
         // Standard input may never end (a device piped in): read no more than a script may hold.
-        while (!ctx.in.atEnd()) {
-            text += ctx.in.read(65536);
-            if (text.size() > readlimits::kTextBox) {
+        QIODevice* input = ctx.in.device();
+        while (input) {
+            const QByteArray chunk = input->read(65536);
+            if (chunk.isEmpty())
+                break;
+            bytes += chunk;
+            if (bytes.size() > readlimits::kTextBox) {
                 ctx.err << "kestrune-cli script: standard input holds more than the "
                         << readlimits::kTextBox / readlimits::kMiB << " MB a user script may hold\n";
                 return kFailed;
@@ -75,13 +83,17 @@ int runScript(CliContext& ctx, const QStringList& arguments) {
         }
     } else {
         FileResult read;
-        const auto bytes = readWholeFile(args.at(1), &read, readlimits::kTextBox);
-        if (!bytes) {
+        const auto file = readWholeFile(args.at(1), &read, readlimits::kTextBox);
+        if (!file) {
             ctx.err << "kestrune-cli script: cannot read " << args.at(1) << ": " << read.detail << "\n";
             return kFailed;
         }
-        text = decodeText(*bytes);
+        bytes = *file;
     }
+    const DecodedText decoded = decodeInputText(bytes);
+    if (decoded.windows1252)
+        ctx.err << "kestrune-cli script: " << windows1252Notice(source) << "\n";
+    const QString& text = decoded.text;
     const FileResult written = writeFileAtomically(files.script, textBoxFileBytes(userScriptFromText(text)));
     if (!written.ok()) {
         ctx.err << "kestrune-cli script: cannot store the user script in " << files.script << ": "

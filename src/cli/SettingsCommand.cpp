@@ -12,15 +12,20 @@ namespace kestrune::cli {
 namespace {
 
 const char* const kSettingsUsage =
-    "Usage: kestrune-cli settings get SECTION KEY\n"
+    "Usage: kestrune-cli settings list [SECTION]\n"
+    "       kestrune-cli settings get SECTION KEY\n"
     "       kestrune-cli settings set SECTION KEY VALUE\n"
     "       kestrune-cli settings reset\n"
     "       kestrune-cli settings path-map [PATH...]\n"
     "Reads and writes the settings that Kestrune keeps for this user.\n\n"
+    "  list   prints every key Kestrune keeps (of SECTION only, when given), one a line:\n"
+    "         SECTION, KEY and the stored value or the default, separated by tabs; a line\n"
+    "         break in a value is shown as \\r or \\n ('settings get' gives it as it is)\n"
     "  get    prints the stored value, or the default when the key is not stored\n"
     "  set    stores VALUE exactly as given (blanks, CR LF and && included); a value the\n"
     "         batch script would carry wrongly is refused (Startup TrialRunDelay takes 0 to\n"
-    "         32767, digits only)\n"
+    "         32767, digits only; Startup Encoding, the bytes of the written batch script,\n"
+    "         takes UTF-8, UTF-8 BOM or Windows-1252)\n"
     "  reset  deletes the sections Startup, Paths, Programs, Compatible and UserTags\n"
     "  path-map  shows the CAD path map (Paths CADPathMap), one LOCAL -> WINDOWS pair a line,\n"
     "         then each PATH as the CAD program will see it; status 1 when the map cannot be\n"
@@ -43,6 +48,34 @@ std::optional<KnownKey> lookUp(const QString& section, const QString& name, cons
         return KnownKey{stored, stored.tableDefault(), {}};
     }
     return std::nullopt;
+}
+
+// One line per key for a list meant for grep and cut: the value's own line breaks and tabs
+// would split it.
+QString oneLine(const QString& value) {
+    QString text = value;
+    text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n")).replace(u'\t', QStringLiteral("\\t"));
+    return text;
+}
+
+int listSettings(CliContext& ctx, const std::optional<Section>& only) {
+    for (const Section section : kAllSections) {
+        if (only && section != *only)
+            continue;
+        auto print = [&](const StoredKey& stored, const QString& defaultValue) {
+            ctx.out << sectionName(section) << '\t' << stored.name() << '\t'
+                    << oneLine(readStored(ctx.store, stored, defaultValue)) << '\n';
+        };
+        for (int i = 0; i < kKeyCount; ++i)
+            if (definition(Key(i)).section == section)
+                print(StoredKey(Key(i)), defaultText(Key(i), ctx.env.host));
+        for (int i = 0; i < kOtherKeyCount; ++i)
+            if (definition(OtherKey(i)).section == section) {
+                const StoredKey stored{OtherKey(i)};
+                print(stored, stored.tableDefault());
+            }
+    }
+    return kOk;
 }
 
 int showPathMap(CliContext& ctx, const QStringList& paths) {
@@ -91,6 +124,20 @@ int runSettings(CliContext& ctx, const QStringList& arguments) {
             return kFailed;
         }
         return kOk;
+    }
+
+    if (sub == QStringLiteral("list")) {
+        if (args.size() > 2)
+            return line.usageError(QStringLiteral("list takes at most one SECTION"));
+        std::optional<Section> only;
+        if (args.size() == 2) {
+            for (const Section section : kAllSections)
+                if (sectionName(section).compare(args.at(1), Qt::CaseInsensitive) == 0)
+                    only = section;
+            if (!only)
+                return line.usageError(QStringLiteral("Kestrune keeps no section %1").arg(args.at(1)));
+        }
+        return listSettings(ctx, only);
     }
 
     if (sub == QStringLiteral("path-map"))

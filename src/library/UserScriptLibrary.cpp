@@ -1,5 +1,6 @@
 #include "library/UserScriptLibrary.h"
 
+#include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 #include "platform/FileViewFilter.h"
 
@@ -51,7 +52,8 @@ ScriptFileRead readScriptFile(const QString& dir, const QString& fileName) {
             return {ScriptReadError::PathNotFound, {}};
         return {ScriptReadError::Other, {}};
     }
-    return {ScriptReadError::None, decodeText(*bytes)};
+    DecodedText decoded = decodeInputText(*bytes);
+    return {ScriptReadError::None, std::move(decoded.text), decoded.windows1252};
 }
 
 std::optional<LoadedScript> mergeLoadedScript(bool editMode, const QString& currentText,

@@ -24,6 +24,7 @@ enum class ScriptReadError { None, FileNotFound, PathNotFound, Other };
 struct ScriptFileRead {
     ScriptReadError error = ScriptReadError::None;
     QString content; ///< the whole file as text
+    bool windows1252 = false; ///< the file was no UTF-8 and was read as Windows-1252
 };
 
 /// Reads dir + fileName whole. PathNotFound when the directory itself is gone.

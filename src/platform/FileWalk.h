@@ -22,6 +22,8 @@ struct WalkCallbacks {
     /// NotText). Such a path is never added nor counted. A directory whose name is not valid
     /// UTF-8 cannot be walked and is reported here too, with a separator at its end.
     std::function<void(const QString& path)> skipped;
+    /// Called for a dropped list file that was no UTF-8 and was read as Windows-1252.
+    std::function<void(const QString& file)> readAsWindows1252;
 };
 
 /// `AddFilesRecursive` (dir, pattern, list): depth first, entries in the order the file

@@ -2,6 +2,9 @@
 
 #include "platform/CodePoints.h"
 
+#include <QList>
+#include <QStringList>
+
 namespace kestrune {
 
 QString DirectoryOf(const QString& path, PathStyle style) {
@@ -29,6 +32,22 @@ QString JoinPath(const QString& dir, const QString& name, PathStyle style) {
     if (dir.isEmpty())
         return name;
     return dir.endsWith(sep) ? dir + name : dir + sep + name;
+}
+
+QString CleanAbsolutePath(const QString& path, const QString& currentDir) {
+    const QString whole = path.startsWith(u'/') ? path : currentDir + u'/' + path;
+    QStringList parts;
+    for (const QStringView part : QStringView(whole).split(u'/')) {
+        if (part.isEmpty() || part == u".")
+            continue;
+        if (part == u"..") {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts.append(part.toString());
+    }
+    return u'/' + parts.join(u'/');
 }
 
 } // namespace kestrune

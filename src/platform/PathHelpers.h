@@ -21,4 +21,10 @@ std::optional<QString> BaseNameOf(const QString& path, PathStyle style = hostPat
 /// Joins a directory and a name with exactly one separator between them.
 QString JoinPath(const QString& dir, const QString& name, PathStyle style = hostPathStyle());
 
+/// A local path as one name for one file: made absolute against `currentDir` (itself an
+/// absolute path), "." and empty parts dropped, each ".." taking the part before it away (by
+/// the text alone: a link is not followed), no separator at the end but the root's. So
+/// "./a.dwg", "dw/../a.dwg" and "a.dwg" all give "<currentDir>/a.dwg".
+QString CleanAbsolutePath(const QString& path, const QString& currentDir);
+
 } // namespace kestrune

@@ -140,8 +140,47 @@ std::unique_ptr<IWatchedProcess> QtProgramStarter::watched(const WatchedStart& s
     return std::make_unique<QtWatchedProcess>(start);
 }
 
+QString openFailureText(const QString& target, const QString& reason) {
+    return QStringLiteral("Kestrune could not open\r\n%1\r\n%2\r\nNo program may be set up for it on this "
+                          "desktop: open it by hand, or choose a default program for it in the desktop's "
+                          "settings.")
+        .arg(target, reason);
+}
+
 bool QtProgramStarter::openWithDefaultHandler(const QString& target) {
-    return QDesktopServices::openUrl(DesktopUrlFor(target));
+    const QUrl url = DesktopUrlFor(target);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // QDesktopServices reports only whether xdg-open started, never whether it found a program
+    // for the target; its exit status says that.
+    auto* opener = new QProcess;
+    opener->setProgram(m_opener);
+    opener->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString()});
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    const OpenFailure notice = m_openFailure;
+    QObject::connect(opener, &QProcess::finished, opener, [opener, notice, target](int code, QProcess::ExitStatus how) {
+        if ((how != QProcess::NormalExit || code != 0) && notice) {
+            const QStringList said = QString::fromLocal8Bit(opener->readAllStandardError()).trimmed().split(u'\n');
+            const QString last = said.last().trimmed();
+            notice(target, !last.isEmpty() ? last
+                                           : QStringLiteral("%1 ended with status %2.").arg(opener->program()).arg(code));
+        }
+        opener->deleteLater();
+    });
+    opener->start();
+    if (opener->waitForStarted()) // the opener is a short script; it may take longer to end
+        return true;
+    const QString why = QStringLiteral("%1 could not be started: %2").arg(m_opener, opener->errorString());
+    delete opener;
+    if (m_openFailure)
+        m_openFailure(target, why);
+    return false;
+#else
+    const bool opened = QDesktopServices::openUrl(url);
+    if (!opened && m_openFailure)
+        m_openFailure(target, QStringLiteral("The desktop has no program for it."));
+    return opened;
+#endif
 }
 
 } // namespace kestrune

@@ -202,6 +202,19 @@ FileResult writeFileAtomically(const QString& path, const QByteArray& bytes, con
         return discard(err);
     const mode_t mode = exists ? (st.st_mode & 07777) : mode_t(0644);
     ::fchmod(fd, mode);
+    auto sync = [hooks](int descriptor, bool folder) {
+        if (hooks && hooks->sync)
+            return hooks->sync(descriptor, folder);
+        int result;
+        do
+            result = ::fsync(descriptor);
+        while (result != 0 && errno == EINTR);
+        return result;
+    };
+    // The data must be on the disk before the name points at it: a rename that reaches the
+    // disk first leaves an empty file after a power cut.
+    if (sync(fd, false) != 0)
+        return discard(errno);
     if (::close(fd) != 0) {
         err = errno;
         ::unlink(tempPath.constData());
@@ -215,6 +228,13 @@ FileResult writeFileAtomically(const QString& path, const QByteArray& bytes, con
         ::unlink(tempPath.constData());
         return failure(err == EACCES || err == EPERM ? FileError::AccessDenied : FileError::Other,
                        systemReason(err));
+    }
+    // The rename itself lives in the folder. The new file is in place whatever this gives:
+    // some file systems cannot flush a folder at all.
+    const int dirFd = ::open(nativeDir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        (void)sync(dirFd, true);
+        ::close(dirFd);
     }
     return {};
 }

@@ -19,9 +19,12 @@ struct FileResult {
 };
 
 /// Test hook for writeFileAtomically: return false from beforeReplace to stop as a killed
-/// program would, with the temporary file written and the target not yet replaced.
+/// program would, with the temporary file written and the target not yet replaced. `sync`
+/// stands in for fsync(2): it gets the descriptor of the temporary file (folder false) or of
+/// the target's folder (folder true) and returns what fsync would.
 struct AtomicWriteHooks {
     std::function<bool(const QString& tempPath)> beforeReplace;
+    std::function<int(int fd, bool folder)> sync;
 };
 
 /// Writes bytes to a temporary file in the target's folder and renames it over the target,
@@ -30,7 +33,9 @@ struct AtomicWriteHooks {
 /// target that is no regular file (device, FIFO, socket, folder), are refused untouched
 /// (NotRegular, IsDirectory). An existing target that the user may not write is left alone
 /// (AccessDenied), as it would be by an ordinary write. Temporary files left beside the
-/// target by writes that were killed are removed first.
+/// target by writes that were killed are removed first. The temporary file is flushed to the
+/// disk before the rename and the folder after it, so that a power cut leaves the old file
+/// or the new one, never an empty one; a failed flush of the file keeps the old one.
 FileResult writeFileAtomically(const QString& path, const QByteArray& bytes,
                                const AtomicWriteHooks* hooks = nullptr);
 

@@ -1,6 +1,7 @@
 #include "queue/FileLists.h"
 
 #include "platform/MessageBoxes.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 #include "queue/DrawingQueue.h"
 
@@ -70,17 +71,22 @@ FileListSave saveFileList(const AppEnvironment& env, const QString& name, const 
     return written.ok() ? FileListSave::Saved : FileListSave::Failed;
 }
 
-std::optional<QStringList> readFileList(const AppEnvironment& env, const QString& fileName) {
+std::optional<QStringList> readFileList(const AppEnvironment& env, const QString& fileName,
+                                        bool* windows1252) {
     if (fileName.isEmpty() || nameHoldsPathSeparator(fileName))
         return std::nullopt;
     const auto bytes = readWholeFile(env.dataDir() + fileName);
     if (!bytes)
         return std::nullopt;
-    return splitLines(decodeText(*bytes));
+    DecodedText decoded = decodeInputText(*bytes);
+    if (windows1252)
+        *windows1252 = decoded.windows1252;
+    return splitLines(decoded.text);
 }
 
-bool loadFileList(const AppEnvironment& env, const QString& fileName, bool append, DrawingQueue& queue) {
-    const auto lines = readFileList(env, fileName);
+bool loadFileList(const AppEnvironment& env, const QString& fileName, bool append, DrawingQueue& queue,
+                  bool* windows1252) {
+    const auto lines = readFileList(env, fileName, windows1252);
     if (!lines)
         return false;
     if (append)

@@ -1,6 +1,7 @@
 #include "queue/QueueDrop.h"
 
 #include "platform/NameCheck.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 #include "queue/DrawingQueue.h"
 #include "platform/Wildcard.h"
@@ -56,7 +57,10 @@ DropOutcome dropOntoQueue(const QStringList& paths, const DropPatterns& patterns
             const auto bytes = readWholeFile(path);
             if (!bytes)
                 continue;
-            QStringList lines = listLinesToQueue(decodeText(*bytes), patterns.dwgPattern, patterns.style);
+            const DecodedText decoded = decodeInputText(*bytes);
+            if (decoded.windows1252 && callbacks.readAsWindows1252)
+                callbacks.readAsWindows1252(path);
+            QStringList lines = listLinesToQueue(decoded.text, patterns.dwgPattern, patterns.style);
             lines.removeIf([&callbacks](const QString& line) {
                 if (scriptCanCarry(line))
                     return false;

@@ -111,6 +111,11 @@ FileResult writeInPlace(const QString& path, const QByteArray& bytes) {
     return {FileError::Other, reason};
 }
 
+QString notEncodedText(const UnencodableChar& fault, ScriptEncoding encoding) {
+    return QStringLiteral("The batch script was not written: it is to be written as %1 (Startup Encoding).\r\n%2\r\n%3")
+        .arg(scriptEncodingName(encoding), unencodableText(fault, encoding), kPreviousKept);
+}
+
 } // namespace
 
 CompileStatus checkScriptTarget(const QString& path) {
@@ -147,7 +152,10 @@ CompileOutcome writeBatchScript(const QString& path, const CompileInputs& inputs
                 .arg(QString::number(f.number), printableName(f.path), f.reason, kPreviousKept));
     }
 
-    const QByteArray& bytes = script.bytes;
+    const EncodedText encoded = scriptFileBytes(script.bytes, inputs.Encoding);
+    if (!encoded.ok())
+        return failed(path, CompileStatus::DrawingFailed, notEncodedText(*encoded.fault, inputs.Encoding));
+    const QByteArray& bytes = encoded.bytes;
     FileResult written = writeFileAtomically(path, bytes, hooks);
     if (!written.ok() && written.error == FileError::AccessDenied) {
         const QFileInfo target(path);
@@ -234,7 +242,12 @@ SessionsOutcome writeSessionScripts(const QString& path, const CompileInputs& in
                            .arg(QString::number(f.number), printableName(f.path), f.reason, kPreviousKept));
             return result;
         }
-        texts << script.bytes;
+        const EncodedText encoded = scriptFileBytes(script.bytes, inputs.Encoding);
+        if (!encoded.ok()) {
+            result.outcome = failed(path, CompileStatus::DrawingFailed, notEncodedText(*encoded.fault, inputs.Encoding));
+            return result;
+        }
+        texts << encoded.bytes;
         first += length;
     }
 
@@ -302,6 +315,7 @@ CompileInputs compileInputsFromSettings(const Settings& settings, const QStringL
     in.OverWriteFiles = settings.flag(Key::OverWriteFiles);
     in.TrustLispFolder = settings.flag(Key::TrustLispFolder);
     in.DiscardByDbmod = settings.flag(Key::DiscardByDBMOD);
+    in.Encoding = scriptEncodingNamed(settings.text(Key::Encoding)).value_or(ScriptEncoding::Utf8);
     in.Tags = tags;
     in.VersionText = VersionText();
     in.Created = created;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CadPathMap.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 #include "script/TagExpansion.h"
 
@@ -61,6 +62,8 @@ struct CompileInputs {
     /// The queue position of the first drawing, for $COUNTER$ and the failure's number: a
     /// queue dealt into several scripts keeps counting across them.
     int FirstNumber = 1;
+    /// The bytes the script file is written in; the text is built as UTF-8 either way.
+    ScriptEncoding Encoding = ScriptEncoding::Utf8;
 };
 
 /// Why a drawing could not be written into the batch script.

@@ -1,6 +1,7 @@
 #include "settings/SettingsSchema.h"
 
 #include "platform/MachineDefaults.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 
@@ -107,6 +108,7 @@ constexpr SettingDef kDefs[] = {
     {u"ScriptSwitch", Section::Paths, SettingType::Text, u"/b"},
     {u"TrustLispFolder", Section::Startup, SettingType::Flag, u"0"},
     {u"DiscardByDBMOD", Section::Startup, SettingType::Flag, u"0"},
+    {u"Encoding", Section::Startup, SettingType::Text, u"UTF-8"},
 };
 static_assert(std::size(kDefs) == kKeyCount);
 
@@ -164,6 +166,11 @@ QString defaultText(Key key, const HostDefaults& host) {
 }
 
 std::optional<QString> settingValueFault(Key key, const QString& value) {
+    if (key == Key::Encoding) {
+        if (scriptEncodingNamed(value))
+            return std::nullopt;
+        return QStringLiteral("The script encoding must be one of UTF-8, UTF-8 BOM and Windows-1252.");
+    }
     if (key != Key::TrialRunDelay)
         return std::nullopt;
     // DELAY asks again for anything else and takes the script's next lines as its answers.

@@ -111,6 +111,7 @@ enum class Key : int {
     ScriptSwitch,
     TrustLispFolder,
     DiscardByDBMOD,
+    Encoding,
     Count
 };
 constexpr int kKeyCount = int(Key::Count);
@@ -161,7 +162,8 @@ constexpr int kLongestDelay = 32767;
 
 /// Why `value` cannot be kept for `key`, one sentence naming the setting, or nothing when it
 /// can. Only keys whose text goes into a script line as it is have a rule: TrialRunDelay
-/// takes the digits of a number from 0 to kLongestDelay.
+/// takes the digits of a number from 0 to kLongestDelay, Encoding one of the names of
+/// scriptEncodingNamed.
 std::optional<QString> settingValueFault(Key key, const QString& value);
 
 /// Looks a key up by name without regard to case.

@@ -81,7 +81,7 @@ TEST_F(CaptureCliTest, FailuresAndUsage) {
 
     const CliRun two = cli.run({QStringLiteral("capture"), QStringLiteral("a"), QStringLiteral("b")});
     EXPECT_EQ(two.exitCode, 2);
-    EXPECT_TRUE(two.err.contains("Usage: kestrune-cli capture"));
+    EXPECT_TRUE(two.err.contains("Try 'kestrune-cli capture --help'"));
 
     const CliRun unknown = cli.run({QStringLiteral("capture"), QStringLiteral("--frob")});
     EXPECT_EQ(unknown.exitCode, 2);

@@ -38,8 +38,20 @@ const QByteArray kProgramUsage =
     "  capture   turn a saved AutoCAD text-window history into a user script\n"
     "  scan      find the drawings of chosen file format versions below a folder\n"
     "  preview   write the preview picture embedded in a drawing as a PNG file\n"
-    "  cad       find the CAD programs on this machine and store the settings of one\n\n"
-    "Run 'kestrune-cli COMMAND --help' for the arguments of a command.\n";
+    "  cad       find the CAD programs on this machine and store the settings of one\n"
+    "  help      show the help of a command ('kestrune-cli help queue')\n\n"
+    "Run 'kestrune-cli COMMAND --help' or 'kestrune-cli help COMMAND' for the arguments\n"
+    "of a command; 'kestrune-cli --version' prints the version.\n";
+
+// The project's version, as CMake hands it to the build.
+const QByteArray kVersion = QByteArray::number(KESTRUNE_VERSION_MAJOR) + '.' +
+                            QByteArray::number(KESTRUNE_VERSION_MINOR) + '.' +
+                            QByteArray::number(KESTRUNE_VERSION_BUILD);
+
+QByteArray usageError(const char* command, const char* problem) {
+    const QByteArray program = *command ? QByteArray("kestrune-cli ") + command : QByteArray("kestrune-cli");
+    return program + ": " + problem + "\nTry '" + program + " --help' for more information.\n";
+}
 
 TEST_F(CommandLineCliTest, ProgramUsageOnHelpAndOnMissingOrUnknownCommand) {
     struct Row {
@@ -51,13 +63,13 @@ TEST_F(CommandLineCliTest, ProgramUsageOnHelpAndOnMissingOrUnknownCommand) {
     } rows[] = {
         {"--help", words({"--help"}), 0, kProgramUsage, {}},
         {"-h", words({"-h"}), 0, kProgramUsage, {}},
-        {"nothing", {}, 2, {}, kProgramUsage},
-        {"unknown command", words({"frob"}), 2, {}, "kestrune-cli: unknown command 'frob'\n" + kProgramUsage},
-        {"unknown option",
-         words({"--frob"}),
-         2,
-         {},
-         "kestrune-cli: Unknown option 'frob'.\n" + kProgramUsage},
+        {"help", words({"help"}), 0, kProgramUsage, {}},
+        {"version", words({"--version"}), 0, "kestrune-cli (Kestrune) " + kVersion + "\n", {}},
+        {"nothing", {}, 2, {}, usageError("", "a command is needed")},
+        {"unknown command", words({"frob"}), 2, {}, usageError("", "unknown command 'frob'")},
+        {"unknown option", words({"--frob"}), 2, {}, usageError("", "unknown option '--frob'")},
+        {"unknown short option", words({"-f"}), 2, {}, usageError("", "unknown option '-f'")},
+        {"help of nothing known", words({"help", "frob"}), 2, {}, usageError("help", "unknown command 'frob'")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -75,30 +87,29 @@ TEST_F(CommandLineCliTest, UnknownOrMalformedOptionsAreUsageErrorsThatChangeNoth
         QStringList args;
         QByteArray message;
     } rows[] = {
-        {words({"compile", "--frob"}),
-         "kestrune-cli compile: Unknown option 'frob'.\nUsage: kestrune-cli compile"},
+        {words({"compile", "--frob"}), usageError("compile", "unknown option '--frob'")},
         {words({"compile", "--output=a.scr", "--output", "b.scr"}),
-         "kestrune-cli compile: --output given more than once\nUsage: kestrune-cli compile"},
-        {words({"compile", "-x"}), "kestrune-cli compile: Unknown option 'x'."},
-        {words({"script", "set", "--frob", "-"}), "kestrune-cli script: Unknown option 'frob'."},
-        {words({"settings", "--frob"}), "kestrune-cli settings: Unknown option 'frob'."},
-        {words({"queue", "--frob"}), "kestrune-cli queue: Unknown option 'frob'."},
-        {words({"queue", "list", "--frob"}), "kestrune-cli queue: Unknown option 'frob'."},
+         usageError("compile", "--output given more than once")},
+        {words({"compile", "--output="}), usageError("compile", "--output needs a file name")},
+        {words({"compile", "-x"}), usageError("compile", "unknown option '-x'")},
+        {words({"script", "set", "--frob", "-"}), usageError("script", "unknown option '--frob'")},
+        {words({"settings", "--frob"}), usageError("settings", "unknown option '--frob'")},
+        {words({"queue", "--frob"}), usageError("queue", "unknown option '--frob'")},
+        {words({"queue", "list", "--frob=1"}), usageError("queue", "unknown option '--frob'")},
         // Each action takes only its own options.
-        {words({"queue", "list", "--append"}), "kestrune-cli queue: Unknown option 'append'."},
-        {words({"queue", "sort", "--pattern=*"}), "kestrune-cli queue: Unknown option 'pattern'."},
-        {words({"queue", "load", "JOB", "--descending"}), "kestrune-cli queue: Unknown option 'descending'."},
+        {words({"queue", "list", "--append"}), usageError("queue", "unknown option '--append'")},
+        {words({"queue", "sort", "--pattern=*"}), usageError("queue", "unknown option '--pattern'")},
+        {words({"queue", "load", "JOB", "--descending"}), usageError("queue", "unknown option '--descending'")},
         {words({"queue", "sort", "--descending=yes"}),
-         "kestrune-cli queue: Unexpected value after '--descending'."},
-        {words({"queue", "add-tree", "/tmp", "--pattern"}),
-         "kestrune-cli queue: Missing value after '--pattern'."},
+         usageError("queue", "unexpected value after '--descending'")},
+        {words({"queue", "add-tree", "/tmp", "--pattern"}), usageError("queue", "missing value after '--pattern'")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.args.join(u' ').toStdString());
         const CliRun r = cli.run(row.args);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_TRUE(r.err.startsWith(row.message)) << r.err.constData();
+        EXPECT_EQ(r.err, row.message);
         EXPECT_EQ(readBytes(cli.files().queue), QByteArray("kept\r\n"));
         EXPECT_EQ(readBytes(cli.files().script), QByteArray("KEEP\r\n"));
     }
@@ -146,6 +157,8 @@ TEST_F(CommandLineCliTest, ValueOptionsTakeTheNextArgumentOrTheTextAfterEquals) 
 
 TEST_F(CommandLineCliTest, DoubleDashEndsTheOptionsAndSettingValuesAreTakenAsTyped) {
     // "--" lets a path that starts with a dash through.
+    writeBytes(cli.tempPath(QStringLiteral("-a.dwg")), "x");
+    writeBytes(cli.tempPath(QStringLiteral("--b.dwg")), "x");
     const CliRun added =
         cli.run(words({"queue", "add", "--", "-a.dwg", "--b.dwg"}), {}, cli.program().path());
     ASSERT_EQ(added.exitCode, 0) << added.err.constData();

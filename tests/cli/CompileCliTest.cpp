@@ -135,7 +135,9 @@ TEST_F(CompileCliTest, WarningsAndQueueProblemsGoToStandardErrorAndTheCompileGoe
     const QByteArray warning = "(Only a Warning - Script will still be created): \n"
                                "One of the lines of your script contains a DOUBLE SPACE.\n"
                                "If this is intentional, no problem...\n";
-    const QByteArray hint = "Kestrune: \nYou can disable 'Script Syntax Warnings'";
+    // The window's hint names a menu and a tab; the terminal's names the settings.
+    const QByteArray hint = "Kestrune: \nSyntax warnings are turned off with 'kestrune-cli settings set Startup "
+                            "WarnBlankLine 0'";
     ASSERT_TRUE(r.err.contains(warning)) << r.err.constData();
     ASSERT_TRUE(r.err.contains(hint)) << r.err.constData();
     EXPECT_LT(r.err.indexOf(warning), r.err.indexOf(hint));
@@ -155,11 +157,10 @@ TEST_F(CompileCliTest, NotWrittenGivesStatusOneAndKeepsTheOldScript) {
         QByteArray message;
     } rows[] = {
         {"no script location", [&] { set("Paths", "OutputNorm", QString()); },
-         "Kestrune Alert: Please confirm your Kestrune Script Location (path and filename)."},
+         "Kestrune Alert: The batch script location is no path of a file that can be written."},
         {"folder missing",
          [&] { set("Paths", "OutputNorm", cli.tempPath(QStringLiteral("NONE/kestrune.scr"))); },
-         "Kestrune Setup Alert: Kestrune script output path not found, please confirm this location.\n"
-         "(Please use AutoCAD SUPPORT directory)"},
+         "Kestrune Setup Alert: The folder of the batch script location does not exist."},
         {"sheet count not a number",
          [&] {
              set("UserTags", "SheetChars", QStringLiteral("x"));

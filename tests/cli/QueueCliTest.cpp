@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace kestrune;
@@ -148,13 +149,92 @@ TEST_F(QueueCliTest, ReverseBeyondTheWorkingTableFailsAndKeepsTheQueue) {
     EXPECT_EQ(readBytes(queueFile), bytes);
 }
 
-TEST_F(QueueCliTest, AddMakesRelativePathsAbsolute) {
-    ASSERT_EQ(
-        run({QStringLiteral("add"), QStringLiteral("rel/a.dwg"), QStringLiteral("/abs/B.DWG")}, tree.path())
-            .status,
-        0);
-    EXPECT_EQ(storedQueue(),
-              (QStringList{tree.path() + QStringLiteral("/rel/a.dwg"), QStringLiteral("/abs/B.DWG")}));
+TEST_F(QueueCliTest, AddMakesEveryPathAbsoluteAndCleanSoThatOneFileIsOneEntry) {
+    const QString a = makeFile(QStringLiteral("dw/a.dwg"));
+    const QString b = makeFile(QStringLiteral("dw/sub/B.DWG"));
+    const QString dw = tree.path() + QStringLiteral("/dw");
+    const Run r = run({QStringLiteral("add"), QStringLiteral("./a.dwg"), QStringLiteral("../dw/a.dwg"),
+                       QStringLiteral("a.dwg"), QStringLiteral("sub//./B.DWG"), dw + QStringLiteral("/sub/../a.dwg"),
+                       b},
+                      dw);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QString());
+    EXPECT_EQ(storedQueue(), (QStringList{a, b}));
+    // Already queued: added once only, whichever way it is written later.
+    ASSERT_EQ(run({QStringLiteral("add"), a, QStringLiteral("dw/a.dwg")}, tree.path()).status, 0);
+    EXPECT_EQ(storedQueue(), (QStringList{a, b}));
+
+    ASSERT_EQ(run({QStringLiteral("clear")}).status, 0);
+    const Run walked = run({QStringLiteral("add-tree"), QStringLiteral(".")}, dw);
+    ASSERT_EQ(walked.status, 0) << walked.err.toStdString();
+    const QStringList entries = storedQueue();
+    EXPECT_EQ(QSet<QString>(entries.begin(), entries.end()), (QSet<QString>{a, b}));
+}
+
+TEST_F(QueueCliTest, AddReportsMissingPathsAndQueuesTheRestWithStatusThree) {
+    const QString a = makeFile(QStringLiteral("a.dwg"));
+    const QString c = makeFile(QStringLiteral("c.dwg"));
+    const Run r = run({QStringLiteral("add"), QStringLiteral("a.dwg"), QStringLiteral("/no/such.dwg"),
+                       QStringLiteral("gone.dwg"), c},
+                      tree.path());
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, QStringLiteral("kestrune-cli queue: not added, no such file: /no/such.dwg\n"
+                                    "kestrune-cli queue: not added, no such file: %1/gone.dwg\n")
+                         .arg(tree.path()));
+    EXPECT_EQ(storedQueue(), (QStringList{a, c}));
+
+    const Run none = run({QStringLiteral("add"), QStringLiteral("/no/such.dwg")});
+    EXPECT_EQ(none.status, 3);
+    EXPECT_EQ(storedQueue(), (QStringList{a, c}));
+}
+
+// What `find -print0`, `xargs` users and `while read` loops hand over.
+TEST_F(QueueCliTest, AddDashReadsThePathsFromStandardInput) {
+    const QString a = makeFile(QStringLiteral("a b.dwg"));
+    const QString c = makeFile(QStringLiteral("c.dwg"));
+    const QString nl = makeFile(QStringLiteral("n\nl.dwg"));
+    const QString dash = makeFile(QStringLiteral("-"));
+    struct Row {
+        const char* name;
+        QStringList args;
+        QByteArray input;
+        int status;
+        QStringList queue;
+    } rows[] = {
+        {"lines", {QStringLiteral("add"), QStringLiteral("-")}, "a b.dwg\n./c.dwg\n", 0, {a, c}},
+        {"CR LF lines and no last line end", {QStringLiteral("add"), QStringLiteral("-")}, "a b.dwg\r\nc.dwg", 0,
+         {a, c}},
+        {"empty lines passed over", {QStringLiteral("add"), QStringLiteral("-")}, "\n\na b.dwg\n\n", 0, {a}},
+        {"NUL-separated", {QStringLiteral("add"), QStringLiteral("-0"), QStringLiteral("-")},
+         QByteArray("a b.dwg\0", 8) + QFile::encodeName(nl) + '\0', 3, {a}}, // a line break no script line carries
+        {"--null alone reads standard input", {QStringLiteral("add"), QStringLiteral("--null")},
+         QByteArray("c.dwg\0a b.dwg\0", 14), 0, {c, a}},
+        {"with paths around it", {QStringLiteral("add"), c, QStringLiteral("-")}, "a b.dwg\n", 0, {c, a}},
+        {"a missing one among them", {QStringLiteral("add"), QStringLiteral("-")}, "x.dwg\nc.dwg\n", 3, {c}},
+        {"a file named - is ./-", {QStringLiteral("add"), QStringLiteral("./-")}, "c.dwg\n", 0, {dash}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeBytes(queueFile, QByteArray());
+        const CliRun r = box.run(QStringList{QStringLiteral("queue")} + row.args, row.input, tree.path());
+        EXPECT_EQ(r.exitCode, row.status) << r.err.constData();
+        EXPECT_EQ(storedQueue(), row.queue);
+    }
+
+    const Run twice = run({QStringLiteral("add"), QStringLiteral("-"), QStringLiteral("-")});
+    EXPECT_EQ(twice.status, 2);
+    const Run nulWithoutInput = run({QStringLiteral("add"), QStringLiteral("-0"), c});
+    EXPECT_EQ(nulWithoutInput.status, 2);
+}
+
+TEST_F(QueueCliTest, ListEndsEachEntryWithLfOrWithNul) {
+    writeBytes(queueFile, "/d/a b.dwg\r\n/d/c.dwg\r\n");
+    const CliRun lines = box.run({QStringLiteral("queue"), QStringLiteral("list")});
+    EXPECT_EQ(lines.out, QByteArray("/d/a b.dwg\n/d/c.dwg\n"));
+    for (const char* option : {"-0", "--null"}) {
+        const CliRun nul = box.run({QStringLiteral("queue"), QStringLiteral("list"), QString::fromLatin1(option)});
+        EXPECT_EQ(nul.out, QByteArray("/d/a b.dwg\0/d/c.dwg\0", 20)) << option;
+    }
 }
 
 TEST_F(QueueCliTest, VerifyListsProblemPathsAndFailsOnlyThen) {

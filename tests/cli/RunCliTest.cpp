@@ -117,18 +117,18 @@ TEST_F(RunCliTest, NothingStartedGivesStatusOneWithTheReason) {
         bool scriptWritten;
     } rows[] = {
         {"no executable", [&] { set("Paths", "AutoCADEXE", QString()); },
-         "Setup Issue: You don't have a valid AutoCAD Executable specified...", false},
+         "Setup Issue: No valid AutoCAD executable is set.", false},
         {"executable is not a program",
          [&] {
              writeBytes(acadDir + QStringLiteral("/notes.txt"), "x");
              set("Paths", "AutoCADEXE", acadDir + QStringLiteral("/notes.txt"));
          },
-         "Setup Issue: You don't have a valid AutoCAD Executable specified...", true},
+         "Setup Issue: No valid AutoCAD executable is set.", true},
         {"executable is a folder", [&] { set("Paths", "AutoCADEXE", acadDir); },
-         "Setup Issue: You don't have a valid AutoCAD Executable specified...", true},
+         "Setup Issue: No valid AutoCAD executable is set.", true},
         {"script folder missing",
          [&] { set("Paths", "OutputNorm", cli.tempPath(QStringLiteral("NONE/k.scr"))); },
-         "Kestrune script output path not found", false},
+         "The folder of the batch script location does not exist.", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -142,6 +142,12 @@ TEST_F(RunCliTest, NothingStartedGivesStatusOneWithTheReason) {
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.out.isEmpty()) << r.out.constData();
         EXPECT_TRUE(r.err.contains(row.message)) << r.err.constData();
+        // Read as a scheduler's log: every line carries its local date and time.
+        static const QRegularExpression dated(
+            QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(Z|[+-]\\d\\d:\\d\\d) \\S"));
+        for (const QString& line : QString::fromUtf8(r.err).split(u'\n', Qt::SkipEmptyParts))
+            EXPECT_TRUE(dated.match(line).hasMatch()) << line.toStdString();
+        EXPECT_TRUE(r.err.endsWith('\n'));
         EXPECT_EQ(QFileInfo::exists(scriptPath), row.scriptWritten);
         // Each of these ends before the start, so the stand-in never ran.
         EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/args.txt")));
@@ -158,7 +164,8 @@ TEST_F(RunCliTest, HelpAndUsageErrors) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         const CliRun r = cli.run(args);
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_TRUE(r.err.contains("Usage: kestrune-cli run [--skip-read-only]\n")) << r.err.constData();
+        EXPECT_TRUE(r.err.contains("Try 'kestrune-cli run --help' for more information.\n")) << r.err.constData();
+        EXPECT_FALSE(r.err.contains("Usage:")) << r.err.constData();
     }
 }
 

@@ -1,7 +1,9 @@
+#include "settings/SettingsSchema.h"
 #include "CliSandbox.h"
 #include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
+#include <QSet>
 
 using namespace kestrune;
 using namespace kestrune::test;
@@ -37,6 +39,52 @@ TEST_F(SettingsCliTest, GetGivesTheDefaultUntilAValueIsStored) {
         EXPECT_EQ(r.exitCode, 0) << r.err.constData();
         EXPECT_EQ(r.out, row.out) << qPrintable(row.get.join(u' '));
     }
+}
+
+// A user finds a key without the source: every key of the table, its section, and the value
+// `settings get` would give, one line each.
+TEST_F(SettingsCliTest, ListShowsEveryKeyWithItsStoredValueOrDefault) {
+    ASSERT_EQ(cli.run(args({"settings", "set", "Paths", "OutputNorm", "/srv/a b.scr"})).exitCode, 0);
+    ASSERT_EQ(cli.run(args({"settings", "set", "UserTags", "TAG7", "x\ty"})).exitCode, 0);
+    const CliRun all = cli.run(args({"settings", "list"}));
+    ASSERT_EQ(all.exitCode, 0) << all.err.constData();
+    const QList<QByteArray> lines = all.out.split('\n');
+    ASSERT_TRUE(all.out.endsWith('\n'));
+    QSet<QByteArray> sections;
+    int keys = 0;
+    for (const QByteArray& line : lines.mid(0, lines.size() - 1)) {
+        const QList<QByteArray> fields = line.split('\t');
+        ASSERT_EQ(fields.size(), 3) << line.constData();
+        sections.insert(fields.at(0));
+        ++keys;
+        // Each line agrees with `settings get`, line breaks shown as \r and \n (asked for two
+        // sections only: a process per key is slow under the sanitizers).
+        if (fields.at(0) != "Paths" && fields.at(0) != "Console")
+            continue;
+        const CliRun got = cli.run({QStringLiteral("settings"), QStringLiteral("get"), QString::fromUtf8(fields.at(0)),
+                                    QString::fromUtf8(fields.at(1))});
+        ASSERT_EQ(got.exitCode, 0) << line.constData();
+        QByteArray shown = got.out.chopped(1);
+        shown.replace("\r", "\\r").replace("\n", "\\n").replace("\t", "\\t");
+        EXPECT_EQ(fields.at(2), shown) << line.constData();
+    }
+    EXPECT_EQ(keys, kKeyCount + kOtherKeyCount); // those read at start-up and those the windows keep
+    EXPECT_EQ(sections, (QSet<QByteArray>{"Startup", "Paths", "Programs", "Compatible", "UserTags", "Console"}));
+    EXPECT_TRUE(all.out.contains("Paths\tOutputNorm\t/srv/a b.scr\n"));
+    EXPECT_TRUE(all.out.contains("Startup\tPreUserScript\tZOOM E\\r\\nBLIPMODE OFF\n"));
+    EXPECT_TRUE(all.out.contains("UserTags\tTAG7\tx\\ty\n"));
+    EXPECT_TRUE(all.out.contains("Paths\tApplication Path\t\n"));
+
+    const CliRun paths = cli.run(args({"settings", "list", "paths"}));
+    ASSERT_EQ(paths.exitCode, 0);
+    for (const QByteArray& line : paths.out.split('\n'))
+        EXPECT_TRUE(line.isEmpty() || line.startsWith("Paths\t")) << line.constData();
+    EXPECT_TRUE(paths.out.contains("Paths\tScriptSwitch\t/b\n"));
+
+    const CliRun unknown = cli.run(args({"settings", "list", "Nowhere"}));
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.out.isEmpty());
+    EXPECT_EQ(cli.run(args({"settings", "list", "Paths", "extra"})).exitCode, 2);
 }
 
 TEST_F(SettingsCliTest, SetStoresTheValueExactly) {
@@ -113,7 +161,8 @@ TEST_F(SettingsCliTest, UsageErrorsAndHelp) {
     for (const QStringList& a : wrong) {
         const CliRun r = cli.run(a);
         EXPECT_EQ(r.exitCode, 2) << qPrintable(a.join(u' '));
-        EXPECT_TRUE(r.err.contains("Usage: kestrune-cli")) << qPrintable(a.join(u' '));
+        EXPECT_TRUE(r.err.contains("\nTry 'kestrune-cli " + a.first().toUtf8() + " --help' for more information.\n"))
+            << qPrintable(a.join(u' ')) << r.err.constData();
     }
     for (const char* command : {"settings", "script", "compile"}) {
         const CliRun r = cli.run({QString::fromUtf8(command), QStringLiteral("--help")});

@@ -94,7 +94,8 @@ TEST_F(SharedStoreCliTest, TwentyQueueAddsAtOnceKeepEveryEntry) {
     QList<QStringList> runs;
     QStringList expected;
     for (int i = 0; i < 20; ++i) {
-        expected << QStringLiteral("/d/drawing-%1.dwg").arg(i);
+        expected << cli.tempPath(QStringLiteral("drawing-%1.dwg").arg(i));
+        writeBytes(expected.last(), "AC1015");
         runs << QStringList{QStringLiteral("queue"), QStringLiteral("add"), expected.last()};
     }
     const auto results = runTogether(runs);

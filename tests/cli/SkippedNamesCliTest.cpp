@@ -71,6 +71,7 @@ TEST_F(SkippedNamesCliTest, AddTreeSkipsAndListsTheNamesThenStatusThree) {
 
 TEST_F(SkippedNamesCliTest, AddSkipsTheNamesAndKeepsTheRest) {
     const QString good = dwg + QStringLiteral("/A-101.dwg");
+    writeBytes(good, "AC1015");
     const QString quoted = dwg + QStringLiteral("/a\" _SHELL x \".dwg");
     const QString broken = dwg + QStringLiteral("/a\rb.dwg");
     const CliRun r = queue({QStringLiteral("add"), good, quoted, broken});
@@ -82,7 +83,7 @@ TEST_F(SkippedNamesCliTest, AddSkipsTheNamesAndKeepsTheRest) {
     const CliRun clean = queue({QStringLiteral("add"), good});
     EXPECT_EQ(clean.exitCode, 0);
     EXPECT_TRUE(clean.err.isEmpty());
-    EXPECT_EQ(storedQueue(), (QStringList{good, good}));
+    EXPECT_EQ(storedQueue(), QStringList{good}); // one file is one entry
 }
 
 TEST_F(SkippedNamesCliTest, AddTreeOfAMissingFolderFails) {

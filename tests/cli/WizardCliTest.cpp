@@ -176,7 +176,7 @@ TEST_F(WizardCliTest, UsageErrorsAndHelp) {
     for (const QStringList& run : wrong) {
         const CliRun r = cli.run(run);
         EXPECT_EQ(r.exitCode, 2) << qPrintable(run.join(u' '));
-        EXPECT_TRUE(r.err.contains("Usage: kestrune-cli wizard")) << qPrintable(run.join(u' '));
+        EXPECT_TRUE(r.err.contains("Try 'kestrune-cli wizard --help'")) << qPrintable(run.join(u' '));
         expectOnlyScriptChanged("OLD SCRIPT\r\n");
     }
     for (const QStringList& run : {args({"wizard", "--help"}), args({"wizard", "titleblock", "--help"})}) {

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -182,20 +183,22 @@ TEST_F(MainWindowKeys, AButtonWithAMenusLetterAnswersAltShiftInsideItsFrame) {
     }
 }
 
-// Several items of one menu may share a letter; pressing it again moves on to the next.
-TEST_F(MainWindowKeys, ASharedLetterInAMenuStepsThroughItsItems) {
-    focus("List1");
-    alt(Qt::Key_T);
-    QMenu* tools = menu("mnuTools");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tools->isVisible(); }, 1000));
-    QStringList reached;
-    for (int i = 0; i < 3; ++i) {
-        QTest::keyClick(tools, Qt::Key_S);
-        ASSERT_TRUE(tools->activeAction());
-        reached << tools->activeAction()->objectName();
+// A letter names one item of its menu: pressing it runs that item, never the first of several.
+TEST_F(MainWindowKeys, EveryMenuGivesEachLetterToOneItemOnly) {
+    const QList<QMenu*> menus = w->findChildren<QMenu*>();
+    ASSERT_GE(menus.size(), 5);
+    for (const QMenu* m : menus) {
+        QMap<QChar, QString> owners;
+        for (const QAction* a : m->actions()) {
+            const QChar key = accessKeyOf(a->text());
+            if (key.isNull() || a->isSeparator())
+                continue;
+            EXPECT_FALSE(owners.contains(key)) << m->objectName().toStdString() << ": "
+                                               << owners.value(key).toStdString() << " and "
+                                               << a->text().toStdString() << " share " << QString(key).toStdString();
+            owners.insert(key, a->text());
+        }
     }
-    EXPECT_EQ(reached, (QStringList{"mnuDWGRevScan", "mnuRepTextWiz", "mnuSaveSettingsNow"}));
-    EXPECT_TRUE(tools->isVisible()) << "a shared letter chooses, it does not run";
 }
 
 } // namespace

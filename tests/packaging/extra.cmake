@@ -5,3 +5,10 @@ if(TARGET kestrune-cli)
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/release_folder_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
   set_tests_properties(packaging.release_folder PROPERTIES LABELS core)
 endif()
+
+# The bash completion against the built kestrune-cli.
+if(TARGET kestrune-cli)
+  add_test(NAME packaging.completion
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/completion_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(packaging.completion PROPERTIES LABELS core)
+endif()

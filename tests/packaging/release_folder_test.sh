@@ -12,7 +12,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # where it was made.
 cmake --install "$build" --prefix "$work/stage" >/dev/null
 mv "$work/stage" "$folder"
-for f in kestrune-cli kestrune.desktop install-desktop-entry icons/kestrune.svg icons/kestrune-48.png; do
+for f in kestrune-cli kestrune.desktop install-desktop-entry icons/kestrune.svg icons/kestrune-48.png \
+  README.md man/man1/kestrune.1 man/man1/kestrune-cli.1 bash-completion/kestrune-cli; do
   [ -e "$folder/$f" ] || fail "missing $f"
 done
 for d in DATA SCRIPTS LISP help; do
@@ -43,7 +44,24 @@ grep -qxF -- "$want_exec" "$entry" || fail "Exec line: $(grep '^Exec=' "$entry")
 grep -qxF -- "$want_path" "$entry" || fail "Path line: $(grep '^Path=' "$entry")"
 [ "$(grep -c '^Exec=' "$entry")" = 1 ] || fail "more than one Exec line"
 grep -qx 'Icon=kestrune' "$entry" || fail "Icon line"
+desktop-file-validate "$entry" || fail "desktop-file-validate rejects the installed entry"
+
+# The manual pages render without a complaint of the formatter.
+for page in kestrune kestrune-cli; do
+  warnings=$(MANWIDTH=80 man --warnings -l "$folder/man/man1/$page.1" 2>&1 >/dev/null) || fail "man $page.1 failed"
+  [ -z "$warnings" ] || fail "man $page.1: $warnings"
+done
+MANWIDTH=80 man -l "$folder/man/man1/kestrune-cli.1" 2>/dev/null | grep -q 'kestrune-cli queue ACTION' \
+  || fail "kestrune-cli.1 lacks the help of queue"
 [ -f "$XDG_DATA_HOME/icons/hicolor/48x48/apps/kestrune.png" ] || fail "icon not installed"
+# Any folder name a user may choose makes a valid entry whose Exec names the program.
+for name in "My Apps 100%" "a 'b' \`c\` %f%%" "ü ß;é=x"; do
+  other="$work/$name"
+  cp -a "$folder" "$other"
+  XDG_DATA_HOME="$work/xdg-other" "$other/install-desktop-entry" >/dev/null
+  desktop-file-validate "$work/xdg-other/applications/kestrune.desktop" || fail "desktop-file-validate, folder '$name'"
+  rm -rf "$other"
+done
 "$folder/install-desktop-entry" --uninstall >/dev/null
 [ ! -e "$entry" ] || fail "entry left after --uninstall"
 [ ! -e "$XDG_DATA_HOME/icons/hicolor/48x48/apps/kestrune.png" ] || fail "icon left after --uninstall"

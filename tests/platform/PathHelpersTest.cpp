@@ -53,4 +53,25 @@ TEST(JoinPath, PutsExactlyOneSeparatorBetween) {
     EXPECT_EQ(JoinPath(QString(), QStringLiteral("b"), PathStyle::Posix), QStringLiteral("b"));
 }
 
+TEST(CleanAbsolutePath, GivesOneNameForEveryWayOfWritingAPath) {
+    const QString here = QStringLiteral("/home/op/dw");
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.dwg", "/home/op/dw/a.dwg"},
+        {"./a.dwg", "/home/op/dw/a.dwg"},
+        {"../dw/a.dwg", "/home/op/dw/a.dwg"},
+        {"sub//x/./../a.dwg", "/home/op/dw/sub/a.dwg"},
+        {"/srv//plans/./A 1.dwg", "/srv/plans/A 1.dwg"},
+        {"/srv/plans/", "/srv/plans"},
+        {".", "/home/op/dw"},
+        {"../../../../..", "/"},
+        {"/..", "/"},
+        {"//srv/x", "/srv/x"},
+        {"a\\b.dwg", "/home/op/dw/a\\b.dwg"}, // a backslash is part of a Linux name
+        {"...", "/home/op/dw/..."},
+        {"..a/b", "/home/op/dw/..a/b"},
+    };
+    for (const auto& [given, expected] : cases)
+        EXPECT_EQ(CleanAbsolutePath(QString::fromUtf8(given), here), QString::fromUtf8(expected)) << given;
+}
+
 } // namespace

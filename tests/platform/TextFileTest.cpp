@@ -93,6 +93,52 @@ TEST_F(AtomicWriteTest, InterruptedBeforeTheRenameLeavesTheOldFileWhole) {
     EXPECT_EQ(readBytes(tempSeen), QByteArray("new")); // the new text was complete, only not in place
 }
 
+TEST_F(AtomicWriteTest, FlushesTheWholeFileBeforeTheRenameAndTheFolderAfterIt) {
+    const QString target = path(QStringLiteral("a.txt"));
+    writeBytes(target, "old");
+    const QByteArray text(100000, 'x');
+    AtomicWriteHooks hooks;
+    QStringList steps;
+    hooks.sync = [&](int fd, bool folder) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        if (folder) {
+            steps << (S_ISDIR(st.st_mode) ? QStringLiteral("folder") : QStringLiteral("folder is no folder"));
+            steps << QStringLiteral("target holds %1 bytes").arg(readBytes(target).size());
+        } else {
+            steps << QStringLiteral("file of %1 bytes").arg(qint64(st.st_size));
+            steps << QStringLiteral("target holds %1 bytes").arg(readBytes(target).size());
+        }
+        return ::fsync(fd);
+    };
+    hooks.beforeReplace = [&](const QString&) {
+        steps << QStringLiteral("rename");
+        return true;
+    };
+    ASSERT_TRUE(writeFileAtomically(target, text, &hooks).ok());
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("file of 100000 bytes"), QStringLiteral("target holds 3 bytes"),
+                                  QStringLiteral("rename"), QStringLiteral("folder"),
+                                  QStringLiteral("target holds 100000 bytes")}));
+    EXPECT_EQ(readBytes(target), text);
+}
+
+TEST_F(AtomicWriteTest, AFailedFlushKeepsTheOldFileAndLeavesNoTemporary) {
+    const QString target = path(QStringLiteral("a.txt"));
+    writeBytes(target, "old");
+    AtomicWriteHooks hooks;
+    hooks.sync = [](int, bool folder) {
+        if (folder)
+            return 0;
+        errno = EIO;
+        return -1;
+    };
+    const FileResult result = writeFileAtomically(target, "new", &hooks);
+    EXPECT_EQ(result.error, FileError::Other);
+    EXPECT_TRUE(result.detail.contains(QString::fromLocal8Bit(std::strerror(EIO)))) << result.detail.toStdString();
+    EXPECT_EQ(readBytes(target), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.txt")});
+}
+
 TEST_F(AtomicWriteTest, ClassifiesWhatStopsAWrite) {
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
     writeBytes(path(QStringLiteral("ro.txt")), "keep");

@@ -255,3 +255,52 @@ TEST(Totals, CaptionAndStoredCounter) {
 }
 
 } // namespace
+
+// The script is built as UTF-8 and written in the encoding of the setting, byte for byte.
+TEST_F(BatchCompileTest, WritesTheScriptInTheChosenEncoding) {
+    inputs.UserScript = QStringLiteral("_-TEXT 0,0 2.5 0 Café €5");
+    const QByteArray utf8 = BuildBatchScript(inputs).bytes;
+    ASSERT_TRUE(utf8.contains("Caf\xC3\xA9 \xE2\x82\xAC" "5"));
+    struct Case {
+        ScriptEncoding encoding;
+        QByteArray expected;
+    };
+    QByteArray cp1252 = utf8;
+    cp1252.replace("Caf\xC3\xA9 \xE2\x82\xAC" "5", "Caf\xE9 \x80" "5");
+    const Case cases[] = {
+        {ScriptEncoding::Utf8, utf8},
+        {ScriptEncoding::Utf8Bom, "\xEF\xBB\xBF" + utf8},
+        {ScriptEncoding::Windows1252, cp1252},
+    };
+    for (const Case& c : cases) {
+        inputs.Encoding = c.encoding;
+        const CompileOutcome outcome = writeBatchScript(scriptPath, inputs);
+        ASSERT_TRUE(outcome.written()) << scriptEncodingName(c.encoding).toStdString();
+        EXPECT_EQ(readBytes(scriptPath), c.expected) << scriptEncodingName(c.encoding).toStdString();
+    }
+}
+
+TEST_F(BatchCompileTest, ACharacterTheEncodingCannotHoldKeepsThePreviousScript) {
+    writeBytes(scriptPath, kOldScript);
+    inputs.UserScript = QStringLiteral("_-TEXT 0,0 2.5 0 Ω");
+    inputs.Encoding = ScriptEncoding::Windows1252;
+    const CompileOutcome outcome = writeBatchScript(scriptPath, inputs);
+    EXPECT_EQ(outcome.status, CompileStatus::DrawingFailed);
+    ASSERT_TRUE(outcome.box.has_value());
+    EXPECT_TRUE(outcome.box->text.startsWith(
+        QStringLiteral("The batch script was not written: it is to be written as Windows-1252 (Startup "
+                       "Encoding).\r\nLine ")));
+    EXPECT_TRUE(outcome.box->text.contains(QStringLiteral("\"Ω\" (U+03A9)")));
+    EXPECT_TRUE(outcome.box->text.endsWith(kPreviousKept));
+    EXPECT_EQ(readBytes(scriptPath), kOldScript);
+    EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("kestrune.scr")});
+}
+
+TEST_F(BatchCompileTest, TheEncodingComesFromTheStartupSetting) {
+    Settings s = Settings::defaults(HostDefaults{});
+    EXPECT_EQ(s.text(Key::Encoding), QStringLiteral("UTF-8"));
+    EXPECT_EQ(compileInputsFromSettings(s, {}, {}, inputs.Tags, exampleTime()).Encoding, ScriptEncoding::Utf8);
+    s.setText(Key::Encoding, QStringLiteral("windows-1252"));
+    EXPECT_EQ(compileInputsFromSettings(s, {}, {}, inputs.Tags, exampleTime()).Encoding,
+              ScriptEncoding::Windows1252);
+}

@@ -1,5 +1,7 @@
 #include "library/widgets/ScriptPanel.h"
 
+#include "platform/BoxTitles.h"
+#include "platform/TextEncoding.h"
 #include "settings/Settings.h"
 #include "gui/FormBuilder.h"
 #include "library/UserScriptLibrary.h"
@@ -230,6 +232,8 @@ void ScriptPanel::loadListEntry(int row) {
         if (loaded->caretToEnd)
             m_text->moveCursor(QTextCursor::End);
         m_changed = false;
+        if (read.windows1252)
+            m_services.boxes.ok(kAppTitle, windows1252Notice(fileName), MsgIcon::Information);
     }
     applyCompileRule();
     if (!edit)

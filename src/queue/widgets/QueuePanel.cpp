@@ -1,5 +1,7 @@
 #include "queue/widgets/QueuePanel.h"
 
+#include "platform/BoxTitles.h"
+#include "platform/TextEncoding.h"
 #include "gui/BusyPointer.h"
 #include "gui/FileDropEvents.h"
 #include "gui/FormBuilder.h"
@@ -21,6 +23,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -585,10 +588,14 @@ void QueuePanel::dropPaths(const QStringList& paths) {
     WalkCallbacks callbacks;
     callbacks.enteringDirectory = [](const QString&) { QCoreApplication::processEvents(); };
     callbacks.skipped = [&skipped](const QString& path) { skipped.append(path); };
+    QStringList notUtf8;
+    callbacks.readAsWindows1252 = [&notUtf8](const QString& file) { notUtf8.append(file); };
     {
         BusyPointer busy;
         dropOntoQueue(paths, patterns, m_model, callbacks);
     }
+    for (const QString& file : std::as_const(notUtf8))
+        m_services.boxes.ok(kAppTitle, windows1252Notice(QDir::toNativeSeparators(file)), MsgIcon::Information);
     if (!skipped.isEmpty())
         m_services.boxes.show(skippedNamesMessage(skipped));
     refreshQueueControls();

@@ -1,5 +1,7 @@
 #include "queue/widgets/frmFileLists.h"
 
+#include "platform/BoxTitles.h"
+#include "platform/TextEncoding.h"
 #include "settings/Settings.h"
 #include "gui/BusyPointer.h"
 #include "gui/FormBuilder.h"
@@ -117,12 +119,15 @@ void frmFileLists::save() {
 }
 
 void frmFileLists::load(const QString& fileName) {
+    bool windows1252 = false;
     {
         BusyPointer busy;
         // A list gone since the view was read leaves the queue and this window as they were.
-        if (!loadFileList(m_services.env, fileName, m_append->isChecked(), m_queue))
+        if (!loadFileList(m_services.env, fileName, m_append->isChecked(), m_queue, &windows1252))
             return;
     }
+    if (windows1252)
+        m_services.boxes.ok(kAppTitle, windows1252Notice(fileName), MsgIcon::Information);
     hide();
     emit listLoaded();
 }

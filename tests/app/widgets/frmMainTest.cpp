@@ -370,17 +370,17 @@ TEST(frmMainMenus, BarHoldsTheFiveMenusWithTheirItemsInOrder) {
     };
     EXPECT_EQ(itemsOf("mnuFile"), QStringList{"E&xit"});
     EXPECT_EQ(itemsOf("mnuScript"), (QStringList{"Script &Browser", "-", "&Check Current User Script Syntax",
-                                                 "-", "&Create Batch Script in a different location",
+                                                 "-", "Create Batch Script in a &different location",
                                                  "&View Previous Batch Script", "&Run in Console..."}));
     EXPECT_EQ(itemsOf("mnuTools"),
               (QStringList{"Night Run", QString::fromUtf8("&Capture AutoCAD\u00AE Commands to Script"),
                            QString::fromUtf8("&Reset AutoCAD\u00AE System Variables"),
                            "&Scan for DWG files by Versions", "-", "&Import Page Setup (R2000+)", "&Purge",
-                           "&Report Limits to file (Requires Lisp)", "Search and &LOG Text (Requires Lisp)",
-                           "&Search and Replace Text (Requires Lisp)", "&Title-Block Update (Requires Lisp)",
-                           "-", "&Options", "&Save Settings Now"}));
+                           "Report Li&mits to file (Requires Lisp)", "Search and &LOG Text (Requires Lisp)",
+                           "Search &and Replace Text (Requires Lisp)", "&Title-Block Update (Requires Lisp)",
+                           "-", "&Options", "Sa&ve Settings Now"}));
     EXPECT_EQ(itemsOf("mnuHelp"),
-              (QStringList{"&HELP (Readme.html)", "Kestrune &Home Page", "&Online FAQ", "Online &Forum", "-",
+              (QStringList{"&HELP (Readme.html)", "Kestrune Home &Page", "&Online FAQ", "Online &Forum", "-",
                            "&Show Tip of the Day", "&About Kestrune"}));
     // Each Lisp item of SetMenus is an item of the bar, enabled unless LT is on.
     for (const MenuItemState& state : SetMenus(true)) {

@@ -215,22 +215,26 @@ TEST_F(CrashSafeFilesKill, QueueAddAndSaveLeaveTheOldListOrTheNewOne) {
     const QString queueFile = box.files().queue;
     QStringList queue = drawings(QStringLiteral("a"));
 
-    // queue add: the queue file has the entry added or not, nothing in between.
-    const QString added = QStringLiteral("/projects/extra/late sheet.dwg");
+    // queue add: the queue file has the entry added or not, nothing in between. The drawing
+    // must exist to be queued, and a queued one is not added twice: every run starts from the
+    // queue without it, so that each killed run has the whole file to write.
+    const QString added = box.tempPath(QStringLiteral("late sheet.dwg"));
+    writeBytes(added, "AC1015");
+    const QByteArray without = readBytes(queueFile);
     const QStringList addArgs = {QStringLiteral("queue"), QStringLiteral("add"), added};
     const qint64 addWhole = timeOf(addArgs);
-    queue << added;
+    QStringList longer = queue;
+    longer << added;
+    ASSERT_EQ(decodeLines(readBytes(queueFile)), longer);
+    writeBytes(queueFile, without);
     int addKills = killMany(addArgs, addWhole, [&](int) {
         const QStringList got = decodeLines(readBytes(queueFile));
-        QStringList longer = queue;
-        longer << added;
         ASSERT_TRUE(got == queue || got == longer) << got.size() << " entries";
-        queue = got;
         // The next add runs to its end on whatever the kill left.
         ASSERT_EQ(box.run(addArgs).exitCode, 0);
-        queue << added;
-        ASSERT_EQ(decodeLines(readBytes(queueFile)), queue);
+        ASSERT_EQ(decodeLines(readBytes(queueFile)), longer);
         expectNoTemporaryLeft(queueFile);
+        writeBytes(queueFile, without);
     });
     EXPECT_GT(addKills, 0);
 

@@ -17,6 +17,7 @@
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 #include <QAction>
 #include <QDir>
 #include <QEventLoop>
@@ -60,7 +61,12 @@ TEST(ConsoleWarningsWindowAndCli, TheWindowShowsTheWarningsTheCommandPrints) {
     QString cliText = QString::fromUtf8(r.err);
     const qsizetype last = cliText.lastIndexOf(QStringLiteral("kestrune-cli run: the scripts are in "));
     ASSERT_GT(last, 0) << r.err.constData();
-    cliText.truncate(last);
+    cliText.truncate(cliText.lastIndexOf(u'\n', last) + 1); // with the date before it
+    // Every line of run on standard error starts with its date and time; the rest is the box.
+    static const QRegularExpression dated(QStringLiteral("(?m)^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\S* "));
+    const qsizetype lines = cliText.count(u'\n');
+    EXPECT_EQ(cliText.count(dated), lines) << cliText.toStdString();
+    cliText.remove(dated);
 
     IniSettingsStore store = cli.store();
     FakeMessageBoxes boxes;
@@ -80,7 +86,14 @@ TEST(ConsoleWarningsWindowAndCli, TheWindowShowsTheWarningsTheCommandPrints) {
     for (const MessageBoxRequest& box : boxes.shown())
         windowText += printed(box) + u'\n';
     EXPECT_EQ(boxes.shown().size(), 4);
-    EXPECT_EQ(windowText, cliText);
+    // The same boxes; only the closing hint names the command's setting instead of the window's
+    // menu.
+    const QString hint = QStringLiteral("Kestrune: \n");
+    ASSERT_GT(windowText.lastIndexOf(hint), 0);
+    EXPECT_EQ(windowText.left(windowText.lastIndexOf(hint)), cliText.left(cliText.lastIndexOf(hint)));
+    EXPECT_TRUE(windowText.mid(windowText.lastIndexOf(hint)).contains(QStringLiteral("'Tools -> Options'")));
+    EXPECT_TRUE(cliText.mid(cliText.lastIndexOf(hint))
+                    .contains(QStringLiteral("'kestrune-cli settings set Startup WarnBlankLine 0'")));
 
     // And the run went on: the warnings never stop it.
     ConsoleRun* run = controller.runMonitor()->run();
