@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <sys/stat.h>
@@ -46,178 +42,7 @@ FileError errorOfErrno(int err) {
     }
 }
 
-QString notRegularText(const QString& path) {
-    return QStringLiteral("%1 is not a regular file (it is a device, a FIFO or a socket); "
-                          "Kestrune left it as it was.")
-        .arg(path);
-}
-
-// A file name holds at most NAME_MAX bytes; the temporary name needs room of its own.
-constexpr qsizetype kNameMax = 255;
-constexpr qsizetype kTempNameRoom = 200;
-const QByteArray kTempMark = QByteArrayLiteral(".~kestrune-");
-
-QByteArray tempPrefixOf(const QByteArray& fileName) {
-    QByteArray head = fileName;
-    if (head.size() > kTempNameRoom) {
-        head.truncate(kTempNameRoom);
-        // Never end in the middle of a UTF-8 sequence.
-        while (!head.isEmpty() && (uchar(head.back()) & 0xC0) == 0x80)
-            head.chop(1);
-        if (!head.isEmpty() && uchar(head.back()) >= 0xC0)
-            head.chop(1);
-    }
-    return head + kTempMark;
-}
-
-// Removes what killed writes left: temporary files of this target whose writer has ended
-// (or that are a day old, in case the process number was taken by another program).
-void removeLeftoverTemps(const QByteArray& dir, const QByteArray& prefix) {
-    DIR* d = ::opendir(dir.constData());
-    if (!d)
-        return;
-    const time_t now = ::time(nullptr);
-    while (const dirent* e = ::readdir(d)) {
-        const QByteArray name(e->d_name);
-        if (!name.startsWith(prefix))
-            continue;
-        const QByteArray rest = name.mid(prefix.size());
-        const qsizetype dash = rest.indexOf('-');
-        bool ok = false;
-        const qint64 pid = rest.left(dash).toLongLong(&ok);
-        if (dash <= 0 || !ok || pid <= 0)
-            continue;
-        const QByteArray full = dir + '/' + name;
-        struct stat st {};
-        if (::lstat(full.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        const bool writerGone = pid != ::getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-        const bool stale = now - st.st_mtime > 24 * 3600;
-        if (writerGone || stale)
-            ::unlink(full.constData());
-    }
-    ::closedir(d);
-}
-
-bool writeAll(int fd, const QByteArray& bytes, int* err) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(std::min<qsizetype>(left, qsizetype(1) << 30)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *err = errno;
-            return false;
-        }
-        if (n == 0) {
-            *err = ENOSPC;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 } // namespace
-
-QString atomicWriteTempPrefix(const QString& path) {
-    const QFileInfo info(path);
-    return info.absolutePath() + u'/' + QFile::decodeName(tempPrefixOf(QFile::encodeName(info.fileName())));
-}
-
-FileResult writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteHooks* hooks) {
-    if (path.isEmpty())
-        return failure(FileError::NotFound, QStringLiteral("No file name was given."));
-    QString targetPath = QFileInfo(path).absoluteFilePath();
-    struct stat st {};
-    if (::lstat(QFile::encodeName(targetPath).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        // Write through a symbolic link: the file it names is replaced, the link stays.
-        char* real = ::realpath(QFile::encodeName(targetPath).constData(), nullptr);
-        if (!real)
-            return failure(FileError::NotRegular,
-                           QStringLiteral("%1 is a symbolic link to %2, which cannot be reached (%3); "
-                                          "Kestrune left it as it was.")
-                               .arg(targetPath, QFileInfo(targetPath).symLinkTarget(), systemReason(errno)));
-        targetPath = QFile::decodeName(real);
-        std::free(real);
-    }
-    const QFileInfo target(targetPath);
-    const QString dirPath = target.absolutePath();
-    const QByteArray nativeDir = QFile::encodeName(dirPath);
-    const QByteArray nativeName = QFile::encodeName(target.fileName());
-    const QByteArray nativeTarget = QFile::encodeName(targetPath);
-
-    struct stat dirSt {};
-    if (::stat(nativeDir.constData(), &dirSt) != 0 || !S_ISDIR(dirSt.st_mode))
-        return failure(FileError::PathNotFound, QStringLiteral("The folder %1 does not exist.").arg(dirPath));
-    if (nativeName.size() > kNameMax)
-        return failure(
-            FileError::Other,
-            QStringLiteral("The file name %1 is too long: a file name may hold at most %2 bytes, "
-                           "this one holds %3.")
-                .arg(target.fileName(), QString::number(kNameMax), QString::number(nativeName.size())));
-    const bool exists = ::stat(nativeTarget.constData(), &st) == 0;
-    if (exists) {
-        if (S_ISDIR(st.st_mode))
-            return failure(FileError::IsDirectory, QStringLiteral("%1 is a folder.").arg(targetPath));
-        if (!S_ISREG(st.st_mode))
-            return failure(FileError::NotRegular, notRegularText(targetPath));
-        if (isReadOnlyFile(targetPath))
-            return failure(FileError::AccessDenied, QStringLiteral("%1 is read-only.").arg(targetPath));
-    }
-
-    const QByteArray prefix = tempPrefixOf(nativeName);
-    removeLeftoverTemps(nativeDir, prefix);
-
-    static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray tempPath;
-    int fd = -1;
-    for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
-        QByteArray suffix;
-        for (int i = 0; i < 6; ++i)
-            suffix += kAlphabet[QRandomGenerator::global()->bounded(int(sizeof kAlphabet) - 1)];
-        tempPath = nativeDir + '/' + prefix + QByteArray::number(qint64(::getpid())) + '-' + suffix;
-        fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0 && errno != EEXIST) {
-            const int err = errno;
-            return failure(
-                errorOfErrno(err) == FileError::AccessDenied ? FileError::AccessDenied : FileError::Other,
-                QStringLiteral("No file can be created in %1: %2").arg(dirPath, systemReason(err)));
-        }
-    }
-    if (fd < 0)
-        return failure(FileError::Other,
-                       QStringLiteral("No temporary file could be created in %1.").arg(dirPath));
-
-    auto discard = [&](int err) {
-        ::close(fd);
-        ::unlink(tempPath.constData());
-        return failure(FileError::Other,
-                       QStringLiteral("%1 could not be written: %2").arg(targetPath, systemReason(err)));
-    };
-    int err = 0;
-    if (!writeAll(fd, bytes, &err))
-        return discard(err);
-    const mode_t mode = exists ? (st.st_mode & 07777) : mode_t(0644);
-    ::fchmod(fd, mode);
-    if (::close(fd) != 0) {
-        err = errno;
-        ::unlink(tempPath.constData());
-        return failure(FileError::Other,
-                       QStringLiteral("%1 could not be written: %2").arg(targetPath, systemReason(err)));
-    }
-    if (hooks && hooks->beforeReplace && !hooks->beforeReplace(QFile::decodeName(tempPath)))
-        return failure(FileError::Other, QStringLiteral("Interrupted before the file was replaced."));
-    if (::rename(tempPath.constData(), nativeTarget.constData()) != 0) {
-        err = errno;
-        ::unlink(tempPath.constData());
-        return failure(err == EACCES || err == EPERM ? FileError::AccessDenied : FileError::Other,
-                       systemReason(err));
-    }
-    return {};
-}
 
 std::optional<QByteArray> readWholeFile(const QString& path, FileResult* result, qint64 maxBytes) {
     FileResult outcome;

@@ -1,11 +1,14 @@
 #include "script/BatchCompile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/NameCheck.h"
 #include "settings/NumberText.h"
 #include "settings/Settings.h"
 #include "settings/Version.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -138,28 +141,46 @@ CompileOutcome writeBatchScript(const QString& path, const CompileInputs& inputs
     if (const CompileStatus status = checkScriptTarget(path); status != CompileStatus::Written)
         return failed(path, status);
 
-    const BatchScriptText script = BuildBatchScript(inputs);
-    if (!script.ok()) {
-        const DrawingFailure& f = *script.failure;
+    auto drawingFailed = [&](const DrawingFailure& f) {
         return failed(
             path, CompileStatus::DrawingFailed,
             QStringLiteral("The batch script was not written.\r\nDrawing %1 of the queue, %2:\r\n%3\r\n%4")
                 .arg(QString::number(f.number), printableName(f.path), f.reason, kPreviousKept));
-    }
+    };
 
-    const QByteArray& bytes = script.bytes;
-    FileResult written = writeFileAtomically(path, bytes, hooks);
-    if (!written.ok() && written.error == FileError::AccessDenied) {
+    // The script goes to a temporary file as it is built, so a long queue never holds the
+    // whole text; the file replaces the old script only once it is complete.
+    AtomicFile file;
+    FileResult written = file.open(path);
+    int drawingsWritten = 0;
+    if (written.ok()) {
+        const BatchScriptText script = StreamBatchScript(inputs, [&](QByteArrayView piece) {
+            written = file.write(piece);
+            return written.ok();
+        });
+        if (script.failure) {
+            file.discard();
+            return drawingFailed(*script.failure);
+        }
+        if (written.ok())
+            written = file.commit(hooks);
+        drawingsWritten = script.drawingsWritten;
+    } else if (written.error == FileError::AccessDenied) {
         const QFileInfo target(path);
         if (target.exists() && target.isFile() && !writeProtected(target) &&
             !QFileInfo(target.absolutePath()).isWritable()) {
-            written = writeInPlace(path, bytes);
+            // No temporary file in this folder: the whole text first, then written in place.
+            const BatchScriptText script = BuildBatchScript(inputs);
+            if (script.failure)
+                return drawingFailed(*script.failure);
+            written = writeInPlace(path, script.bytes);
             if (!written.ok())
                 return failed(
                     path, CompileStatus::WriteFailed,
                     QStringLiteral("Kestrune could not finish writing the batch script\r\n%1\r\n%2\r\n"
                                    "The batch script now holds only a comment line saying so.")
                         .arg(path, written.detail));
+            drawingsWritten = script.drawingsWritten;
         }
     }
     if (!written.ok()) {
@@ -183,7 +204,7 @@ CompileOutcome writeBatchScript(const QString& path, const CompileInputs& inputs
 
     CompileOutcome ok;
     ok.path = path;
-    ok.drawingsWritten = script.drawingsWritten;
+    ok.drawingsWritten = drawingsWritten;
     return ok;
 }
 
@@ -216,16 +237,32 @@ SessionsOutcome writeSessionScripts(const QString& path, const CompileInputs& in
             return result;
         }
 
-    // All scripts first: a bad drawing late in the queue must not leave the early sessions
-    // with new scripts and the late ones with old ones.
-    QList<QByteArray> texts;
+    // Every script goes to its temporary file first and none replaces its old one before all
+    // are complete: a bad drawing late in the queue must not leave the early sessions with
+    // new scripts and the late ones with old ones.
+    std::vector<std::unique_ptr<AtomicFile>> files;
     int first = 0;
-    for (const int length : lengths) {
+    for (qsizetype k = 0; k < paths.size(); ++k) {
+        auto writeFailed = [&](const FileResult& r) {
+            result.outcome =
+                failed(paths.at(k), CompileStatus::WriteFailed,
+                       QStringLiteral("Kestrune could not write the batch script\r\n%1\r\n%2\r\n%3")
+                           .arg(paths.at(k), r.detail, kPreviousKept));
+            return result;
+        };
+        files.push_back(std::make_unique<AtomicFile>());
+        AtomicFile& file = *files.back();
+        FileResult written = file.open(paths.at(k));
+        if (!written.ok())
+            return writeFailed(written);
         CompileInputs part = inputs;
-        part.Drawings = inputs.Drawings.mid(first, length);
+        part.Drawings = inputs.Drawings.mid(first, lengths.at(k));
         part.FirstNumber = inputs.FirstNumber + first;
-        const BatchScriptText script = BuildBatchScript(part);
-        if (!script.ok()) {
+        const BatchScriptText script = StreamBatchScript(part, [&](QByteArrayView piece) {
+            written = file.write(piece);
+            return written.ok();
+        });
+        if (script.failure) {
             const DrawingFailure& f = *script.failure;
             result.outcome =
                 failed(path, CompileStatus::DrawingFailed,
@@ -234,20 +271,22 @@ SessionsOutcome writeSessionScripts(const QString& path, const CompileInputs& in
                            .arg(QString::number(f.number), printableName(f.path), f.reason, kPreviousKept));
             return result;
         }
-        texts << script.bytes;
-        first += length;
+        if (!written.ok())
+            return writeFailed(written);
+        first += lengths.at(k);
     }
 
     for (qsizetype k = 0; k < paths.size(); ++k) {
-        const FileResult written = writeFileAtomically(paths.at(k), texts.at(k));
+        const FileResult written = files.at(size_t(k))->commit();
         if (!written.ok()) {
             result.outcome =
                 failed(paths.at(k), CompileStatus::WriteFailed,
                        QStringLiteral("Kestrune could not write the batch script\r\n%1\r\n%2\r\n%3")
                            .arg(paths.at(k), written.detail,
-                                QStringLiteral("The scripts of the sessions before it were "
-                                               "written; this one and those after it were "
-                                               "left as they were.")));
+                                k == 0 ? kPreviousKept
+                                       : QStringLiteral("The scripts of the sessions before it were "
+                                                        "written; this one and those after it were "
+                                                        "left as they were.")));
             return result;
         }
     }
