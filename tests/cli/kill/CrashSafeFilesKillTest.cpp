@@ -102,9 +102,10 @@ class CrashSafeFilesKill : public ::testing::Test {
 
     /// Kills `args` at moments spread over its whole run until the budget is spent; `check`
     /// looks at the files after every kill, `rerun` then runs the command again to its end.
-    int killMany(const QStringList& args, qint64 wholeRunMs, const std::function<void(int)>& check) {
+    int killMany(const QStringList& args, qint64 wholeRunMs, const std::function<void(int)>& check,
+                 qint64 minRounds = kMinRounds) {
         // A round: the killed run (half a whole one on average) and one or two whole runs.
-        const int rounds = int(std::clamp<qint64>(kBudgetMs / (wholeRunMs * 5 / 2 + 30), kMinRounds, 200));
+        const int rounds = int(std::clamp<qint64>(kBudgetMs / (wholeRunMs * 5 / 2 + 30), minRounds, 200));
         std::uniform_int_distribution<qint64> moment(0, wholeRunMs * 1100);
         int kills = 0;
         for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
@@ -208,7 +209,7 @@ TEST_F(CrashSafeFilesKill, AMillionDrawingCompileKilledLeavesTheOldScriptWhole) 
         held = got;
         now = 1 - now;
         writeBytes(box.files().script, textBoxFileBytes(scripts[1 - now]));
-    });
+    }, 5);
     EXPECT_GT(kills, 0);
     EXPECT_GT(oldKept, 0);
     // What the killed runs left beside the script goes with the next whole run.
