@@ -272,22 +272,12 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
             return usage(action + QStringLiteral(" takes no arguments"));
         DrawingQueue queue;
         queue.SetEntries(readQueue(ctx));
-        bool done = false;
-        QString procedure;
-        if (action == QStringLiteral("reverse")) {
-            done = queue.Reverse();
-            procedure = queueprocs::kReverse2;
-        } else if (action == QStringLiteral("upper")) {
-            done = queue.ToUpper();
-            procedure = queueprocs::kUpperCase;
-        } else {
-            done = queue.ToLower();
-            procedure = queueprocs::kLowerCase;
-        }
-        if (!done) {
-            ctx.boxes.ok(QString(), queueTableErrorText(procedure));
-            return kFailed;
-        }
+        if (action == QStringLiteral("reverse"))
+            queue.Reverse();
+        else if (action == QStringLiteral("upper"))
+            queue.ToUpper();
+        else
+            queue.ToLower();
         return writeQueue(ctx, queue.Entries());
     }
 

@@ -1,5 +1,7 @@
 #include "platform/TextEncoding.h"
 
+#include <utility>
+
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -81,6 +83,56 @@ EncodedText scriptFileBytes(const QByteArray& utf8, ScriptEncoding encoding) {
     if (encoding == ScriptEncoding::Utf8)
         return {utf8, std::nullopt};
     return encodeScriptText(QString::fromUtf8(utf8), encoding);
+}
+
+EncodedText ScriptEncoder::encodeWhole(const QByteArray& utf8) {
+    EncodedText out;
+    switch (m_encoding) {
+    case ScriptEncoding::Utf8:
+        out.bytes = utf8;
+        break;
+    case ScriptEncoding::Utf8Bom:
+        // Whole characters of valid UTF-8 come out as they went in; the mark goes first once.
+        out.bytes = m_started ? utf8 : QByteArrayLiteral("\xEF\xBB\xBF") + utf8;
+        break;
+    case ScriptEncoding::Windows1252:
+        out = encodeScriptText(QString::fromUtf8(utf8), m_encoding);
+        if (out.fault)
+            out.fault->line += m_lines;
+        m_lines += utf8.count('\n');
+        break;
+    }
+    m_started = true;
+    return out;
+}
+
+EncodedText ScriptEncoder::piece(QByteArrayView utf8) {
+    if (m_encoding == ScriptEncoding::Utf8)
+        return {utf8.toByteArray(), std::nullopt};
+    QByteArray data = m_carry + utf8.toByteArray();
+    // A lead byte among the last three whose sequence runs past the end waits for the rest.
+    qsizetype cut = data.size();
+    for (qsizetype back = 1; back <= 3 && back <= data.size(); ++back) {
+        const uchar b = uchar(data.at(data.size() - back));
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (length > back)
+            cut = data.size() - back;
+        break;
+    }
+    m_carry = data.mid(cut);
+    data.truncate(cut);
+    return encodeWhole(data);
+}
+
+EncodedText ScriptEncoder::finish() {
+    if (m_encoding == ScriptEncoding::Utf8)
+        return {};
+    if (m_carry.isEmpty() && m_started)
+        return {};
+    const QByteArray rest = std::exchange(m_carry, QByteArray());
+    return encodeWhole(rest);
 }
 
 QString unencodableText(const UnencodableChar& fault, ScriptEncoding encoding) {

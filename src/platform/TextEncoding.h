@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -40,6 +41,26 @@ EncodedText encodeScriptText(QStringView text, ScriptEncoding encoding);
 /// What the batch script writer calls on the text it built as UTF-8: the bytes of the file
 /// in the chosen encoding (the same bytes for UTF-8).
 EncodedText scriptFileBytes(const QByteArray& utf8, ScriptEncoding encoding);
+
+/// scriptFileBytes for a text that arrives in pieces cut anywhere, even inside a character:
+/// each piece gives the bytes of its whole characters and keeps the rest for the next, and a
+/// fault names its line counted over every piece so far. The pieces' results joined, then
+/// finish(), are scriptFileBytes of the whole text.
+class ScriptEncoder {
+  public:
+    explicit ScriptEncoder(ScriptEncoding encoding) : m_encoding(encoding) {}
+    EncodedText piece(QByteArrayView utf8);
+    /// What is left after the last piece (the mark of an empty UTF-8 BOM file, a cut-off end).
+    EncodedText finish();
+
+  private:
+    EncodedText encodeWhole(const QByteArray& utf8);
+
+    ScriptEncoding m_encoding;
+    QByteArray m_carry;
+    qsizetype m_lines = 0;
+    bool m_started = false;
+};
 
 /// The sentence that says why a script cannot be written in an encoding.
 QString unencodableText(const UnencodableChar& fault, ScriptEncoding encoding);

@@ -128,37 +128,28 @@ void DrawingQueue::SortDescending() {
     rebuild(std::move(sorted));
 }
 
-bool DrawingQueue::Reverse() {
+void DrawingQueue::Reverse() {
     decodeAll();
-    if (Count() > kQueueTableSlots)
-        return false;
     QStringList reversed(m_entries.crbegin(), m_entries.crend());
     rebuild(std::move(reversed));
-    return true;
 }
 
-bool DrawingQueue::ToUpper() {
+void DrawingQueue::ToUpper() {
     decodeAll();
-    if (Count() > kQueueTableSlots)
-        return false;
     QStringList upper;
     upper.reserve(m_entries.size());
     for (const QString& e : std::as_const(m_entries))
         upper.append(e.toUpper());
     rebuild(std::move(upper));
-    return true;
 }
 
-bool DrawingQueue::ToLower() {
+void DrawingQueue::ToLower() {
     decodeAll();
-    if (Count() > kQueueTableSlots)
-        return false;
     QStringList lower;
     lower.reserve(m_entries.size());
     for (const QString& e : std::as_const(m_entries))
         lower.append(e.toLower());
     rebuild(std::move(lower));
-    return true;
 }
 
 int DrawingQueue::SelectedCount() const {
@@ -234,12 +225,6 @@ double queueFontSizeAfter(double points, bool larger) {
     if (larger)
         return points < 12 ? std::min(points + 1, 12.0) : points;
     return points > 4 ? std::max(points - 1, 4.0) : points;
-}
-
-QString queueTableErrorText(const QString& procedure) {
-    // One entry beyond the working table is a subscript out of range (error 9).
-    return QStringLiteral("Error 9 (Subscript out of range) in procedure ") + procedure +
-           QStringLiteral(" of Form frmMain");
 }
 
 } // namespace kestrune

@@ -8,10 +8,6 @@
 
 namespace kestrune {
 
-/// Entries the reverse and change-case commands can handle: they copy the queue into a
-/// working table of this many slots (positions 0 to 15000). Sorting has no such limit.
-constexpr int kQueueTableSlots = 15001;
-
 /// The drawing queue: ordered text entries, normally full drawing paths, stored exactly as
 /// added, duplicates allowed. It is a list model, so a view of 100,000 entries asks only for
 /// the rows it paints; the selection and the focused entry live in selectionModel(), which
@@ -48,14 +44,14 @@ class DrawingQueue final : public QAbstractListModel {
 
     /// Ascending order without regard to case, exactly as `SortTextArray` leaves it.
     void SortAscending();
-    /// The ascending order reversed. Sorting has no table limit, so neither has this.
+    /// The ascending order reversed.
     void SortDescending();
-    /// Reverses the order; false (queue unchanged) when it holds more than kQueueTableSlots.
-    bool Reverse();
-    /// Upper-cases every entry; false (queue unchanged) beyond kQueueTableSlots entries.
-    bool ToUpper();
-    /// Lower-cases every entry; false (queue unchanged) beyond kQueueTableSlots entries.
-    bool ToLower();
+    /// Reverses the order, however long the queue.
+    void Reverse();
+    /// Upper-cases every entry.
+    void ToUpper();
+    /// Lower-cases every entry.
+    void ToLower();
 
     int Count() const { return int(m_undecoded.isEmpty() ? m_entries.size() : m_undecoded.count()); }
     /// The entry at a position counted from 0; empty text outside the queue.
@@ -100,19 +96,5 @@ constexpr double kQueueFontStartPoints = 8.25;
 /// above 4; otherwise the size stays. The size never leaves 4 to 12: from the start size,
 /// the last step up stops at 12 and the last step down at 4.
 double queueFontSizeAfter(double points, bool larger);
-
-/// The OK box text for a queue command that hit the working table's limit, for example
-/// "Error 9 (Subscript out of range) in procedure mnuQueueUpperCase_Click of Form frmMain".
-QString queueTableErrorText(const QString& procedure);
-
-/// Procedure names for queueTableErrorText.
-namespace queueprocs {
-inline const QString kUpperCase = QStringLiteral("mnuQueueUpperCase_Click");
-inline const QString kLowerCase = QStringLiteral("mnuQueueLowerCase_Click");
-/// The context menu's "Reverse".
-inline const QString kReverse = QStringLiteral("mnuReverseOrder_Click");
-/// The "&Queue" menu's "&Reverse".
-inline const QString kReverse2 = QStringLiteral("mnuReverseOrder2_Click");
-} // namespace queueprocs
 
 } // namespace kestrune

@@ -1,11 +1,14 @@
 #include "script/BatchCompile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/NameCheck.h"
 #include "settings/NumberText.h"
 #include "settings/Settings.h"
 #include "settings/Version.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -143,31 +146,63 @@ CompileOutcome writeBatchScript(const QString& path, const CompileInputs& inputs
     if (const CompileStatus status = checkScriptTarget(path); status != CompileStatus::Written)
         return failed(path, status);
 
-    const BatchScriptText script = BuildBatchScript(inputs);
-    if (!script.ok()) {
-        const DrawingFailure& f = *script.failure;
+    auto drawingFailed = [&](const DrawingFailure& f) {
         return failed(
             path, CompileStatus::DrawingFailed,
             QStringLiteral("The batch script was not written.\r\nDrawing %1 of the queue, %2:\r\n%3\r\n%4")
                 .arg(QString::number(f.number), printableName(f.path), f.reason, kPreviousKept));
-    }
+    };
 
-    const EncodedText encoded = scriptFileBytes(script.bytes, inputs.Encoding);
-    if (!encoded.ok())
-        return failed(path, CompileStatus::DrawingFailed, notEncodedText(*encoded.fault, inputs.Encoding));
-    const QByteArray& bytes = encoded.bytes;
-    FileResult written = writeFileAtomically(path, bytes, hooks);
-    if (!written.ok() && written.error == FileError::AccessDenied) {
+    // The script goes to a temporary file as it is built, so a long queue never holds the
+    // whole text; the file replaces the old script only once it is complete.
+    AtomicFile file;
+    FileResult written = file.open(path);
+    int drawingsWritten = 0;
+    if (written.ok()) {
+        ScriptEncoder encoder(inputs.Encoding);
+        std::optional<UnencodableChar> unencodable;
+        auto put = [&](const EncodedText& encoded) {
+            if (!encoded.ok()) {
+                unencodable = encoded.fault;
+                return false;
+            }
+            written = file.write(encoded.bytes);
+            return written.ok();
+        };
+        const BatchScriptText script =
+            StreamBatchScript(inputs, [&](QByteArrayView piece) { return put(encoder.piece(piece)); });
+        if (script.failure) {
+            file.discard();
+            return drawingFailed(*script.failure);
+        }
+        if (written.ok() && !unencodable)
+            put(encoder.finish());
+        if (unencodable) {
+            file.discard();
+            return failed(path, CompileStatus::DrawingFailed, notEncodedText(*unencodable, inputs.Encoding));
+        }
+        if (written.ok())
+            written = file.commit(hooks);
+        drawingsWritten = script.drawingsWritten;
+    } else if (written.error == FileError::AccessDenied) {
         const QFileInfo target(path);
         if (target.exists() && target.isFile() && !writeProtected(target) &&
             !QFileInfo(target.absolutePath()).isWritable()) {
-            written = writeInPlace(path, bytes);
+            // No temporary file in this folder: the whole text first, then written in place.
+            const BatchScriptText script = BuildBatchScript(inputs);
+            if (script.failure)
+                return drawingFailed(*script.failure);
+            const EncodedText encoded = scriptFileBytes(script.bytes, inputs.Encoding);
+            if (!encoded.ok())
+                return failed(path, CompileStatus::DrawingFailed, notEncodedText(*encoded.fault, inputs.Encoding));
+            written = writeInPlace(path, encoded.bytes);
             if (!written.ok())
                 return failed(
                     path, CompileStatus::WriteFailed,
                     QStringLiteral("Kestrune could not finish writing the batch script\r\n%1\r\n%2\r\n"
                                    "The batch script now holds only a comment line saying so.")
                         .arg(path, written.detail));
+            drawingsWritten = script.drawingsWritten;
         }
     }
     if (!written.ok()) {
@@ -191,7 +226,7 @@ CompileOutcome writeBatchScript(const QString& path, const CompileInputs& inputs
 
     CompileOutcome ok;
     ok.path = path;
-    ok.drawingsWritten = script.drawingsWritten;
+    ok.drawingsWritten = drawingsWritten;
     return ok;
 }
 
@@ -224,16 +259,46 @@ SessionsOutcome writeSessionScripts(const QString& path, const CompileInputs& in
             return result;
         }
 
-    // All scripts first: a bad drawing late in the queue must not leave the early sessions
-    // with new scripts and the late ones with old ones.
-    QList<QByteArray> texts;
+    // Every script goes to its temporary file first and none replaces its old one before all
+    // are complete: a bad drawing late in the queue must not leave the early sessions with
+    // new scripts and the late ones with old ones.
+    std::vector<std::unique_ptr<AtomicFile>> files;
     int first = 0;
-    for (const int length : lengths) {
+    for (qsizetype k = 0; k < paths.size(); ++k) {
+        auto writeFailed = [&](const FileResult& r) {
+            result.outcome =
+                failed(paths.at(k), CompileStatus::WriteFailed,
+                       QStringLiteral("Kestrune could not write the batch script\r\n%1\r\n%2\r\n%3")
+                           .arg(paths.at(k), r.detail, kPreviousKept));
+            return result;
+        };
+        files.push_back(std::make_unique<AtomicFile>());
+        AtomicFile& file = *files.back();
+        FileResult written = file.open(paths.at(k));
+        if (!written.ok())
+            return writeFailed(written);
         CompileInputs part = inputs;
-        part.Drawings = inputs.Drawings.mid(first, length);
+        part.Drawings = inputs.Drawings.mid(first, lengths.at(k));
         part.FirstNumber = inputs.FirstNumber + first;
-        const BatchScriptText script = BuildBatchScript(part);
-        if (!script.ok()) {
+        ScriptEncoder encoder(inputs.Encoding);
+        std::optional<UnencodableChar> unencodable;
+        auto put = [&](const EncodedText& encoded) {
+            if (!encoded.ok()) {
+                unencodable = encoded.fault;
+                return false;
+            }
+            written = file.write(encoded.bytes);
+            return written.ok();
+        };
+        const BatchScriptText script =
+            StreamBatchScript(part, [&](QByteArrayView piece) { return put(encoder.piece(piece)); });
+        if (!script.failure && written.ok() && !unencodable)
+            put(encoder.finish());
+        if (unencodable && !script.failure) {
+            result.outcome = failed(path, CompileStatus::DrawingFailed, notEncodedText(*unencodable, inputs.Encoding));
+            return result;
+        }
+        if (script.failure) {
             const DrawingFailure& f = *script.failure;
             result.outcome =
                 failed(path, CompileStatus::DrawingFailed,
@@ -242,25 +307,22 @@ SessionsOutcome writeSessionScripts(const QString& path, const CompileInputs& in
                            .arg(QString::number(f.number), printableName(f.path), f.reason, kPreviousKept));
             return result;
         }
-        const EncodedText encoded = scriptFileBytes(script.bytes, inputs.Encoding);
-        if (!encoded.ok()) {
-            result.outcome = failed(path, CompileStatus::DrawingFailed, notEncodedText(*encoded.fault, inputs.Encoding));
-            return result;
-        }
-        texts << encoded.bytes;
-        first += length;
+        if (!written.ok())
+            return writeFailed(written);
+        first += lengths.at(k);
     }
 
     for (qsizetype k = 0; k < paths.size(); ++k) {
-        const FileResult written = writeFileAtomically(paths.at(k), texts.at(k));
+        const FileResult written = files.at(size_t(k))->commit();
         if (!written.ok()) {
             result.outcome =
                 failed(paths.at(k), CompileStatus::WriteFailed,
                        QStringLiteral("Kestrune could not write the batch script\r\n%1\r\n%2\r\n%3")
                            .arg(paths.at(k), written.detail,
-                                QStringLiteral("The scripts of the sessions before it were "
-                                               "written; this one and those after it were "
-                                               "left as they were.")));
+                                k == 0 ? kPreviousKept
+                                       : QStringLiteral("The scripts of the sessions before it were "
+                                                        "written; this one and those after it were "
+                                                        "left as they were.")));
             return result;
         }
     }

@@ -15,19 +15,26 @@ namespace {
 const QString kStarLine = QStringLiteral("; ") + QString(63, u'*');
 
 // Appends text to the script bytes in the file's encoding, straight into the buffer: no
-// intermediate string per piece and no copy of the whole script at the end. The buffer is
-// sized ahead and only cut to the bytes written by finish().
+// intermediate string per piece. Without a sink the buffer grows to the whole script, sized
+// ahead and cut to the bytes written by finish(); with one it is handed over whenever it holds
+// a chunk, so it stays that size however long the queue.
 class ScriptBytes {
   public:
-    explicit ScriptBytes(QByteArray& out) : m_out(out), m_encoder(QStringConverter::System) {}
+    explicit ScriptBytes(QByteArray& out, const ScriptSink* sink = nullptr, qsizetype chunk = 0)
+        : m_out(out), m_encoder(QStringConverter::System), m_sink(sink), m_chunk(chunk) {
+        if (m_sink)
+            m_out.resize(m_chunk + 4096);
+    }
 
     void append(QStringView text) {
         char* end = m_encoder.appendToBuffer(room(m_encoder.requiredSpace(text.size())), text);
         m_used = end - m_out.constData();
+        handOver();
     }
     void append(QByteArrayView bytes) {
         std::memcpy(room(bytes.size()), bytes.data(), size_t(bytes.size()));
         m_used += bytes.size();
+        handOver();
     }
     void appendLine(QStringView line) {
         append(line);
@@ -41,16 +48,26 @@ class ScriptBytes {
         piece.finish();
         return bytes;
     }
-    qsizetype size() const { return m_used; }
-    /// Room for `size` bytes in all, without touching them.
+    /// Bytes written so far, handed over or not.
+    qsizetype size() const { return m_handed + m_used; }
+    /// Room for `size` bytes in all, without touching them; a sink needs no more than its chunk.
     void reserve(qsizetype size) {
-        if (size > m_out.size()) {
+        if (!m_sink && size > m_out.size()) {
             m_out.resize(size);
             adviseLargePages(m_out.data(), m_out.size());
         }
     }
-    /// Cuts the buffer to the bytes written.
-    void finish() { m_out.resize(m_used); }
+    /// Hands the rest to the sink, or cuts the buffer to the bytes written.
+    void finish() {
+        if (m_sink) {
+            flush();
+            m_out.clear();
+        } else {
+            m_out.resize(m_used);
+        }
+    }
+    /// True once the sink refused bytes: nothing more is kept or handed over.
+    bool refused() const { return m_refused; }
 
   private:
     char* room(qsizetype need) {
@@ -58,10 +75,24 @@ class ScriptBytes {
             m_out.resize(std::max(m_out.size() * 2, m_used + need + 4096));
         return m_out.data() + m_used;
     }
+    void handOver() {
+        if (m_sink && m_used >= m_chunk)
+            flush();
+    }
+    void flush() {
+        if (!m_refused && m_used > 0 && !(*m_sink)(QByteArrayView(m_out.constData(), m_used)))
+            m_refused = true;
+        m_handed += m_used;
+        m_used = 0;
+    }
 
     QByteArray& m_out;
     qsizetype m_used = 0;
     QStringEncoder m_encoder;
+    const ScriptSink* m_sink = nullptr;
+    qsizetype m_chunk = 0;
+    qsizetype m_handed = 0;
+    bool m_refused = false;
 };
 
 } // namespace
@@ -152,9 +183,12 @@ std::optional<QString> saveAsLine(const CompileInputs& in, const QString& path) 
     return saveAsLineFor(in, path, nullptr);
 }
 
-BatchScriptText BuildBatchScript(const CompileInputs& in) {
+namespace {
+
+BatchScriptText buildInto(const CompileInputs& in, const ScriptSink* sink, qsizetype chunk) {
     BatchScriptText result;
-    ScriptBytes out(result.bytes);
+    QByteArray buffer;
+    ScriptBytes out(sink ? buffer : result.bytes, sink, chunk);
     // Enough for the header and the blocks; the first drawing then shows what the others cost.
     out.reserve(1024 + 3 * (in.PreBatch.size() + in.PostBatch.size()));
 
@@ -264,9 +298,12 @@ BatchScriptText BuildBatchScript(const CompileInputs& in) {
         const int number = int(in.FirstNumber + i);
         auto failAt = [&](const QString& reason) {
             result.failure = DrawingFailure{number, path, reason};
-            out.finish();
+            if (!sink)
+                out.finish();
             return result;
         };
+        if (out.refused())
+            break;
 
         if (const NameFault fault = scriptNameFault(path); fault != NameFault::None)
             return failAt(
@@ -341,8 +378,20 @@ BatchScriptText BuildBatchScript(const CompileInputs& in) {
     if (!in.PostBatch.isEmpty())
         out.appendLine(in.PostBatch);
     out.finish();
-    result.drawingsWritten = int(in.Drawings.size());
+    result.sinkRefused = out.refused();
+    if (!result.sinkRefused)
+        result.drawingsWritten = int(in.Drawings.size());
     return result;
+}
+
+} // namespace
+
+BatchScriptText BuildBatchScript(const CompileInputs& in) {
+    return buildInto(in, nullptr, 0);
+}
+
+BatchScriptText StreamBatchScript(const CompileInputs& in, const ScriptSink& sink, qsizetype chunk) {
+    return buildInto(in, &sink, std::max<qsizetype>(chunk, 1));
 }
 
 } // namespace kestrune

@@ -80,8 +80,9 @@ struct BatchScriptText {
     int drawingsWritten = 0; ///< the queue length when ok
     std::optional<DrawingFailure>
         failure; ///< set when a drawing could not be written; bytes are then partial
+    bool sinkRefused = false; ///< StreamBatchScript only: the sink refused bytes, the build stopped
 
-    bool ok() const { return !failure.has_value(); }
+    bool ok() const { return !failure.has_value() && !sinkRefused; }
     /// The bytes read back as text.
     QString text() const { return decodeText(bytes); }
 };
@@ -93,6 +94,16 @@ struct BatchScriptText {
 /// clock at most once. Stops at the first drawing whose tags or SAVEAS name cannot be computed
 /// and says which and why.
 BatchScriptText BuildBatchScript(const CompileInputs& inputs);
+
+/// Takes the bytes of the script as they are built; false stops the build.
+using ScriptSink = std::function<bool(QByteArrayView bytes)>;
+
+/// As BuildBatchScript, but the bytes go to `sink` in pieces of about `chunk` bytes (the last
+/// may be shorter) instead of into `bytes`, which stays empty: memory does not grow with the
+/// queue. The pieces joined are the bytes BuildBatchScript gives; after a failure the sink
+/// has had a beginning of them, which the caller throws away.
+BatchScriptText StreamBatchScript(const CompileInputs& inputs, const ScriptSink& sink,
+                                  qsizetype chunk = qsizetype(1) << 20);
 
 /// Where SAVEAS puts a drawing: the folder (the drawing's own, or DWGOutFolder as typed)
 /// followed by prefix, base name, suffix and the last four characters of the path.

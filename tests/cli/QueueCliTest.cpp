@@ -137,16 +137,17 @@ TEST_F(QueueCliTest, OrderAndCaseCommandsWriteTheQueueFileByteForByte) {
     EXPECT_EQ(readBytes(queueFile), QByteArray("a\r\na\r\nb\r\nc:\\dwg\\x1.dwg\r\n"));
 }
 
-TEST_F(QueueCliTest, ReverseBeyondTheWorkingTableFailsAndKeepsTheQueue) {
+TEST_F(QueueCliTest, ReverseAndChangeCaseTakeQueuesBeyondTheOldTable) {
     QStringList big;
     for (int i = 0; i < 15002; ++i)
-        big.append(QString::number(i));
-    const QByteArray bytes = queueFileBytes(big);
-    writeBytes(queueFile, bytes);
-    const Run r = run({QStringLiteral("reverse")});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Error 9 (Subscript out of range) in procedure")));
-    EXPECT_EQ(readBytes(queueFile), bytes);
+        big.append(QStringLiteral("Sheet%1.dwg").arg(i));
+    writeBytes(queueFile, queueFileBytes(big));
+    ASSERT_EQ(run({QStringLiteral("reverse")}).status, 0);
+    EXPECT_EQ(readBytes(queueFile), queueFileBytes(QStringList(big.crbegin(), big.crend())));
+    ASSERT_EQ(run({QStringLiteral("upper")}).status, 0);
+    EXPECT_EQ(readBytes(queueFile), queueFileBytes(QStringList(big.crbegin(), big.crend())).toUpper());
+    ASSERT_EQ(run({QStringLiteral("lower")}).status, 0);
+    EXPECT_EQ(readBytes(queueFile), queueFileBytes(QStringList(big.crbegin(), big.crend())).toLower());
 }
 
 TEST_F(QueueCliTest, AddMakesEveryPathAbsoluteAndCleanSoThatOneFileIsOneEntry) {

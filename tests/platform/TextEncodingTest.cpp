@@ -44,6 +44,39 @@ TEST(TextEncodingTest, ScriptBytesInEachEncoding) {
     }
 }
 
+// The compile hands the script over in pieces of a fixed size, which may cut a character in
+// two: every cut gives the bytes of the whole text, and a fault its line in the whole text.
+TEST(TextEncodingTest, PiecesCutAnywhereGiveTheBytesOfTheWholeText) {
+    const QByteArray text = QStringLiteral("_-INSERT \"Café\"\r\n€5 – A\r\n\U0001F600\r\n").toUtf8();
+    const QByteArray writable = QStringLiteral("_-INSERT \"Café\"\r\n€5 – A\r\n").toUtf8();
+    for (const ScriptEncoding e : {ScriptEncoding::Utf8, ScriptEncoding::Utf8Bom, ScriptEncoding::Windows1252}) {
+        const QByteArray& whole = e == ScriptEncoding::Windows1252 ? writable : text;
+        const EncodedText expected = scriptFileBytes(whole, e);
+        ASSERT_TRUE(expected.ok());
+        for (qsizetype size = 1; size <= 5; ++size) {
+            SCOPED_TRACE(scriptEncodingName(e).toStdString() + " pieces of " + std::to_string(size));
+            ScriptEncoder encoder(e);
+            QByteArray joined;
+            for (qsizetype at = 0; at < whole.size(); at += size) {
+                const EncodedText piece = encoder.piece(QByteArrayView(whole).mid(at, size));
+                ASSERT_TRUE(piece.ok());
+                joined += piece.bytes;
+            }
+            joined += encoder.finish().bytes;
+            EXPECT_EQ(joined, expected.bytes);
+        }
+    }
+    EXPECT_EQ(ScriptEncoder(ScriptEncoding::Utf8Bom).finish().bytes, QByteArray("\xEF\xBB\xBF"));
+
+    ScriptEncoder cut(ScriptEncoding::Windows1252);
+    std::optional<UnencodableChar> fault;
+    for (qsizetype at = 0; at < text.size() && !fault; at += 2)
+        fault = cut.piece(QByteArrayView(text).mid(at, 2)).fault;
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->codePoint, char32_t(0x1F600));
+    EXPECT_EQ(fault->line, 3);
+}
+
 TEST(TextEncodingTest, ACharacterWindows1252CannotHoldIsAFaultNotAQuestionMark) {
     const QString text = QStringLiteral("_ZOOM\r\n_E\r\n(princ \"Ω\")\r\n");
     const EncodedText encoded = encodeScriptText(text, ScriptEncoding::Windows1252);

@@ -84,7 +84,7 @@ TEST_F(DrawingQueueTest, ReverseTurnsTheOrderAndLeavesNothingSelected) {
     q.Select(0);
     q.Select(2);
     q.SetFocus(1);
-    ASSERT_TRUE(q.Reverse());
+    q.Reverse();
     EXPECT_EQ(q.Entries(), split("3,2,1"));
     EXPECT_EQ(q.SelectedCount(), 0);
     EXPECT_EQ(q.Focus(), -1);
@@ -93,10 +93,10 @@ TEST_F(DrawingQueueTest, ReverseTurnsTheOrderAndLeavesNothingSelected) {
 TEST_F(DrawingQueueTest, ChangeCaseKeepsOrderAndClearsSelection) {
     q.SetEntries({QStringLiteral("c:\\dwg\\a1.dwg"), QStringLiteral("D:\\Mixed\\Äb.DwG")});
     q.Select(1);
-    ASSERT_TRUE(q.ToUpper());
+    q.ToUpper();
     EXPECT_EQ(q.Entries(), (QStringList{"C:\\DWG\\A1.DWG", "D:\\MIXED\\ÄB.DWG"}));
     EXPECT_EQ(q.SelectedCount(), 0);
-    ASSERT_TRUE(q.ToLower());
+    q.ToLower();
     EXPECT_EQ(q.Entries(), (QStringList{"c:\\dwg\\a1.dwg", "d:\\mixed\\äb.dwg"}));
 }
 
@@ -106,24 +106,25 @@ TEST_F(DrawingQueueTest, SortingAnEmptyQueueLeavesItEmpty) {
     EXPECT_EQ(q.Count(), 0);
 }
 
-struct TableCase {
+struct SizeCase {
     const char* name;
     int entries;
-    bool fits;
 };
 
-void PrintTo(const TableCase& c, std::ostream* os) {
+void PrintTo(const SizeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class WorkingTableTest : public ::testing::TestWithParam<TableCase> {};
+class LongQueueTest : public ::testing::TestWithParam<SizeCase> {};
 
-TEST_P(WorkingTableTest, ReverseAndChangeCaseStopAtTheTableLimit) {
-    const TableCase& c = GetParam();
+// The old program stopped reverse and change case at 15,001 entries (its working table);
+// queues of a whole archive are longer, so none of them may stop or drop anything.
+TEST_P(LongQueueTest, ReverseAndChangeCaseTakeEveryEntry) {
+    const SizeCase& c = GetParam();
     const QStringList original = numbered(c.entries);
     DrawingQueue q;
     struct Op {
-        bool (DrawingQueue::*run)();
+        void (DrawingQueue::*run)();
         QStringList (*expected)(const QStringList&);
     };
     const Op ops[] = {
@@ -145,31 +146,22 @@ TEST_P(WorkingTableTest, ReverseAndChangeCaseStopAtTheTableLimit) {
     };
     for (const Op& op : ops) {
         q.SetEntries(original);
-        EXPECT_EQ((q.*op.run)(), c.fits);
-        EXPECT_EQ(q.Entries(), c.fits ? op.expected(original) : original);
+        (q.*op.run)();
+        EXPECT_EQ(q.Entries(), op.expected(original));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, WorkingTableTest,
-                         ::testing::Values(TableCase{"full_table", kQueueTableSlots, true},
-                                           TableCase{"one_beyond", kQueueTableSlots + 1, false}));
+INSTANTIATE_TEST_SUITE_P(Sizes, LongQueueTest,
+                         ::testing::Values(SizeCase{"old_table_full", 15001}, SizeCase{"old_table_beyond", 15002},
+                                           SizeCase{"archive", 250000}));
 
 TEST_F(DrawingQueueTest, SortingHasNoTableLimit) {
-    QStringList big = numbered(kQueueTableSlots + 10);
+    QStringList big = numbered(15011);
     q.SetEntries(big);
     q.SortDescending();
     ASSERT_EQ(q.Count(), big.size());
     for (int i = 1; i < q.Count(); ++i)
         ASSERT_GE(QString::compare(q.Entry(i - 1), q.Entry(i), Qt::CaseInsensitive), 0) << i;
-}
-
-TEST(QueueTableError, NamesTheProcedure) {
-    EXPECT_EQ(queueTableErrorText(queueprocs::kUpperCase),
-              QStringLiteral(
-                  "Error 9 (Subscript out of range) in procedure mnuQueueUpperCase_Click of Form frmMain"));
-    EXPECT_EQ(queueTableErrorText(queueprocs::kLowerCase),
-              QStringLiteral(
-                  "Error 9 (Subscript out of range) in procedure mnuQueueLowerCase_Click of Form frmMain"));
 }
 
 TEST(QueueFontSize, StepsOnePointWithinFourToTwelve) {

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
 
 using namespace kestrune;
 using namespace kestrune::test;
@@ -197,6 +200,63 @@ TEST_F(BatchCompileTest, FailureWhileWritingKeepsThePreviousScript) {
                                              scriptPath));
     EXPECT_TRUE(outcome.box->text.endsWith(kPreviousKept));
     EXPECT_EQ(readBytes(scriptPath), kOldScript);
+}
+
+// The script reaches the disk while it is built: megabytes of a long queue are in the
+// temporary file when the fault comes, and still the previous script stays and nothing is left.
+TEST_F(BatchCompileTest, AFaultAfterMegabytesWereWrittenKeepsThePreviousScript) {
+    QStringList longQueue;
+    for (int i = 0; i < 60000; ++i)
+        longQueue.append(QStringLiteral("/archive/P-%1/A-%2.dwg").arg(i / 500).arg(i, 6, 10, QLatin1Char('0')));
+    inputs.UserScript = QStringLiteral("_AUDIT $SHEET$\r\n_Y");
+    inputs.Tags.SheetChars = QStringLiteral("3");
+
+    struct Fault {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void()> undo;
+        CompileStatus status;
+        const char* textPart;
+    };
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const Fault faults[] = {
+        {"a drawing late in the queue", [&] { inputs.Drawings = longQueue + QStringList{QStringLiteral("a.dwg")}; },
+         [] {}, CompileStatus::DrawingFailed, "Drawing 60001 of the queue, a.dwg"},
+        // The process may write no file beyond 1 MiB: the disk refuses the rest, as a full one would.
+        {"the disk refusing the rest",
+         [&] {
+             inputs.Drawings = longQueue;
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit small = before;
+             small.rlim_cur = 1 << 20;
+             ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+         },
+         [&] {
+             ::setrlimit(RLIMIT_FSIZE, &before);
+             std::signal(SIGXFSZ, SIG_DFL);
+         },
+         CompileStatus::WriteFailed, "Kestrune could not write the batch script"},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        writeBytes(scriptPath, kOldScript);
+        fault.arrange();
+        const CompileOutcome outcome = writeBatchScript(scriptPath, inputs);
+        fault.undo();
+        EXPECT_EQ(outcome.status, fault.status);
+        ASSERT_TRUE(outcome.box.has_value());
+        EXPECT_TRUE(outcome.box->text.contains(QString::fromUtf8(fault.textPart))) << qPrintable(outcome.box->text);
+        EXPECT_TRUE(outcome.box->text.endsWith(kPreviousKept)) << qPrintable(outcome.box->text);
+        EXPECT_EQ(readBytes(scriptPath), kOldScript);
+        EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("kestrune.scr")});
+    }
+    // And the same queue without a fault is written whole, as the in-memory build makes it.
+    inputs.Drawings = longQueue;
+    ASSERT_TRUE(writeBatchScript(scriptPath, inputs).written());
+    const QByteArray built = BuildBatchScript(inputs).bytes;
+    EXPECT_GT(built.size(), 2 << 20);
+    EXPECT_EQ(readBytes(scriptPath), built);
 }
 
 // A folder that takes no new files while the script itself may be written: the script is

@@ -3,6 +3,7 @@
 #include "platform/TextFile.h"
 #include "ScriptTestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace kestrune;
@@ -400,6 +401,57 @@ TEST(BatchScriptFailures, NamesTheDrawingThatCannotBeWritten) {
         EXPECT_TRUE(script.failure->reason.contains(QString::fromUtf8(row.reasonPart)))
             << qPrintable(script.failure->reason);
     }
+}
+
+// Streamed in pieces, the script is byte for byte the one built whole, whatever the piece size.
+TEST(StreamBatchScript, PiecesJoinToTheWholeScript) {
+    FixedClock clock(exampleTime());
+    CompileInputs in = exampleInputs(PathStyle::Windows, clock);
+    in.DebugComments = true;
+    in.PreBatch = QStringLiteral("SDI 1");
+    in.PostBatch = QStringLiteral("SDI 0");
+    for (int i = 0; i < 500; ++i)
+        in.Drawings.append(QStringLiteral("C:\\DWG\\Sheet-%1.dwg").arg(i));
+    for (const QString& user : {QStringLiteral("_ZOOM E"), QStringLiteral("_AUDIT $FILENAME$\r\n_Y")}) {
+        in.UserScript = user;
+        const QByteArray whole = BuildBatchScript(in).bytes;
+        for (const qsizetype chunk : {qsizetype(1), qsizetype(7), qsizetype(4096), qsizetype(1) << 20}) {
+            SCOPED_TRACE(chunk);
+            QByteArray joined;
+            int pieces = 0;
+            const BatchScriptText streamed = StreamBatchScript(in, [&](QByteArrayView piece) {
+                joined.append(piece);
+                ++pieces;
+                return true;
+            }, chunk);
+            ASSERT_TRUE(streamed.ok());
+            EXPECT_TRUE(streamed.bytes.isEmpty());
+            EXPECT_EQ(streamed.drawingsWritten, in.Drawings.size());
+            EXPECT_EQ(joined, whole);
+            EXPECT_GE(pieces, int(std::min<qsizetype>(whole.size() / chunk, 1000)));
+        }
+    }
+}
+
+TEST(StreamBatchScript, StopsWhenTheSinkRefusesAndReportsAFailingDrawing) {
+    FixedClock clock(exampleTime());
+    CompileInputs in = exampleInputs(PathStyle::Windows, clock);
+    for (int i = 0; i < 2000; ++i)
+        in.Drawings.append(QStringLiteral("C:\\DWG\\Sheet-%1.dwg").arg(i));
+    int calls = 0;
+    const BatchScriptText refused = StreamBatchScript(in, [&](QByteArrayView) { return ++calls < 2; }, 256);
+    EXPECT_TRUE(refused.sinkRefused);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(calls, 2); // nothing more is handed over once refused
+    EXPECT_EQ(refused.drawingsWritten, 0);
+
+    in.UserScript = QStringLiteral("$SHEET$");
+    in.Tags.SheetChars = QStringLiteral("3");
+    in.Drawings.append(QStringLiteral("a.dwg"));
+    const BatchScriptText failed = StreamBatchScript(in, [](QByteArrayView) { return true; }, 256);
+    ASSERT_TRUE(failed.failure.has_value());
+    EXPECT_EQ(failed.failure->number, in.Drawings.size());
+    EXPECT_FALSE(failed.sinkRefused);
 }
 
 TEST(BatchScriptFailures, UnusedValuesDoNotStopTheCompile) {

@@ -159,8 +159,7 @@ void QueuePanel::buildMenus() {
     separator(sort2, "mnublank002");
     connect(makeAction("mnuReverseOrder2", QStringLiteral("&Reverse"), sort2), &QAction::triggered, this,
             [this] {
-                if (!m_model.Reverse())
-                    m_services.boxes.ok(kAppTitle, queueTableErrorText(queueprocs::kReverse2));
+                m_model.Reverse();
                 emit queueChanged();
             });
     connect(makeAction("mnuRemoveDuplicates", QStringLiteral("Remove Duplicates"), m_queueMenu),
@@ -450,35 +449,26 @@ void QueuePanel::sortDescending() {
 }
 
 void QueuePanel::reverse() {
-    bool done = false;
     {
         BusyPointer busy;
-        done = m_model.Reverse();
+        m_model.Reverse();
     }
-    if (!done)
-        m_services.boxes.ok(kAppTitle, queueTableErrorText(queueprocs::kReverse));
     emit queueChanged();
 }
 
 void QueuePanel::toUpper() {
-    bool done = false;
     {
         BusyPointer busy;
-        done = m_model.ToUpper();
+        m_model.ToUpper();
     }
-    if (!done)
-        m_services.boxes.ok(kAppTitle, queueTableErrorText(queueprocs::kUpperCase));
     emit queueChanged();
 }
 
 void QueuePanel::toLower() {
-    bool done = false;
     {
         BusyPointer busy;
-        done = m_model.ToLower();
+        m_model.ToLower();
     }
-    if (!done)
-        m_services.boxes.ok(kAppTitle, queueTableErrorText(queueprocs::kLowerCase));
     emit queueChanged();
 }
 

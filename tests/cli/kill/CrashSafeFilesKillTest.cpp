@@ -44,10 +44,10 @@ unsigned seed() {
     return s;
 }
 
-QStringList drawings(const QString& tag) {
+QStringList drawings(const QString& tag, int count = kDrawings) {
     QStringList out;
-    out.reserve(kDrawings);
-    for (int i = 0; i < kDrawings; ++i)
+    out.reserve(count);
+    for (int i = 0; i < count; ++i)
         out << QStringLiteral("/projects/%1/sheet %2.dwg").arg(tag).arg(i, 6, 10, QLatin1Char('0'));
     return out;
 }
@@ -102,9 +102,10 @@ class CrashSafeFilesKill : public ::testing::Test {
 
     /// Kills `args` at moments spread over its whole run until the budget is spent; `check`
     /// looks at the files after every kill, `rerun` then runs the command again to its end.
-    int killMany(const QStringList& args, qint64 wholeRunMs, const std::function<void(int)>& check) {
+    int killMany(const QStringList& args, qint64 wholeRunMs, const std::function<void(int)>& check,
+                 qint64 minRounds = kMinRounds) {
         // A round: the killed run (half a whole one on average) and one or two whole runs.
-        const int rounds = int(std::clamp<qint64>(kBudgetMs / (wholeRunMs * 5 / 2 + 30), kMinRounds, 200));
+        const int rounds = int(std::clamp<qint64>(kBudgetMs / (wholeRunMs * 5 / 2 + 30), minRounds, 200));
         std::uniform_int_distribution<qint64> moment(0, wholeRunMs * 1100);
         int kills = 0;
         for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
@@ -175,6 +176,47 @@ TEST_F(CrashSafeFilesKill, CompileLeavesTheOldScriptOrTheNewOne) {
         expectNoTemporaryLeft(target);
     });
     EXPECT_GT(kills, 0);
+}
+
+TEST_F(CrashSafeFilesKill, AMillionDrawingCompileKilledLeavesTheOldScriptWhole) {
+    // The script goes to disk while it is built: a kill at any moment of that must leave the
+    // script that was there, byte for byte, or the new one complete once the run got that far.
+    writeBytes(box.files().queue, queueFileBytes(drawings(QStringLiteral("archive"), 1000000)));
+    const QString target = box.tempPath(QStringLiteral("archive.scr"));
+    const QStringList args = {QStringLiteral("compile"), QStringLiteral("--output"), target};
+    const QString scripts[] = {QStringLiteral("_ZOOM E"), QStringLiteral("_AUDIT Y\r\n_REGEN")};
+    QByteArray expected[2];
+    writeBytes(box.files().script, textBoxFileBytes(scripts[0]));
+    ASSERT_EQ(box.run(args).exitCode, 0);
+    expected[0] = withoutCreationTime(readBytes(target));
+    writeBytes(box.files().script, textBoxFileBytes(scripts[1]));
+    const qint64 whole = timeOf(args);
+    QByteArray held = readBytes(target);
+    expected[1] = withoutCreationTime(held);
+    ASSERT_GT(expected[1].count("\r\n"), 1000000 * 3);
+
+    int now = 1; // the script the target holds; every run compiles the other one
+    writeBytes(box.files().script, textBoxFileBytes(scripts[0]));
+    int oldKept = 0;
+    const int kills = killMany(args, whole, [&](int) {
+        const QByteArray got = readBytes(target);
+        if (got == held) {
+            ++oldKept;
+            return;
+        }
+        ASSERT_EQ(withoutCreationTime(got), expected[1 - now])
+            << "the script is neither the old one nor the new one (" << got.size() << " bytes)";
+        held = got;
+        now = 1 - now;
+        writeBytes(box.files().script, textBoxFileBytes(scripts[1 - now]));
+    }, 5);
+    EXPECT_GT(kills, 0);
+    EXPECT_GT(oldKept, 0);
+    // What the killed runs left beside the script goes with the next whole run.
+    const auto r = box.run(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(withoutCreationTime(readBytes(target)), expected[1 - now]);
+    expectNoTemporaryLeft(target);
 }
 
 TEST_F(CrashSafeFilesKill, SettingsSetLeavesTheOldValueOrTheNewOne) {
