@@ -4,6 +4,9 @@
 #include "library/CommandCapture.h"
 #include "platform/TextFile.h"
 
+#include <cstdio>
+#include <QFile>
+
 namespace kestrune::cli {
 
 namespace {
@@ -13,7 +16,7 @@ const char* const kCaptureUsage =
     "Turns a history saved from the AutoCAD text window into a user script, as the\n"
     "Command Capture window does: the answer typed at each prompt is kept, AutoCAD's\n"
     "own messages are dropped, and the result is framed by ;BEGIN SCRIPT and ;END SCRIPT.\n\n"
-    "  FILE   the history to read; - or nothing reads standard input\n"
+    "  FILE   the history to read (at most 64 MB); - or nothing reads standard input\n"
     "  --set  store the result as the user script (and empty the script name)\n"
     "         instead of printing it\n\n"
     "Lines of the history may end with CR LF, CR or LF. The printed script ends its\n"
@@ -33,10 +36,18 @@ int runCapture(CliContext& ctx, const QStringList& arguments) {
     QString history;
     const QString source = args.isEmpty() ? QStringLiteral("-") : args.first();
     if (source == QStringLiteral("-")) {
-        history = ctx.in.readAll();
+        QFile in;
+        const std::optional<QByteArray> bytes =
+            in.open(stdin, QIODevice::ReadOnly) ? readAtMost(in, readlimits::kTextBox) : std::nullopt;
+        if (!bytes) {
+            ctx.err << "kestrune-cli capture: standard input holds more than the "
+                    << readlimits::kTextBox / readlimits::kMiB << " MB a command history may hold\n";
+            return kFailed;
+        }
+        history = decodeText(*bytes);
     } else {
         FileResult read;
-        const auto bytes = readWholeFile(source, &read);
+        const auto bytes = readWholeFile(source, &read, readlimits::kTextBox);
         if (!bytes) {
             ctx.err << "kestrune-cli capture: cannot read " << source << ": " << read.detail << "\n";
             return kFailed;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -133,6 +134,16 @@ FileResult writeFileAtomically(const QString& path, const QByteArray& bytes, con
     QString targetPath = QFileInfo(path).absoluteFilePath();
     struct stat st {};
     if (::lstat(QFile::encodeName(targetPath).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // Root writes past every permission: a link another user planted, or one that leads to
+        // another user's file, would hand that file to root. Refused as a device is.
+        struct stat named {};
+        if (::geteuid() == 0 &&
+            (st.st_uid != 0 || (::stat(QFile::encodeName(targetPath).constData(), &named) == 0 && named.st_uid != 0)))
+            return failure(FileError::NotRegular,
+                           QStringLiteral("%1 is a symbolic link that belongs to another user or leads to a file "
+                                          "that belongs to another user (%2); Kestrune, running as root, left it "
+                                          "as it was.")
+                               .arg(targetPath, QFileInfo(targetPath).symLinkTarget()));
         // Write through a symbolic link: the file it names is replaced, the link stays.
         char* real = ::realpath(QFile::encodeName(targetPath).constData(), nullptr);
         if (!real)
@@ -200,6 +211,9 @@ FileResult writeFileAtomically(const QString& path, const QByteArray& bytes, con
     int err = 0;
     if (!writeAll(fd, bytes, &err))
         return discard(err);
+    // Root replacing another user's file gives it back to its owner.
+    if (exists && ::geteuid() == 0 && (st.st_uid != 0 || st.st_gid != 0))
+        (void)!::fchown(fd, st.st_uid, st.st_gid);
     const mode_t mode = exists ? (st.st_mode & 07777) : mode_t(0644);
     ::fchmod(fd, mode);
     if (::close(fd) != 0) {
@@ -303,6 +317,23 @@ std::optional<QByteArray> readWholeFile(const QString& path, FileResult* result,
     }
     ::close(fd);
     return finish();
+}
+
+std::optional<QByteArray> readAtMost(QIODevice& device, qint64 maxBytes) {
+    QByteArray bytes;
+    for (;;) {
+        const qint64 room = maxBytes + 1 - bytes.size();
+        if (room <= 0)
+            return std::nullopt;
+        // A file's read waits for data: nothing comes back only at the end (or on a failure).
+        const QByteArray chunk = device.read(std::min<qint64>(room, 1 << 20));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
+    if (bytes.size() > maxBytes)
+        return std::nullopt;
+    return bytes;
 }
 
 QByteArray encodeText(const QString& text) {

@@ -70,10 +70,14 @@ FileListSave saveFileList(const AppEnvironment& env, const QString& name, const 
     return written.ok() ? FileListSave::Saved : FileListSave::Failed;
 }
 
-std::optional<QStringList> readFileList(const AppEnvironment& env, const QString& fileName) {
-    if (fileName.isEmpty() || nameHoldsPathSeparator(fileName))
+std::optional<QStringList> readFileList(const AppEnvironment& env, const QString& fileName,
+                                        FileResult* failure) {
+    if (fileName.isEmpty() || nameHoldsPathSeparator(fileName)) {
+        if (failure)
+            *failure = {FileError::NotFound, QStringLiteral("No list file of DATA is named \"%1\".").arg(fileName)};
         return std::nullopt;
-    const auto bytes = readWholeFile(env.dataDir() + fileName);
+    }
+    const auto bytes = readWholeFile(env.dataDir() + fileName, failure, readlimits::kQueue);
     if (!bytes)
         return std::nullopt;
     return splitLines(decodeText(*bytes));

@@ -35,8 +35,10 @@ QByteArray fileListBytes(const QStringList& entries);
 
 /// Reads a list file of DATA (`fileName` as the file view shows it, extension included):
 /// every line, empty ones too, is an entry. nullopt when it cannot be read or the name
-/// holds a path separator.
-std::optional<QStringList> readFileList(const AppEnvironment& env, const QString& fileName);
+/// holds a path separator; `failure`, when given, receives why (a folder, a FIFO or a device
+/// is refused without being opened).
+std::optional<QStringList> readFileList(const AppEnvironment& env, const QString& fileName,
+                                        FileResult* failure = nullptr);
 
 /// Loading a list: replaces the queue, or appends to it when `append`. When the file cannot
 /// be read the queue is left as it was and the result is false.
