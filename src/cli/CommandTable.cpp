@@ -9,6 +9,7 @@ namespace kestrune::cli {
     X("script", runScript, "show or replace the stored user script")                                         \
     X("compile", runCompile, "write the batch script for the stored queue and user script")                  \
     X("run", runRun, "write the batch script and start AutoCAD on it")                                       \
+    X("runs", runRuns, "list the console runs and resume one that was stopped")                               \
     X("queue", runQueue, "list, fill, order and check the stored drawing queue")                             \
     X("wizard", runWizard, "write the user script of a wizard without its window")                           \
     X("capture", runCapture, "turn a saved AutoCAD text-window history into a user script")                  \

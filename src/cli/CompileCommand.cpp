@@ -39,7 +39,10 @@ int runCompile(CliContext& ctx, const QStringList& args) {
         ctx.err << "kestrune-cli compile: " << lock.errorText() << "\n";
         return kFailed;
     }
-    const ActionInputs inputs = storedInputs(ctx);
+    const std::optional<ActionInputs> stored = storedInputs(ctx, QStringLiteral("compile"));
+    if (!stored)
+        return kFailed;
+    const ActionInputs& inputs = *stored;
     CompileTarget target;
     // A relative --output names a file below the folder the command runs in.
     if (output)

@@ -73,7 +73,10 @@ int runRun(CliContext& ctx, const QStringList& args) {
         ctx.err << "kestrune-cli run: " << lock.errorText() << "\n";
         return kFailed;
     }
-    ActionInputs inputs = storedInputs(ctx);
+    std::optional<ActionInputs> stored = storedInputs(ctx, QStringLiteral("run"));
+    if (!stored)
+        return kFailed;
+    ActionInputs& inputs = *stored;
     if (sessions)
         inputs.settings.setNumber(Key::Sessions, qint16(*sessions));
 
@@ -96,6 +99,7 @@ int runRun(CliContext& ctx, const QStringList& args) {
     case ActionStatus::ScriptUnmapped:
     case ActionStatus::StartFailed:
     case ActionStatus::NotPlanned:
+    case ActionStatus::RunBusy:
         break;
     }
     return kFailed;

@@ -22,6 +22,9 @@ struct WalkCallbacks {
     /// NotText). Such a path is never added nor counted. A directory whose name is not valid
     /// UTF-8 cannot be walked and is reported here too, with a separator at its end.
     std::function<void(const QString& path)> skipped;
+    /// Called for every folder below the start that cannot be entered (no permission, gone
+    /// meanwhile), with the system's reason; its files are not added.
+    std::function<void(const QString& dir, const QString& reason)> unreadable;
 };
 
 /// `AddFilesRecursive` (dir, pattern, list): depth first, entries in the order the file
@@ -29,7 +32,7 @@ struct WalkCallbacks {
 /// characters as the pattern and matches it by the wildcard match is passed to `append` as
 /// dir + separator + name and counted. Directories are walked,
 /// never appended, even when their names match. A directory that cannot be listed is
-/// skipped silently. Symbolic links to directories are followed, but no directory is walked
+/// skipped and reported to `unreadable`. Symbolic links to directories are followed, but no directory is walked
 /// twice, so links that form a cycle end the descent there. An empty `dir` walks nothing
 /// (it would otherwise become the root of the whole file system).
 ///
