@@ -59,7 +59,13 @@ TEST_F(RunsCliTest, AKilledRunReadsAsInterruptedAndResumeRunsWhatItLeftOnceEach)
 
     const CliRun resumed = cli.run({QStringLiteral("runs"), QStringLiteral("resume")});
     EXPECT_EQ(resumed.exitCode, 0) << resumed.err.constData();
-    EXPECT_EQ(starts(), (QStringList{drawings.at(0), drawings.at(1), drawings.at(1), drawings.at(2)}));
+    // The resumed two start side by side, in either order.
+    QStringList started = starts();
+    ASSERT_EQ(started.size(), 4);
+    EXPECT_EQ(started.mid(0, 2), (QStringList{drawings.at(0), drawings.at(1)}));
+    started = started.mid(2);
+    started.sort();
+    EXPECT_EQ(started, (QStringList{drawings.at(1), drawings.at(2)}));
     EXPECT_TRUE(resumed.out.contains("3 drawings: 3 done, 0 failed, 0 timed out, 0 cancelled, 0 not started; report: " +
                                      folder.toUtf8() + "/report.csv"))
         << resumed.out.constData();

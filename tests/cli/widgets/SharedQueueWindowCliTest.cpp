@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSysInfo>
 #include <QThread>
@@ -159,8 +160,13 @@ TEST_F(SharedQueueTest, TheCommandRefusesToRunTheQueueWhileTheWindowRunsIt) {
     EXPECT_TRUE(second.err.contains(QStringLiteral("process %1 on").arg(QCoreApplication::applicationPid()).toUtf8()))
         << second.err.constData();
     ConsoleRun* run = controller->runMonitor()->run();
-    for (int i = 0; i < 600 && run->isRunning(); ++i)
+    // processEvents returns at once when nothing is pending: the wait is by the clock.
+    QElapsedTimer waited;
+    waited.start();
+    while (run->isRunning() && waited.elapsed() < 30000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
     ASSERT_FALSE(run->isRunning());
     EXPECT_EQ(starts().size(), 1) << "the drawing ran once";
     // The window's run has ended, and with it its hold on the queue.
