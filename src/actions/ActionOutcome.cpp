@@ -18,6 +18,7 @@ QString refusalText(ActionStatus status) {
     case ActionStatus::StartFailed:
     case ActionStatus::PartlyStarted:
     case ActionStatus::NotPlanned:
+    case ActionStatus::RunBusy:
         break;
     }
     return {};

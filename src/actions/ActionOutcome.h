@@ -18,13 +18,14 @@ enum class ActionStatus {
     StartFailed,       ///< the CAD program did not start
     PartlyStarted,     ///< several sessions: some started, then a start failed (the rest not tried)
     NotPlanned,        ///< a console run could not be prepared; `reason` says why
+    RunBusy,           ///< another run of the queue holds the run lock; `reason` names it
 };
 
 struct ActionOutcome {
     ActionStatus status = ActionStatus::Done;
     QStringList scripts; ///< the batch scripts written, in session order
     int drawings = 0;    ///< the drawings written into them
-    QString reason;      ///< for NotPlanned: one sentence for the user
+    QString reason;      ///< for NotPlanned and RunBusy: one sentence for the user
 
     bool done() const { return status == ActionStatus::Done; }
 };

@@ -32,6 +32,13 @@ struct ConsoleStart {
 ConsoleStart prepareConsoleRun(const ActionInputs& inputs, const ActionServices& services, IActionFace& face,
                                const ConsoleOverrides& overrides = {});
 
+/// `kestrune-cli runs resume`: the console run of `folder` (DATA/runs/<name>) goes on in that
+/// folder with the drawings its report does not call done, each once, with their own
+/// scripts and the console settings of `inputs`. Under the run lock, as every run. A run with
+/// nothing left is done without a run; a folder without a readable report is NotPlanned.
+ConsoleStart resumeConsoleRun(const QString& folder, const ActionInputs& inputs, const ActionServices& services,
+                              IActionFace& face, const ConsoleOverrides& overrides = {});
+
 /// The command lines of a console run, for another job runner.
 struct ConsoleCommands {
     ActionOutcome outcome;

@@ -1,6 +1,7 @@
 #include "actions/CreateAndRunAction.h"
 
 #include "actions/CompileAction.h"
+#include "actions/RunGuard.h"
 #include "platform/CadPathMap.h"
 #include "platform/MessageBoxes.h"
 #include "script/BatchCompile.h"
@@ -28,6 +29,12 @@ ActionOutcome createAndRun(const ActionInputs& inputs, const ActionServices& ser
     const Settings& settings = inputs.settings;
     if (settings.text(Key::AutoCADEXE).isEmpty())
         return setupIssue(services, face, ActionOutcome{ActionStatus::NoExecutable, {}, 0, {}});
+    // Held from the compile to the last start: a second run would rewrite the scripts the
+    // first one's CAD programs are about to read.
+    ActionOutcome busy;
+    const std::unique_ptr<RunLock> runLock = takeRunLock(services, busy);
+    if (!runLock)
+        return busy;
 
     CompileTarget target;
     target.sessions = sessionsOf(settings);

@@ -247,6 +247,14 @@ LoadOutcome frmMain::loadSettings() {
     // Fields that go into their controls as soon as they are read.
     m_saveAsTab->apply(s);
     m_queue.SetUndecodedEntries(std::move(restoredQueue));
+    if (!m_state.queueUnreadable.isEmpty())
+        m_services.boxes.show({kMessageTitle,
+                               QStringLiteral("The drawing queue could not be read, so the list starts empty; its "
+                                              "file %1 is left as it is and is not saved over.\r\n%2")
+                                   .arg(WorkingStateFiles::of(m_services.env).queue, m_state.queueUnreadable),
+                               MsgIcon::Critical,
+                               MsgButtons::Ok,
+                               {}});
     m_scriptPanel->setScriptText(m_state.script);
     m_scriptPanel->setScriptName(m_state.scriptName);
     applyGeometry();
@@ -326,6 +334,12 @@ SaveOutcome frmMain::saveSettings() {
     }
     if (outcome.resetSelectorDirectory)
         m_selector->setCurrentDirectory(QDir::currentPath());
+    if (outcome.queueStored)
+        replaceQueue(*outcome.queueStored);
+    if (outcome.storedQueueBytes) {
+        m_state.storedQueueBytes = *outcome.storedQueueBytes;
+        m_state.queueUnreadable.clear();
+    }
     return outcome;
 }
 
@@ -467,7 +481,8 @@ TotalsChange frmMain::totalsChange() const {
 }
 
 WorkingState frmMain::currentWorkingState() const {
-    return WorkingState{m_queue.Entries(), m_scriptPanel->scriptText(), m_scriptPanel->scriptName()};
+    return WorkingState{m_queue.Entries(), m_scriptPanel->scriptText(), m_scriptPanel->scriptName(),
+                        m_state.storedQueueBytes, m_state.queueUnreadable};
 }
 
 void frmMain::onTabChanged(int index) {

@@ -16,7 +16,7 @@ const char* const kCaptureUsage =
     "Turns a history saved from the AutoCAD text window into a user script, as the\n"
     "Command Capture window does: the answer typed at each prompt is kept, AutoCAD's\n"
     "own messages are dropped, and the result is framed by ;BEGIN SCRIPT and ;END SCRIPT.\n\n"
-    "  FILE   the history to read; - or nothing reads standard input\n"
+    "  FILE   the history to read (at most 64 MB); - or nothing reads standard input\n"
     "  --set  store the result as the user script (and empty the script name)\n"
     "         instead of printing it\n\n"
     "Lines of the history may end with CR LF, CR or LF. The printed script ends its\n"
@@ -36,11 +36,17 @@ int runCapture(CliContext& ctx, const QStringList& arguments) {
     QByteArray bytes;
     const QString source = args.isEmpty() ? QStringLiteral("-") : args.first();
     if (source == QStringLiteral("-")) {
-        if (QIODevice* input = ctx.in.device())
-            bytes = input->readAll();
+        QIODevice* input = ctx.in.device();
+        const std::optional<QByteArray> read = input ? readAtMost(*input, readlimits::kTextBox) : std::nullopt;
+        if (!read) {
+            ctx.err << "kestrune-cli capture: standard input holds more than the "
+                    << readlimits::kTextBox / readlimits::kMiB << " MB a command history may hold\n";
+            return kFailed;
+        }
+        bytes = *read;
     } else {
         FileResult read;
-        const auto file = readWholeFile(source, &read);
+        const auto file = readWholeFile(source, &read, readlimits::kTextBox);
         if (!file) {
             ctx.err << "kestrune-cli capture: cannot read " << source << ": " << read.detail << "\n";
             return kFailed;

@@ -78,6 +78,7 @@ void CliActionFace::reportEnd(const ActionOutcome& outcome) {
     case ActionStatus::NoExecutable:
     case ActionStatus::InvalidExecutable:
     case ActionStatus::ScriptUnmapped:
+    case ActionStatus::RunBusy: // said by its box
         break;
     }
     for (const NeededSetting setting : m_needed) {
@@ -97,11 +98,16 @@ void CliActionFace::reportEnd(const ActionOutcome& outcome) {
     }
 }
 
-ActionInputs storedInputs(CliContext& ctx) {
+std::optional<ActionInputs> storedInputs(CliContext& ctx, const QString& command) {
     ActionInputs inputs;
     readAllKeys(ctx.store, ctx.boxes, ctx.env.host, inputs.settings);
     WorkingState state;
     readWorkingState(WorkingStateFiles::of(ctx.env), state);
+    // Taken for an empty queue, it would be refused as one: the reason is the file.
+    if (!state.queueUnreadable.isEmpty()) {
+        ctx.err << "kestrune-cli " << command << ": cannot read the queue: " << state.queueUnreadable << '\n';
+        return std::nullopt;
+    }
     inputs.drawings = state.queue;
     inputs.userScript = state.script;
     return inputs;

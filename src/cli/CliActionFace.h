@@ -45,8 +45,9 @@ class CliActionFace final : public IActionFace {
 };
 
 /// The action's inputs as the store holds them: every setting and the saved queue and user
-/// script. Read under the caller's store lock.
-ActionInputs storedInputs(CliContext& ctx);
+/// script. Read under the caller's store lock. A queue file that cannot be read is said on
+/// standard error (as `command`) and gives nullopt.
+std::optional<ActionInputs> storedInputs(CliContext& ctx, const QString& command);
 
 /// The platform facilities of a command's action.
 struct CliServices {

@@ -56,7 +56,11 @@ int runCompile(CliContext& ctx, const QStringList& args) {
     if (jobFile && !(job = loadJob(ctx, QStringLiteral("compile"), *jobFile)))
         return kFailed;
     int gone = 0;
-    const ActionInputs inputs = job ? jobInputs(ctx, QStringLiteral("compile"), *job, gone) : storedInputs(ctx);
+    const std::optional<ActionInputs> read = job ? std::optional(jobInputs(ctx, QStringLiteral("compile"), *job, gone))
+                                                 : storedInputs(ctx, QStringLiteral("compile"));
+    if (!read)
+        return kFailed;
+    const ActionInputs& inputs = *read;
     if (job && inputs.drawings.isEmpty() && gone > 0) {
         ctx.err << "kestrune-cli compile: every drawing of the job is gone; nothing was written\n";
         return kFailed;

@@ -61,7 +61,10 @@ int runConsoleRun(CliContext& ctx, const CommandArguments& line) {
             ctx.err << "kestrune-cli run: " << lock.errorText() << "\n";
             return kFailed;
         }
-        inputs = storedInputs(ctx);
+        auto stored = storedInputs(ctx, QStringLiteral("run"));
+        if (!stored)
+            return kFailed;
+        inputs = std::move(*stored);
     }
     CliActionFace face(ctx, inputs.settings, QStringLiteral("run"));
     CliServices services;
@@ -81,6 +84,10 @@ int runConsoleRun(CliContext& ctx, const CommandArguments& line) {
     face.reportEnd(start.outcome);
     if (!start.outcome.done())
         return kFailed;
+    return followConsoleRun(ctx, start);
+}
+
+int followConsoleRun(CliContext& ctx, ConsoleStart& start) {
     ConsoleRun& run = *start.run;
     const int total = int(run.jobs().size());
     int ended = 0;
@@ -124,6 +131,12 @@ int runConsoleRun(CliContext& ctx, const CommandArguments& line) {
             << run.count(ConsoleOutcome::TimedOut) << " timed out, " << run.count(ConsoleOutcome::Cancelled)
             << " cancelled, " << run.count(ConsoleOutcome::Waiting)
             << " not started; report: " << start.reportPath << "\n";
+    // A report that says less than what happened would have a resume run drawings again.
+    if (!run.reportError().isEmpty()) {
+        ctx.err << "kestrune-cli run: the report " << start.reportPath
+                << " could not be written: " << run.reportError() << "\n";
+        return kFailed;
+    }
     if (done == total)
         return kOk;
     return done == 0 ? kFailed : kPartly;

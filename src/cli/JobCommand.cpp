@@ -42,10 +42,12 @@ int saveJob(CliContext& ctx, const CommandArguments& line, const QString& file) 
             ctx.err << "kestrune-cli job: " << lock.errorText() << "\n";
             return kFailed;
         }
-        const ActionInputs stored = storedInputs(ctx);
-        job.settings = stored.settings;
-        job.userScript = stored.userScript;
-        job.drawings = stored.drawings;
+        const std::optional<ActionInputs> stored = storedInputs(ctx, QStringLiteral("job"));
+        if (!stored)
+            return kFailed;
+        job.settings = stored->settings;
+        job.userScript = stored->userScript;
+        job.drawings = stored->drawings;
     }
     job.kind = job.settings.number(Key::Sessions) > 1 ? JobRunKind::Sessions : JobRunKind::Window;
     if (const auto given = line.value(QStringLiteral("sessions"))) {

@@ -14,7 +14,8 @@ namespace {
 const char* const kPreviewUsage =
     "Usage: kestrune-cli preview DRAWING --output FILE.png\n"
     "Writes the preview picture embedded in DRAWING as a PNG file. DRAWING may be - for\n"
-    "standard input, FILE.png - for standard output.\n\n"
+    "standard input (at most 256 MB), FILE.png - for standard output. A DRAWING that is a\n"
+    "folder, a device or a FIFO is refused.\n\n"
     "Drawings of release 12 and older, drawings saved without a picture and damaged ones\n"
     "have none: then nothing is written, the reason goes to standard error and the exit\n"
     "status is 1.\n\n"
@@ -44,8 +45,15 @@ int runPreview(CliContext& ctx, const QStringList& arguments) {
             ctx.err << "kestrune-cli preview: cannot read standard input\n";
             return kFailed;
         }
+        const std::optional<QByteArray> bytes = readAtMost(in, readlimits::kDrawingOnStandardInput);
+        if (!bytes) {
+            ctx.err << "kestrune-cli preview: standard input holds more than the "
+                    << readlimits::kDrawingOnStandardInput / readlimits::kMiB
+                    << " MB a drawing read from standard input may hold; give a larger drawing by its name\n";
+            return kFailed;
+        }
         QBuffer buffer;
-        buffer.setData(in.readAll());
+        buffer.setData(*bytes);
         buffer.open(QIODevice::ReadOnly);
         preview = DwgReader::read(buffer);
     } else {

@@ -52,10 +52,14 @@ const char* const kQueueUsage =
     "Exit status: 0 done, 1 failed, 2 wrong arguments, 3 done but some paths skipped (the\n"
     "others were queued).\n";
 
-QStringList readQueue(const CliContext& ctx) {
-    WorkingState state;
-    readWorkingState(WorkingStateFiles::of(ctx.env), state);
-    return state.queue;
+/// The stored queue; a file that cannot be read is an error, never an empty queue that the
+/// command would then write over.
+std::optional<QStringList> readQueue(CliContext& ctx) {
+    FileResult failure;
+    std::optional<QStringList> queue = readStoredQueue(WorkingStateFiles::of(ctx.env), &failure);
+    if (!queue)
+        ctx.err << "kestrune-cli queue: cannot read the queue: " << failure.detail << '\n';
+    return queue;
 }
 
 /// Names a batch script line cannot carry are left out of the queue; says which, on
@@ -167,24 +171,32 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
     const QStringList& args = line.arguments();
     auto usage = [&line](const QString& problem) { return line.usageError(problem); };
 
-    // Every action reads the queue and may write it back: one at a time, so that actions
-    // run at the same time never lose each other's entries.
+    auto noMoreArgs = [&]() { return args.isEmpty(); };
+
+    // Every writer replaces the file whole, so a reader alone needs no lock (and works on a
+    // disk that takes no lock file).
+    if (action == QStringLiteral("list")) {
+        if (!noMoreArgs())
+            return usage(QStringLiteral("list takes no arguments"));
+        const std::optional<QStringList> entries = readQueue(ctx);
+        if (!entries)
+            return kFailed;
+        const char end = line.isSet(QStringLiteral("null")) ? '\0' : '\n';
+        for (const QString& entry : *entries)
+            ctx.out << entry << end;
+        return kOk;
+    }
+
+    // Every other action reads the queue and may write it back: one at a time, so that
+    // actions run at the same time never lose each other's entries.
     const StoreLock lock(ctx.store.lockFilePath());
     if (!lock) {
         ctx.err << "kestrune-cli queue: " << lock.errorText() << '\n';
         return kFailed;
     }
-
-    auto noMoreArgs = [&]() { return args.isEmpty(); };
-
-    if (action == QStringLiteral("list")) {
-        if (!noMoreArgs())
-            return usage(QStringLiteral("list takes no arguments"));
-        const char end = line.isSet(QStringLiteral("null")) ? '\0' : '\n';
-        for (const QString& entry : readQueue(ctx))
-            ctx.out << entry << end;
-        return kOk;
-    }
+    const std::optional<QStringList> stored = readQueue(ctx);
+    if (!stored)
+        return kFailed;
 
     if (action == QStringLiteral("add")) {
         const bool nul = line.isSet(QStringLiteral("null"));
@@ -207,7 +219,7 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
                 return kFailed;
             }
         }
-        QStringList queue = readQueue(ctx);
+        QStringList queue = *stored;
         const qsizetype before = queue.size();
         QSet<QString> queued(queue.cbegin(), queue.cend());
         QStringList skipped;
@@ -244,16 +256,24 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
                     << (QFileInfo::exists(dir) ? " is not a folder\n" : " does not exist\n");
             return kFailed;
         }
-        QStringList queue = readQueue(ctx);
+        QStringList queue = *stored;
         QStringList skipped;
         WalkCallbacks callbacks;
         callbacks.skipped = [&skipped](const QString& path) { skipped.append(path); };
+        QStringList unreadable;
+        callbacks.unreadable = [&](const QString& folder, const QString& reason) {
+            unreadable << QStringLiteral("kestrune-cli queue: could not enter the folder %1: %2")
+                              .arg(printableName(folder), reason);
+        };
         const qint64 added = AddFilesRecursive(dir, pattern, queue, callbacks);
         const int status = writeQueue(ctx, queue);
         if (status != kOk)
             return status;
         ctx.out << added << '\n';
-        return reportSkipped(ctx, skipped);
+        for (const QString& said : std::as_const(unreadable))
+            ctx.err << said << '\n';
+        const int skippedStatus = reportSkipped(ctx, skipped);
+        return unreadable.isEmpty() ? skippedStatus : kPartly;
     }
 
     if (action == QStringLiteral("sort")) {
@@ -261,7 +281,7 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
         if (!noMoreArgs())
             return usage(QStringLiteral("sort takes only --descending"));
         DrawingQueue queue;
-        queue.SetEntries(readQueue(ctx));
+        queue.SetEntries(*stored);
         descending ? queue.SortDescending() : queue.SortAscending();
         return writeQueue(ctx, queue.Entries());
     }
@@ -271,7 +291,7 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
         if (!noMoreArgs())
             return usage(action + QStringLiteral(" takes no arguments"));
         DrawingQueue queue;
-        queue.SetEntries(readQueue(ctx));
+        queue.SetEntries(*stored);
         if (action == QStringLiteral("reverse"))
             queue.Reverse();
         else if (action == QStringLiteral("upper"))
@@ -284,7 +304,7 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
     if (action == QStringLiteral("dedupe")) {
         if (!noMoreArgs())
             return usage(QStringLiteral("dedupe takes no arguments"));
-        QStringList queue = readQueue(ctx);
+        QStringList queue = *stored;
         const int removed = removeDuplicateEntries(queue);
         const int status = removed > 0 ? writeQueue(ctx, queue) : kOk;
         if (status == kOk)
@@ -295,7 +315,7 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
     if (action == QStringLiteral("verify")) {
         if (!noMoreArgs())
             return usage(QStringLiteral("verify takes no arguments"));
-        const QStringList report = VerifyQueueFiles(readQueue(ctx));
+        const QStringList report = VerifyQueueFiles(*stored);
         for (const QString& path : report)
             ctx.out << path << '\n';
         return report.isEmpty() ? kOk : kFailed;
@@ -311,7 +331,7 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
         if (args.size() != 1 || args.first().isEmpty())
             return usage(QStringLiteral("save needs one NAME"));
         FileResult saved;
-        switch (saveFileList(ctx.env, args.first(), readQueue(ctx), ctx.boxes, &saved)) {
+        switch (saveFileList(ctx.env, args.first(), *stored, ctx.boxes, &saved)) {
         case FileListSave::Saved:
             return kOk;
         case FileListSave::EmptyName:
@@ -336,17 +356,18 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
             return kFailed;
         }
         const QString fileName = listFileName(ctx, args.first());
+        FileResult read;
         bool windows1252 = false;
-        const auto lines = readFileList(ctx.env, fileName, &windows1252);
+        const auto lines = readFileList(ctx.env, fileName, &read, &windows1252);
         if (!lines) {
             ctx.err << "kestrune-cli queue: cannot read "
-                    << QDir::toNativeSeparators(ctx.env.dataDir() + fileName) << '\n';
+                    << QDir::toNativeSeparators(ctx.env.dataDir() + fileName) << ": " << read.detail << '\n';
             return kFailed;
         }
         if (windows1252)
             ctx.err << "kestrune-cli queue: "
                     << windows1252Notice(QDir::toNativeSeparators(ctx.env.dataDir() + fileName)) << '\n';
-        return writeQueue(ctx, append ? readQueue(ctx) + *lines : *lines);
+        return writeQueue(ctx, append ? *stored + *lines : *lines);
     }
 
     return usage(QStringLiteral("unknown action '%1'").arg(action));

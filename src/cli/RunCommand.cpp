@@ -104,7 +104,11 @@ int runRun(CliContext& ctx, const QStringList& args) {
         return kFailed;
     }
     int gone = 0;
-    ActionInputs inputs = job ? jobInputs(ctx, QStringLiteral("run"), *job, gone) : storedInputs(ctx);
+    std::optional<ActionInputs> read = job ? std::optional(jobInputs(ctx, QStringLiteral("run"), *job, gone))
+                                           : storedInputs(ctx, QStringLiteral("run"));
+    if (!read)
+        return kFailed;
+    ActionInputs& inputs = *read;
     if (job && inputs.drawings.isEmpty() && gone > 0) {
         ctx.err << "kestrune-cli run: every drawing of the job is gone; nothing was run\n";
         return kFailed;
@@ -137,6 +141,7 @@ int runRun(CliContext& ctx, const QStringList& args) {
     case ActionStatus::ScriptUnmapped:
     case ActionStatus::StartFailed:
     case ActionStatus::NotPlanned:
+    case ActionStatus::RunBusy:
         break;
     }
     return kFailed;

@@ -1,4 +1,5 @@
 #include "settings/WorkingState.h"
+#include "platform/StoreLock.h"
 #include "CliContext.h"
 #include "CommandArguments.h"
 #include "dwg/DwgRelease.h"
@@ -75,6 +76,11 @@ int runScan(CliContext& ctx, const QStringList& arguments) {
         ctx.err << "kestrune-cli scan: left out, a script line cannot carry its name: " << printableName(path)
                 << '\n';
     };
+    callbacks.folderUnreadable = [&](const QString& folder, const QString& reason) {
+        ++problems;
+        ctx.err << "kestrune-cli scan: could not enter the folder " << printableName(folder) << ": " << reason
+                << '\n';
+    };
     searchForFileREV(dir, dwgscantexts::kPattern, versionTexts, found, hostPathStyle(), callbacks);
 
     // One path a line, here and in the queue file: a name holding a line break cannot be
@@ -90,10 +96,21 @@ int runScan(CliContext& ctx, const QStringList& arguments) {
     }
 
     if (add || replace) {
+        // From the read to the write, as every writer of the queue: a `queue add` or the
+        // window's save in between would be lost.
+        const StoreLock lock(ctx.store.lockFilePath());
+        if (!lock) {
+            ctx.err << "kestrune-cli scan: " << lock.errorText() << '\n';
+            return kFailed;
+        }
         const WorkingStateFiles files = WorkingStateFiles::of(ctx.env);
-        WorkingState state;
-        readWorkingState(files, state);
-        const QStringList queue = add ? state.queue + listed : listed;
+        FileResult failure;
+        const std::optional<QStringList> stored = readStoredQueue(files, &failure);
+        if (!stored) {
+            ctx.err << "kestrune-cli scan: cannot read the queue: " << failure.detail << '\n';
+            return kFailed;
+        }
+        const QStringList queue = add ? *stored + listed : listed;
         const FileResult written = writeFileAtomically(files.queue, queueFileBytes(queue));
         if (!written.ok()) {
             ctx.err << "kestrune-cli scan: cannot write " << files.queue << ": " << written.detail << '\n';

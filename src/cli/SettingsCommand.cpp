@@ -156,6 +156,11 @@ int runSettings(CliContext& ctx, const QStringList& arguments) {
             QStringLiteral("Kestrune keeps no setting %1 in section %2").arg(args.at(2), args.at(1)));
 
     if (get) {
+        // The default printed for a store that cannot be read would pass for the stored value.
+        if (const QString problem = ctx.store.readProblem(); !problem.isEmpty()) {
+            ctx.err << "kestrune-cli settings: " << problem << "\n";
+            return kFailed;
+        }
         ctx.out << readStored(ctx.store, known->stored, known->defaultValue) << "\n";
         return kOk;
     }

@@ -1,6 +1,7 @@
 #include "dwg/DwgReader.h"
 
 #include "dwg/DibDecoder.h"
+#include "platform/FileFacts.h"
 
 #include <array>
 #include <cstring>
@@ -110,11 +111,11 @@ QString DwgPreview::versionText() const {
 }
 
 DwgPreview DwgReader::read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    // A FIFO under a drawing's name would hold the reader until a writer came.
+    if (const QString why = openRegularFile(path, file); !why.isEmpty()) {
         DwgPreview p;
-        return fail(p, DwgPictureProblem::CannotOpen,
-                    QStringLiteral("cannot open the file: ") + file.errorString());
+        return fail(p, DwgPictureProblem::CannotOpen, QStringLiteral("cannot open the file: ") + why);
     }
     return read(file);
 }

@@ -85,6 +85,7 @@ qint64 searchForFileREV(const QString& folder, const QString& pattern, const QSt
     WalkCallbacks walkCallbacks;
     walkCallbacks.enteringDirectory = callbacks.enteringFolder;
     walkCallbacks.skipped = callbacks.nameSkipped;
+    walkCallbacks.unreadable = callbacks.folderUnreadable;
     AddFilesRecursive(
         folder, pattern,
         [&](const QString& path) {

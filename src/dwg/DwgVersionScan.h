@@ -29,6 +29,8 @@ struct DwgScanCallbacks {
     /// For every drawing name a script line cannot carry (a quote, a line break, another
     /// control character, bytes that are no text): left out of the scan, never read.
     std::function<void(const QString& path)> nameSkipped;
+    /// For every folder that cannot be entered, with the system's reason.
+    std::function<void(const QString& folder, const QString& reason)> folderUnreadable;
 };
 
 namespace dwgscantexts {
@@ -58,7 +60,7 @@ QString dwgScanCopiedText(qint64 count);
 /// appended to `target` (see dwgScanListEntry) and counted. A file
 /// that cannot be opened or holds fewer than six bytes goes to `fileFailed` and the folder's
 /// next entry follows. Folders whose names match are walked, never read. Unreadable folders
-/// and folders reached again through a link cycle end that branch.
+/// (told to folderUnreadable) and folders reached again through a link cycle end that branch.
 ///
 /// Returns the number of drawings appended.
 qint64 searchForFileREV(const QString& folder, const QString& pattern, const QStringList& versionTexts,

@@ -107,6 +107,17 @@ FileResult AtomicFile::open(const QString& path) {
     QString targetPath = QFileInfo(path).absoluteFilePath();
     struct stat st {};
     if (::lstat(QFile::encodeName(targetPath).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // Root writes past every permission: a link another user planted, or one that leads to
+        // another user's file, would hand that file to root. Refused as a device is.
+        struct stat named {};
+        if (::geteuid() == 0 &&
+            (st.st_uid != 0 || (::stat(QFile::encodeName(targetPath).constData(), &named) == 0 && named.st_uid != 0)))
+            return m_failed = failure(
+                       FileError::NotRegular,
+                       QStringLiteral("%1 is a symbolic link that belongs to another user or leads to a file "
+                                      "that belongs to another user (%2); Kestrune, running as root, left it "
+                                      "as it was.")
+                           .arg(targetPath, QFileInfo(targetPath).symLinkTarget()));
         // Write through a symbolic link: the file it names is replaced, the link stays.
         char* real = ::realpath(QFile::encodeName(targetPath).constData(), nullptr);
         if (!real)
@@ -149,6 +160,10 @@ FileResult AtomicFile::open(const QString& path) {
                        failure(FileError::AccessDenied, QStringLiteral("%1 is read-only.").arg(targetPath));
     }
     m_mode = exists ? (st.st_mode & 07777) : 0644;
+    m_owner.reset();
+    // Root replacing another user's file gives it back to its owner.
+    if (exists && ::geteuid() == 0 && (st.st_uid != 0 || st.st_gid != 0))
+        m_owner = std::pair<unsigned, unsigned>(st.st_uid, st.st_gid);
 
     const QByteArray prefix = tempPrefixOf(nativeName);
     removeLeftoverTemps(nativeDir, prefix);
@@ -196,6 +211,8 @@ FileResult AtomicFile::write(QByteArrayView bytes) {
 FileResult AtomicFile::commit(const AtomicWriteHooks* hooks) {
     if (m_fd < 0)
         return m_failed.ok() ? failure(FileError::Other, QStringLiteral("The file is not open.")) : m_failed;
+    if (m_owner)
+        (void)!::fchown(m_fd, uid_t(m_owner->first), gid_t(m_owner->second));
     ::fchmod(m_fd, mode_t(m_mode));
     auto sync = [hooks](int descriptor, bool folder) {
         if (hooks && hooks->sync)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include "platform/TextFile.h"
 
 #include <QByteArray>
@@ -41,6 +44,8 @@ class AtomicFile {
     QByteArray m_nativeTarget;
     QString m_targetPath;
     unsigned m_mode = 0644;
+    /// Owner and group to give the new file back (root replacing another user's file).
+    std::optional<std::pair<unsigned, unsigned>> m_owner;
     FileResult m_failed;
 };
 

@@ -5,6 +5,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +53,48 @@ FileHead readFileHead(const QString& path, qsizetype length) {
     if (bytes.size() < length)
         return {{}, FileHeadError::TooShort};
     return {std::move(bytes), FileHeadError::None};
+#endif
+}
+
+QString openRegularFile(const QString& path, QFile& file) {
+    const QString folder = QStringLiteral("%1 is a folder.").arg(path);
+    const QString notRegular = QStringLiteral("%1 is not a regular file (it is a device, a FIFO or a socket), so "
+                                              "Kestrune does not read it.")
+                                   .arg(path);
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (native.isEmpty() || ::stat(native.constData(), &st) != 0)
+        return errno == ENOENT || native.isEmpty() ? QStringLiteral("%1 does not exist.").arg(path)
+                                                   : QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(::strerror(errno)));
+    if (S_ISDIR(st.st_mode))
+        return folder;
+    if (!S_ISREG(st.st_mode))
+        return notRegular;
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(::strerror(errno)));
+    // Swapped for something else since the look above.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return notRegular;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QStringLiteral("%1: %2").arg(path, file.errorString());
+    }
+    return {};
+#else
+    const QFileInfo info(path);
+    if (info.isDir())
+        return folder;
+    if (info.exists() && !info.isFile())
+        return notRegular;
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1: %2").arg(path, file.errorString());
+    return {};
 #endif
 }
 

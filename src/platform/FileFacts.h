@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 namespace kestrune {
 
 /// Why the first bytes of a file could not be read.
@@ -24,6 +26,11 @@ struct FileHead {
 /// block (a pipe under a drawing's name must not stall a scan waiting for a writer), and
 /// devices, FIFOs and sockets count as Access.
 FileHead readFileHead(const QString& path, qsizetype length);
+
+/// Opens a regular file for reading into `file`. A folder, a device, a FIFO or a socket is
+/// refused before it is opened (opening one may wait for a writer, or have effects of its
+/// own), and the open itself never waits. Empty on success, else why, in words naming the path.
+QString openRegularFile(const QString& path, QFile& file);
 
 /// Whether the file can be opened for reading now, without blocking: false for a missing
 /// file, a folder, a file the user may not read.

@@ -11,6 +11,8 @@
 #include <set>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 #endif
@@ -42,11 +44,16 @@ class Walker {
         if (m_callbacks.enteringDirectory)
             m_callbacks.enteringDirectory(dir);
         const QChar sep = separatorOf(hostPathStyle());
+        const QString named = dir;
         if (!dir.endsWith(sep))
             dir += sep;
         std::vector<DirEntry> entries;
-        if (!list(dir, entries))
+        QString why;
+        if (!list(dir, entries, why)) {
+            if (!why.isEmpty() && m_callbacks.unreadable)
+                m_callbacks.unreadable(named, why);
             return;
+        }
         for (const DirEntry& e : entries) {
             if (e.isDir) {
                 if (e.notText)
@@ -74,12 +81,14 @@ class Walker {
     }
 
     /// Lists a directory once; false when it cannot be read or was walked already.
-    bool list(const QString& dir, std::vector<DirEntry>& out) {
+    bool list(const QString& dir, std::vector<DirEntry>& out, QString& why) {
 #ifdef Q_OS_UNIX
         const QByteArray native = QFile::encodeName(dir);
         DIR* d = ::opendir(native.constData());
-        if (!d)
+        if (!d) {
+            why = QString::fromLocal8Bit(::strerror(errno));
             return false;
+        }
         struct stat st {};
         if (::fstat(::dirfd(d), &st) != 0 ||
             !m_seen.insert({quint64(st.st_dev), quint64(st.st_ino)}).second) {
@@ -106,8 +115,10 @@ class Walker {
         return true;
 #else
         const QFileInfo info(dir);
-        if (!info.isDir() || !info.isReadable())
+        if (!info.isDir() || !info.isReadable()) {
+            why = info.isDir() ? QStringLiteral("Permission denied") : QStringLiteral("No such folder");
             return false;
+        }
         const QString canonical = info.canonicalFilePath();
         if (!m_seenPaths.insert(canonical).second)
             return false;

@@ -24,6 +24,9 @@ struct WalkCallbacks {
     std::function<void(const QString& path)> skipped;
     /// Called for a dropped list file that was no UTF-8 and was read as Windows-1252.
     std::function<void(const QString& file)> readAsWindows1252;
+    /// Called for every folder below the start that cannot be entered (no permission, gone
+    /// meanwhile), with the system's reason; its files are not added.
+    std::function<void(const QString& dir, const QString& reason)> unreadable;
 };
 
 /// `AddFilesRecursive` (dir, pattern, list): depth first, entries in the order the file
@@ -31,7 +34,7 @@ struct WalkCallbacks {
 /// characters as the pattern and matches it by the wildcard match is passed to `append` as
 /// dir + separator + name and counted. Directories are walked,
 /// never appended, even when their names match. A directory that cannot be listed is
-/// skipped silently. Symbolic links to directories are followed, but no directory is walked
+/// skipped and reported to `unreadable`. Symbolic links to directories are followed, but no directory is walked
 /// twice, so links that form a cycle end the descent there. An empty `dir` walks nothing
 /// (it would otherwise become the root of the whole file system).
 ///

@@ -298,9 +298,8 @@ std::optional<QList<IniSettingsStore::Group>> IniSettingsStore::parse(const QByt
     QList<Group> groups;
     if (bytes.isEmpty())
         return groups;
-    // Every file we write ends with a line end: a file that does not was cut short.
-    if (!bytes.endsWith('\n'))
-        return std::nullopt;
+    // Every file we write ends with a line end, but an editor may leave the last line without
+    // one; a cut-short file is no worry, as every write replaces the file whole.
     const bool escapedForm = bytes.startsWith(kEscapedFormHeader);
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(bytes);
@@ -581,6 +580,15 @@ bool IniSettingsStore::modify(const std::function<bool(QList<Group>&)>& change) 
         return true;
     }
     return persist();
+}
+
+QString IniSettingsStore::readProblem() const {
+    refresh();
+    if (m_unreadable.isEmpty())
+        return {};
+    return m_unreadable.contains(m_path)
+               ? m_unreadable
+               : QStringLiteral("The settings file %1 could not be read: %2").arg(m_path, m_unreadable);
 }
 
 bool IniSettingsStore::persist() {

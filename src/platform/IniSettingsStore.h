@@ -44,6 +44,7 @@ class IniSettingsStore final : public ISettingsStore {
     bool deleteSection(const QString& section) override;
     bool deleteSections(const QStringList& sections) override;
     QString lastError() const override { return m_lastError; }
+    QString readProblem() const override;
     QString lockFilePath() const override { return m_path + QStringLiteral(".lock"); }
 
     /// Parses file text; nullopt when it is not a store file written by us or by hand.

@@ -38,6 +38,9 @@ class ISettingsStore {
     virtual QString lockFilePath() const { return {}; }
     /// Words for the user when the last write or delete failed.
     virtual QString lastError() const = 0;
+    /// Why the stored settings cannot be read now (then every read gives its default), in
+    /// words naming the file; empty when they can, or when there are none yet.
+    virtual QString readProblem() const { return {}; }
 };
 
 } // namespace kestrune

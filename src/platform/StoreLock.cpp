@@ -1,5 +1,7 @@
 #include "platform/StoreLock.h"
 
+#include "platform/LockFiles.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -10,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <sys/file.h>
 
 namespace kestrune {
 
@@ -31,41 +32,8 @@ std::map<QString, Held>& heldLocks() {
     return held;
 }
 
-// How long a lock file may lack its holder's process number before it counts as left by a
-// holder that died: the holder writes the number right after creating the file.
-constexpr qint64 kNamelessLockGraceMs = 3000;
-// How often a waiting writer looks for such a file.
+// How often a waiting writer looks for a lock file left without its holder's number.
 constexpr int kLookEveryMs = 500;
-
-/// A lock file without its holder's process number, old enough, that no process holds. Its
-/// holder died between creating the file and writing the number into it (killed, or the
-/// machine went down before the content reached the disk). QLockFile cannot tell whether
-/// such a holder lives, so it would wait for it for ever, and every later save would fail.
-bool namelessAndUnheld(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bool isNumber = false;
-    if (file.readLine(64).trimmed().toLongLong(&isNumber) > 0 && isNumber)
-        return false;
-    const QDateTime modified = QFileInfo(file).lastModified();
-    if (qAbs(modified.msecsTo(QDateTime::currentDateTime())) < kNamelessLockGraceMs)
-        return false;
-    // A living holder keeps an advisory lock on its file (QLockFile does so on Unix).
-    if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0)
-        return false;
-    ::flock(file.handle(), LOCK_UN);
-    return true;
-}
-
-/// Removes such a file, under the same guard file QLockFile takes to remove a stale lock, so
-/// that two waiting writers never remove a lock that one of them has just taken.
-bool removeNamelessLock(const QString& path) {
-    if (!namelessAndUnheld(path))
-        return false;
-    QLockFile guard(path + QStringLiteral(".rmlock"));
-    return guard.tryLock(0) && namelessAndUnheld(path) && QFile::remove(path);
-}
 
 } // namespace
 
@@ -100,6 +68,15 @@ StoreLock::StoreLock(const QString& lockPath, int timeoutMs) : m_path(lockPath) 
             break;
         if (removeNamelessLock(m_path))
             continue;
+        // Whether a holder on another machine still runs cannot be seen from here: waiting
+        // for it would only make every write wait its full time and then fail.
+        if (const auto holder = lockHolderOf(m_path); holder && holder->elsewhere()) {
+            m_error = QStringLiteral("The lock %1 is held on another machine (%2). Try again when that "
+                                     "program has ended; if it no longer runs, delete the lock file.")
+                          .arg(m_path, holder->describe());
+            heldLocks().erase(m_path);
+            return;
+        }
         if (waited.elapsed() >= timeoutMs)
             break;
     }
@@ -113,9 +90,13 @@ StoreLock::StoreLock(const QString& lockPath, int timeoutMs) : m_path(lockPath) 
         case QLockFile::PermissionError:
             m_error = QStringLiteral("The lock %1 cannot be created: permission denied.").arg(m_path);
             break;
-        default:
-            m_error = QStringLiteral("The lock %1 cannot be created.").arg(m_path);
+        default: {
+            // QLockFile keeps the system's words to itself; a full disk must say so.
+            const QString why = lockWriteFailure(m_path);
+            m_error = why.isEmpty() ? QStringLiteral("The lock %1 cannot be created.").arg(m_path)
+                                    : QStringLiteral("The lock %1 cannot be created: %2.").arg(m_path, why);
             break;
+        }
         }
         heldLocks().erase(m_path);
         return;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <sys/stat.h>
@@ -128,6 +129,23 @@ std::optional<QByteArray> readWholeFile(const QString& path, FileResult* result,
     }
     ::close(fd);
     return finish();
+}
+
+std::optional<QByteArray> readAtMost(QIODevice& device, qint64 maxBytes) {
+    QByteArray bytes;
+    for (;;) {
+        const qint64 room = maxBytes + 1 - bytes.size();
+        if (room <= 0)
+            return std::nullopt;
+        // A file's read waits for data: nothing comes back only at the end (or on a failure).
+        const QByteArray chunk = device.read(std::min<qint64>(room, 1 << 20));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
+    if (bytes.size() > maxBytes)
+        return std::nullopt;
+    return bytes;
 }
 
 QByteArray encodeText(const QString& text) {

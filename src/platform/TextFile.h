@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 namespace kestrune {
 
 /// Why a file could not be read or written; the callers turn these into their own messages.
@@ -31,7 +33,9 @@ struct AtomicWriteHooks {
 /// so that a reader never sees a half-written file. A symbolic link is followed to the
 /// regular file it names, which is replaced in its own folder; a link to nothing, and a
 /// target that is no regular file (device, FIFO, socket, folder), are refused untouched
-/// (NotRegular, IsDirectory). An existing target that the user may not write is left alone
+/// (NotRegular, IsDirectory). Run as root, a link is followed only when it and the file it
+/// names belong to root (NotRegular otherwise), and a replaced file keeps its owner. An
+/// existing target that the user may not write is left alone
 /// (AccessDenied), as it would be by an ordinary write. Temporary files left beside the
 /// target by writes that were killed are removed first. The temporary file is flushed to the
 /// disk before the rename and the folder after it, so that a power cut leaves the old file
@@ -50,7 +54,13 @@ inline constexpr qint64 kSettingsStore = 256 * kMiB;
 inline constexpr qint64 kQueue = 512 * kMiB;  ///< the queue and file lists
 inline constexpr qint64 kTextBox = 64 * kMiB; ///< user scripts, names, favourites
 inline constexpr qint64 kDefault = kQueue;
+/// A drawing taken from standard input, which cannot seek and so is held whole.
+inline constexpr qint64 kDrawingOnStandardInput = 256 * kMiB;
 } // namespace readlimits
+
+/// Reads the device to its end, but never more than maxBytes: nullopt when it holds more (a
+/// device or a pipe that never ends), or when it fails.
+std::optional<QByteArray> readAtMost(QIODevice& device, qint64 maxBytes);
 
 /// Reads a whole regular file of at most maxBytes. Anything else (a device, a FIFO, a
 /// socket, a folder) is refused at once without waiting for data (NotRegular, IsDirectory),

@@ -72,10 +72,13 @@ FileListSave saveFileList(const AppEnvironment& env, const QString& name, const 
 }
 
 std::optional<QStringList> readFileList(const AppEnvironment& env, const QString& fileName,
-                                        bool* windows1252) {
-    if (fileName.isEmpty() || nameHoldsPathSeparator(fileName))
+                                        FileResult* failure, bool* windows1252) {
+    if (fileName.isEmpty() || nameHoldsPathSeparator(fileName)) {
+        if (failure)
+            *failure = {FileError::NotFound, QStringLiteral("No list file of DATA is named \"%1\".").arg(fileName)};
         return std::nullopt;
-    const auto bytes = readWholeFile(env.dataDir() + fileName);
+    }
+    const auto bytes = readWholeFile(env.dataDir() + fileName, failure, readlimits::kQueue);
     if (!bytes)
         return std::nullopt;
     DecodedText decoded = decodeInputText(*bytes);
@@ -86,7 +89,7 @@ std::optional<QStringList> readFileList(const AppEnvironment& env, const QString
 
 bool loadFileList(const AppEnvironment& env, const QString& fileName, bool append, DrawingQueue& queue,
                   bool* windows1252) {
-    const auto lines = readFileList(env, fileName, windows1252);
+    const auto lines = readFileList(env, fileName, nullptr, windows1252);
     if (!lines)
         return false;
     if (append)

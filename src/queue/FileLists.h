@@ -35,10 +35,11 @@ QByteArray fileListBytes(const QStringList& entries);
 
 /// Reads a list file of DATA (`fileName` as the file view shows it, extension included):
 /// every line, empty ones too, is an entry. nullopt when it cannot be read or the name
-/// holds a path separator. A list that is no UTF-8 (written on Windows) is read as
+/// holds a path separator; `failure`, when given, receives why (a folder, a FIFO or a device
+/// is refused without being opened). A list that is no UTF-8 (written on Windows) is read as
 /// Windows-1252 and `windows1252` set, so the caller can say so.
 std::optional<QStringList> readFileList(const AppEnvironment& env, const QString& fileName,
-                                        bool* windows1252 = nullptr);
+                                        FileResult* failure = nullptr, bool* windows1252 = nullptr);
 
 /// Loading a list: replaces the queue, or appends to it when `append`. When the file cannot
 /// be read the queue is left as it was and the result is false.

@@ -9,6 +9,7 @@ qint64 AddFilesRecursive(const QString& dir, const QString& pattern, DrawingQueu
     QStringList pending;
     WalkCallbacks batched;
     batched.skipped = callbacks.skipped;
+    batched.unreadable = callbacks.unreadable;
     batched.enteringDirectory = [&](const QString& d) {
         queue.AppendMany(pending);
         pending.clear();

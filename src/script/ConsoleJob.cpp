@@ -23,17 +23,13 @@ QString outcomeText(ConsoleOutcome outcome) {
     return {};
 }
 
-namespace {
-
-QString csvField(const QString& text) {
+QString reportCsvField(const QString& text) {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n'))
         return text;
     QString quoted = text;
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
 }
-
-} // namespace
 
 QByteArray ConsoleReportCsv(const QList<ConsoleJob>& jobs) {
     QString text = QStringLiteral("Number,Drawing,Outcome,Exit Status,Seconds,Log\r\n");
@@ -42,11 +38,11 @@ QByteArray ConsoleReportCsv(const QList<ConsoleJob>& jobs) {
         const bool started = job.outcome != ConsoleOutcome::Waiting;
         const QStringList fields = {
             QString::number(i + 1),
-            csvField(job.drawing),
+            reportCsvField(job.drawing),
             outcomeText(job.outcome),
             job.exitStatus ? QString::number(*job.exitStatus) : QString(),
             started ? QString::number(double(job.milliseconds) / 1000.0, 'f', 3) : QString(),
-            csvField(FileNameOf(job.log)),
+            reportCsvField(FileNameOf(job.log)),
         };
         text += fields.join(u',') + QStringLiteral("\r\n");
     }

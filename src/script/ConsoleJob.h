@@ -46,4 +46,8 @@ struct ConsoleJob {
 /// double quote doubled; every line ends with CR LF. Text in the locale's encoding.
 QByteArray ConsoleReportCsv(const QList<ConsoleJob>& jobs);
 
+/// A field of report.csv: as it is, or between double quotes (doubled inside) when it holds a
+/// comma, a double quote or a line break.
+QString reportCsvField(const QString& text);
+
 } // namespace kestrune

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace kestrune {
 
@@ -57,9 +58,24 @@ ConsolePlanResult planConsoleRun(const Settings& settings, const QStringList& dr
                                  const IClock& clock, bool writeFiles, bool checkProgram,
                                  const QLocale& locale) {
     ConsolePlanResult result;
-    const QString program = settings.text(Key::ConsoleEXE);
+    QString program = settings.text(Key::ConsoleEXE);
     if (program.isEmpty()) {
         result.error = QStringLiteral("No console program is set (Console, ConsoleEXE).");
+        return result;
+    }
+    // Resolved once, here: every drawing's program starts in the run folder, where a relative
+    // name would name nothing.
+    // A bare name is looked up on PATH, as a shell would.
+    if (QFileInfo(program).isRelative()) {
+        const QString onPath = program.contains(u'/') ? QString() : QStandardPaths::findExecutable(program);
+        program = onPath.isEmpty() ? QFileInfo(program).absoluteFilePath() : onPath;
+    }
+    // Without the drawing on its command line the console program opens nothing, and every
+    // drawing would end "done" untouched.
+    if (!settings.text(Key::ConsoleArgs).contains(QStringLiteral("{drawing}"))) {
+        result.error = QStringLiteral("The console arguments (Console, ConsoleArgs) do not hold {drawing}, so "
+                                      "the console program would not open the drawings: \"%1\".")
+                           .arg(printableName(settings.text(Key::ConsoleArgs)));
         return result;
     }
     if (checkProgram) {

@@ -32,8 +32,26 @@ ConsoleRun::~ConsoleRun() {
         writeReport();
 }
 
+void ConsoleRun::holdRunLock(std::unique_ptr<RunLock> lock) {
+    m_lockPath = lock ? lock->path() : QString();
+    m_lock = std::move(lock);
+}
+
+bool ConsoleRun::lockForRun() {
+    m_lockRefusal.clear();
+    if (m_lockPath.isEmpty() || (m_lock && m_lock->isHeld()))
+        return true;
+    auto lock = std::make_unique<RunLock>(m_lockPath);
+    if (!lock->isHeld()) {
+        m_lockRefusal = lock->errorText();
+        return false;
+    }
+    m_lock = std::move(lock);
+    return true;
+}
+
 void ConsoleRun::start() {
-    if (isRunning())
+    if (isRunning() || !lockForRun())
         return;
     QList<int> waiting;
     for (int i = 0; i < m_jobs.size(); ++i)
@@ -65,7 +83,7 @@ void ConsoleRun::cancel() {
 }
 
 bool ConsoleRun::rerunFailed() {
-    if (isRunning())
+    if (isRunning() || !lockForRun())
         return false;
     QList<int> failed;
     for (int i = 0; i < m_jobs.size(); ++i) {
@@ -138,7 +156,9 @@ bool ConsoleRun::writeReport() const {
     now.reserve(m_jobs.size());
     for (int i = 0; i < m_jobs.size(); ++i)
         now.append(jobNow(i));
-    return writeFileAtomically(m_reportPath, ConsoleReportCsv(now)).ok();
+    const FileResult written = writeFileAtomically(m_reportPath, ConsoleReportCsv(now));
+    m_reportError = written.ok() ? QString() : written.detail;
+    return written.ok();
 }
 
 void ConsoleRun::startMore() {
@@ -258,6 +278,9 @@ void ConsoleRun::stopIfIdle() {
     m_active = false;
     m_reportTimer.stop();
     writeReport();
+    if (m_lock)
+        m_lock->release();
+    m_lock.reset();
     emit finished();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ProgramStarter.h"
+#include "platform/RunLock.h"
 #include "script/ConsoleJob.h"
 
 #include <chrono>
@@ -56,6 +57,14 @@ class ConsoleRun : public QObject {
     QString reportPath() const { return m_reportPath; }
     /// Writes report.csv now; false when it could not be written.
     bool writeReport() const;
+    /// Why the last write of report.csv failed; empty when it was written.
+    QString reportError() const { return m_reportError; }
+
+    /// The run holds `lock` while drawings run and lets it go when nothing runs any more;
+    /// start() and rerunFailed() take it again from its path, and do nothing while another
+    /// run holds it (lockRefusal() then says who).
+    void holdRunLock(std::unique_ptr<RunLock> lock);
+    QString lockRefusal() const { return m_lockRefusal; }
 
     /// How long an ended program has between SIGTERM and SIGKILL.
     static constexpr std::chrono::milliseconds kGrace{3000};
@@ -77,6 +86,7 @@ class ConsoleRun : public QObject {
     };
 
     void run(const QList<int>& indices);
+    bool lockForRun();
     void startMore();
     void startOne(int index);
     void endProcess(IWatchedProcess* process, ConsoleOutcome as);
@@ -99,6 +109,10 @@ class ConsoleRun : public QObject {
     bool m_cancelled = false;
     bool m_starting = false;
     QTimer m_reportTimer;
+    mutable QString m_reportError;
+    std::unique_ptr<RunLock> m_lock;
+    QString m_lockPath;
+    QString m_lockRefusal;
 };
 
 } // namespace kestrune

@@ -4,6 +4,7 @@
 #include "settings/NumberText.h"
 #include "settings/Settings.h"
 #include "platform/CodePoints.h"
+#include "platform/NameCheck.h"
 #include "platform/PathHelpers.h"
 #include "platform/UserInfo.h"
 
@@ -379,10 +380,10 @@ QString TagFailure::describe() const {
         return QStringLiteral("The $COUNTER$ tag cannot be filled: the counter value %1 is outside "
                               "-32768 to 32767.")
             .arg(detail);
-    case TagFailureKind::ValueHoldsLineBreak:
-        return QStringLiteral("The %1 tag cannot be filled: its value holds a line break, which a batch "
+    case TagFailureKind::ValueNotCarried:
+        return QStringLiteral("The %1 tag cannot be filled: its value holds %2, which a batch "
                               "script line cannot carry.")
-            .arg(detail);
+            .arg(detail, held.isEmpty() ? QStringLiteral("a line break") : held);
     }
     return {};
 }
@@ -499,11 +500,25 @@ TagExpansion ExpandTags(const QString& userScript, const QString& path, qint64 c
         }
     };
     // A value is written into the middle of a script line: a CR or LF in it (a tag or a
-    // program folder edited by hand, a folder name on Linux) would start a command of its own.
+    // program folder edited by hand, a folder name on Linux) would start a command of its own,
+    // and a tab or an escape is a key of its own to the CAD program. The rules of a drawing
+    // name, less the double quote, which is text in a value (1/4" = 1'-0").
     auto valueOf = [&](int step) -> std::optional<QString> {
         auto value = rawValueOf(step);
-        if (value && (value->contains(u'\r') || value->contains(u'\n')))
-            return fail(TagFailureKind::ValueHoldsLineBreak, names()[std::size_t(step)]);
+        if (!value)
+            return value;
+        NameFault fault = NameFault::None;
+        for (const QChar c : *value)
+            if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F) || c.isSurrogate() ||
+                c == QChar::ReplacementCharacter) {
+                fault = scriptNameFault(QString(*value).remove(u'"'));
+                break;
+            }
+        if (fault != NameFault::None) {
+            fail(TagFailureKind::ValueNotCarried, names()[std::size_t(step)]);
+            result.failure->held = nameFaultText(fault);
+            return std::nullopt;
+        }
         return value;
     };
 

@@ -56,12 +56,14 @@ enum class TagFailureKind {
     PathTooShortForSheet,    ///< $SHEET$ met, the path is shorter than SheetChars + 4 characters
     FileNameTooShort,        ///< $FILENAME$ or $FIRSTFILECHARS$ met, file name under four characters
     CounterOutOfRange,       ///< $COUNTER$ met, the counter left -32768..32767
-    ValueHoldsLineBreak,     ///< a tag met has a value holding a CR or LF; detail is the tag
+    ValueNotCarried,         ///< a tag met has a value holding a line break or another control
+                             ///< character; detail is the tag, `held` what it holds
 };
 
 struct TagFailure {
     TagFailureKind kind;
     QString detail; ///< the offending value, for the message
+    QString held = {}; ///< ValueNotCarried: what the value holds, in words ("a line break")
 
     /// One sentence for the user, e.g. why the batch script was not written.
     QString describe() const;

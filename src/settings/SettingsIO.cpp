@@ -72,7 +72,34 @@ SaveOutcome saveSettings(ISettingsStore& store, IMessageBoxes& boxes, const AppE
     if (!writeStored(store, values))
         return refuse(store.lastError());
     outcome.counterStored = counter;
-    const WorkingStateWriteResult written = writeWorkingState(WorkingStateFiles::of(env), state, hooks);
+    // The queue is edited, never overwritten blind: what another program (kestrune-cli) did to
+    // it since it was read is merged with this one's edits, under the lock.
+    const WorkingStateFiles files = WorkingStateFiles::of(env);
+    WorkingState toWrite = state;
+    FileResult queueRead;
+    const std::optional<QByteArray> storedNow = readStoredQueueBytes(files, &queueRead);
+    if (!storedNow) {
+        toWrite.queueUnreadable = queueRead.detail;
+    } else if (!state.queueUnreadable.isEmpty()) {
+        // Unreadable when this one started, readable now: its queue is not what it shows.
+        toWrite.queueUnreadable = state.queueUnreadable;
+    } else if (state.storedQueueBytes && *storedNow != *state.storedQueueBytes) {
+        toWrite.queue = mergeQueue(EncodedLines(*state.storedQueueBytes).decodeAll(),
+                                   EncodedLines(*storedNow).decodeAll(), state.queue);
+        outcome.queueStored = toWrite.queue;
+    }
+    const WorkingStateWriteResult written = writeWorkingState(files, toWrite, hooks);
+    if (written.ok() && toWrite.queueUnreadable.isEmpty())
+        outcome.storedQueueBytes = queueFileBytes(toWrite.queue);
+    if (written.ok() && !toWrite.queueUnreadable.isEmpty()) {
+        boxes.show({kMessageTitle,
+                    QStringLiteral("Kestrune did not save the drawing queue: the file %1 that holds it could "
+                                   "not be read, and it was left as it is.\r\n%2")
+                        .arg(files.queue, toWrite.queueUnreadable),
+                    MsgIcon::Critical,
+                    MsgButtons::Ok,
+                    {}});
+    }
     if (written.ok())
         return outcome;
     switch (written.result.error) {

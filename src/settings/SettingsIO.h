@@ -31,6 +31,11 @@ struct SaveOutcome {
     bool resetSelectorDirectory = false;
     /// The Counter stored, when a Totals change was applied and the store was written.
     std::optional<qint16> counterStored;
+    /// Set when the stored queue had been changed by another program: what was stored, the
+    /// other's edits merged with this one's, for the window to show.
+    std::optional<QStringList> queueStored;
+    /// The queue file's bytes as this save left them; nullopt when it did not write the queue.
+    std::optional<QByteArray> storedQueueBytes;
 };
 
 /// The part of saving that needs no window: the keys in save order, then the three

@@ -2,6 +2,9 @@
 
 #include "platform/TextLines.h"
 
+#include <QFileInfo>
+#include <QHash>
+
 namespace kestrune {
 
 WorkingStateFiles WorkingStateFiles::of(const AppEnvironment& env) {
@@ -25,8 +28,12 @@ std::optional<QString> readPresentText(const QString& path, qint64 maxBytes) {
 
 void readWorkingState(const WorkingStateFiles& files, WorkingState& state, EncodedLines* undecodedQueue) {
     // A queue of many thousand lines is decoded line by line, once, or only where it is shown.
-    if (normalFileExists(files.queue)) {
-        if (auto bytes = readWholeFile(files.queue, nullptr, readlimits::kQueue)) {
+    FileResult failure;
+    std::optional<QByteArray> bytes = readStoredQueueBytes(files, &failure);
+    state.queueUnreadable = bytes ? QString() : failure.detail;
+    state.storedQueueBytes = bytes;
+    if (bytes && !bytes->isEmpty()) {
+        {
             EncodedLines encoded(std::move(*bytes));
             if (undecodedQueue) {
                 *undecodedQueue = std::move(encoded);
@@ -50,6 +57,48 @@ void readWorkingState(const WorkingStateFiles& files, WorkingState& state, Encod
     }
 }
 
+std::optional<QByteArray> readStoredQueueBytes(const WorkingStateFiles& files, FileResult* failure) {
+    // Only a name that names nothing (or a link to nothing) is no queue yet.
+    if (!QFileInfo::exists(files.queue))
+        return QByteArray();
+    auto bytes = readWholeFile(files.queue, failure, readlimits::kQueue);
+    if (!bytes && failure && failure->error != FileError::TooLarge && !failure->detail.contains(files.queue))
+        failure->detail = QStringLiteral("%1: %2").arg(files.queue, failure->detail);
+    return bytes;
+}
+
+std::optional<QStringList> readStoredQueue(const WorkingStateFiles& files, FileResult* failure) {
+    const auto bytes = readStoredQueueBytes(files, failure);
+    if (!bytes)
+        return std::nullopt;
+    return EncodedLines(*bytes).decodeAll();
+}
+
+QStringList mergeQueue(const QStringList& base, const QStringList& theirs, const QStringList& mine) {
+    QHash<QString, int> left; // what is left of base once theirs is matched against it
+    for (const QString& entry : base)
+        ++left[entry];
+    QStringList added;
+    for (const QString& entry : theirs) {
+        auto it = left.find(entry);
+        if (it != left.end() && *it > 0)
+            --*it;
+        else
+            added << entry;
+    }
+    // What is left of base is what the other removed.
+    QStringList merged;
+    merged.reserve(mine.size() + added.size());
+    for (const QString& entry : mine) {
+        auto it = left.find(entry);
+        if (it != left.end() && *it > 0)
+            --*it;
+        else
+            merged << entry;
+    }
+    return merged + added;
+}
+
 QByteArray queueFileBytes(const QStringList& queue) {
     return encodeText(joinLinesCrLf(queue));
 }
@@ -62,6 +111,8 @@ WorkingStateWriteResult writeWorkingState(const WorkingStateFiles& files, const 
         {files.scriptName, textBoxFileBytes(state.scriptName)},
     };
     for (const auto& [path, bytes] : writes) {
+        if (path == files.queue && !state.queueUnreadable.isEmpty())
+            continue;
         const FileResult r = writeFileAtomically(path, bytes, hooks);
         if (!r.ok())
             return {r, path};

@@ -4,6 +4,7 @@
 #include "platform/TextFile.h"
 #include "platform/TextLines.h"
 
+#include <optional>
 #include <QStringList>
 
 namespace kestrune {
@@ -14,6 +15,13 @@ struct WorkingState {
     QStringList queue;
     QString script;
     QString scriptName;
+    /// The queue file's bytes when it was read or last written (empty: no file), so that a
+    /// save can tell whether another program changed the queue since; nullopt: not known,
+    /// the save writes the queue as it is.
+    std::optional<QByteArray> storedQueueBytes = {};
+    /// Why the queue file that is there could not be read; while set, the file is never
+    /// written: an unreadable queue is not an empty one.
+    QString queueUnreadable = {};
 };
 
 struct WorkingStateFiles {
@@ -38,8 +46,20 @@ struct WorkingStateWriteResult {
     bool ok() const { return result.ok(); }
 };
 
-/// Writes the queue file, then the script file, then the name file, each replaced whole;
-/// stops at the first that cannot be written.
+/// The queue file's bytes: empty when there is no file; nullopt, and why in `failure`, when a
+/// file is there that cannot be read (a folder, a device, too large, not readable to the user).
+std::optional<QByteArray> readStoredQueueBytes(const WorkingStateFiles& files, FileResult* failure);
+
+/// The stored queue, or nullopt and why (readStoredQueueBytes).
+std::optional<QStringList> readStoredQueue(const WorkingStateFiles& files, FileResult* failure);
+
+/// The queue to store when `mine` was edited from `base` while another program changed the
+/// stored queue to `theirs`: `mine` less the entries the other removed, then the entries it
+/// added, in its order. Each entry counts as often as it occurs.
+QStringList mergeQueue(const QStringList& base, const QStringList& theirs, const QStringList& mine);
+
+/// Writes the queue file (not when queueUnreadable is set), then the script file, then the
+/// name file, each replaced whole; stops at the first that cannot be written.
 WorkingStateWriteResult writeWorkingState(const WorkingStateFiles& files, const WorkingState& state,
                                           const AtomicWriteHooks* hooks = nullptr);
 

@@ -4,10 +4,15 @@
 #include "DwgSamples.h"
 #include "support/TestEnv.h"
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QSet>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kestrune;
 using namespace kestrune::test;
@@ -280,6 +285,31 @@ TEST(DwgReader, ReadsAPathWithQuotesAndALineBreak) {
     writeBytes(path, drawingBytes("AC1015", {{2, kBitmap}}));
     const DwgPreview p = DwgReader::read(path);
     EXPECT_TRUE(p.hasPicture()) << p.reason.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The preview window and `kestrune-cli preview` read a drawing named by the user: a FIFO or a
+// device under a drawing's name must be refused, not waited on for a writer that never comes.
+TEST(DwgReader, AFifoOrADeviceIsRefusedWithoutWaiting) {
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + QStringLiteral("/pipe.dwg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        auto reading = std::async(std::launch::async, [path] { return DwgReader::read(path); });
+        if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the reader waits on " << path.toStdString();
+            // A writer that comes and goes ends the wait, so that the test can end.
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+            ::close(fd);
+        }
+        const DwgPreview p = reading.get();
+        EXPECT_EQ(p.problem, DwgPictureProblem::CannotOpen);
+        EXPECT_TRUE(p.reason.contains(QStringLiteral("not a regular file"))) << p.reason.toStdString();
+    }
 }
 
 } // namespace

@@ -166,6 +166,25 @@ TEST_F(IniStoreTest, HandEditedFileWithBlanksCommentsAndCrLfIsRead) {
     EXPECT_TRUE(notices.isEmpty());
 }
 
+// An editor may leave the last line without its line end; that line is read like the others.
+TEST_F(IniStoreTest, ALastLineWithoutItsLineEndIsRead) {
+    for (const QByteArray& bytes : {QByteArray("[Startup]\nCounter=12"), QByteArray("[Startup]\r\nCounter=12\r"),
+                                    QByteArray("[Startup]\nInitialize=SDI\n[UserTags]")}) {
+        SCOPED_TRACE(bytes.constData());
+        notices.clear();
+        writeBytes(file(), bytes);
+        auto store = open();
+        EXPECT_EQ(store.read(QStringLiteral("Startup"), QStringLiteral("Counter"), QStringLiteral("dflt")),
+                  bytes.contains("Counter") ? QStringLiteral("12") : QStringLiteral("dflt"));
+        EXPECT_TRUE(notices.isEmpty()) << notices.join(u' ').toStdString();
+        EXPECT_EQ(readBytes(file()), bytes) << "reading leaves the file as it is";
+        ASSERT_TRUE(store.write(QStringLiteral("Startup"), QStringLiteral("Top"), QStringLiteral("5")));
+        EXPECT_EQ(open().read(QStringLiteral("Startup"), QStringLiteral("Counter"), QStringLiteral("dflt")),
+                  bytes.contains("Counter") ? QStringLiteral("12") : QStringLiteral("dflt"));
+        EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.unreadable-*")}).isEmpty());
+    }
+}
+
 TEST_F(IniStoreTest, UnwritableFolderFailsTheWriteAndKeepsTheFile) {
     {
         auto store = open();

@@ -6,7 +6,12 @@
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstring>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using kestrune::StoreLock;
 
@@ -77,6 +82,57 @@ TEST_F(StoreLockLeftFile, ALockOfALivingProcessIsNeverTakenOver) {
     const StoreLock lock(dir.path() + QStringLiteral("/./store.ini.lock"), 1500);
     EXPECT_FALSE(lock.isLocked());
     holder.unlock();
+}
+
+// A lock whose holder runs on another machine (a home folder shared over the network): this
+// machine cannot see whether it still runs, so the lock is reported at once with that machine,
+// and nobody waits a minute for it.
+TEST(StoreLockElsewhere, ALockOfAnotherMachineIsReportedAtOnceNamingTheMachine) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("store.ini.lock"));
+    QFile left(path);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write("4242\nkestrune\nplotter-room-pc\n");
+    left.close();
+    QElapsedTimer t;
+    t.start();
+    const StoreLock lock(path);
+    EXPECT_FALSE(lock.isLocked());
+    EXPECT_LT(t.elapsed(), StoreLock::kDefaultTimeoutMs / 2) << "waited for the other machine";
+    EXPECT_TRUE(lock.errorText().contains(QStringLiteral("kestrune, process 4242 on plotter-room-pc")))
+        << lock.errorText().toStdString();
+    EXPECT_TRUE(lock.errorText().contains(path)) << lock.errorText().toStdString();
+    EXPECT_TRUE(QFile::exists(path)) << "another machine's lock is left to it";
+}
+
+// A lock file that cannot be written (a full disk) fails with the system's reason.
+TEST(StoreLockElsewhere, ALockThatCannotBeWrittenSaysWhy) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("store.ini.lock"));
+    int pipeFd[2];
+    ASSERT_EQ(::pipe(pipeFd), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFd[0]);
+        // No file of the child may grow: every write fails as it does on a full disk.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        const StoreLock lock(path, 1000);
+        const QByteArray said = lock.isLocked() ? QByteArray("locked") : lock.errorText().toUtf8();
+        (void)!::write(pipeFd[1], said.constData(), size_t(said.size()));
+        ::_exit(0);
+    }
+    ::close(pipeFd[1]);
+    QByteArray said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFd[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    ::close(pipeFd[0]);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(said.contains(path.toUtf8())) << said.constData();
+    EXPECT_TRUE(said.contains(::strerror(EFBIG))) << said.constData();
 }
 
 } // namespace

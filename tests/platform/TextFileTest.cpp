@@ -161,6 +161,40 @@ TEST_F(AtomicWriteTest, WritesThroughASymbolicLinkAndKeepsPermissions) {
     EXPECT_TRUE(QFile::permissions(path(QStringLiteral("real.txt"))) & QFileDevice::ReadOther);
 }
 
+// Root writes past every permission, so a link planted by another user, or one that leads to
+// another user's file, would hand root's write to that file (and its ownership to root). Such a
+// link is refused as a device is; a file of another user written directly keeps its owner.
+TEST_F(AtomicWriteTest, AsRootALinkIsFollowedOnlyBetweenFilesOfRoot) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root writes other users' files";
+    constexpr uid_t kNobody = 65534;
+    auto ownerOf = [](const QString& p) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_uid : uid_t(-1);
+    };
+    writeBytes(path(QStringLiteral("theirs.txt")), "theirs");
+    ASSERT_EQ(::chown(QFile::encodeName(path(QStringLiteral("theirs.txt"))).constData(), kNobody, kNobody), 0);
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("theirs.txt")), path(QStringLiteral("to-theirs"))));
+    writeBytes(path(QStringLiteral("mine.txt")), "mine");
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("mine.txt")), path(QStringLiteral("planted"))));
+    ASSERT_EQ(::lchown(QFile::encodeName(path(QStringLiteral("planted"))).constData(), kNobody, kNobody), 0);
+
+    for (const char* link : {"to-theirs", "planted"}) {
+        SCOPED_TRACE(link);
+        const FileResult r = writeFileAtomically(path(QString::fromLatin1(link)), "root's");
+        EXPECT_EQ(r.error, FileError::NotRegular);
+        EXPECT_TRUE(r.detail.contains(QStringLiteral("belongs to another user"))) << r.detail.toStdString();
+        EXPECT_TRUE(QFileInfo(path(QString::fromLatin1(link))).isSymLink());
+    }
+    EXPECT_EQ(readBytes(path(QStringLiteral("theirs.txt"))), QByteArray("theirs"));
+    EXPECT_EQ(readBytes(path(QStringLiteral("mine.txt"))), QByteArray("mine"));
+    EXPECT_EQ(ownerOf(path(QStringLiteral("theirs.txt"))), kNobody);
+
+    ASSERT_TRUE(writeFileAtomically(path(QStringLiteral("theirs.txt")), "new").ok());
+    EXPECT_EQ(readBytes(path(QStringLiteral("theirs.txt"))), QByteArray("new"));
+    EXPECT_EQ(ownerOf(path(QStringLiteral("theirs.txt"))), kNobody);
+}
+
 TEST(NormalFileExists, OnlyPlainVisibleFilesCount) {
     QTemporaryDir dir;
     writeBytes(dir.filePath(QStringLiteral("f")), "x");

@@ -1,4 +1,5 @@
 #include "script/TagExpansion.h"
+#include "platform/NameCheck.h"
 #include "ScriptTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -105,8 +106,8 @@ Reference referenceExpand(QString text, const QString& path, qint64 counter, con
         } else {
             value = c.TAG[std::size_t(step - 14)];
         }
-        if (value.contains(u'\r') || value.contains(u'\n'))
-            return {TagFailureKind::ValueHoldsLineBreak, {}};
+        if (!scriptCanCarry(QString(value).remove(u'"')))
+            return {TagFailureKind::ValueNotCarried, {}};
         text.replace(tag, value, Qt::CaseInsensitive);
     }
     return {std::nullopt, text};

@@ -1,6 +1,7 @@
 #include "script/TagExpansion.h"
 
 #include "ScriptTestSupport.h"
+#include "platform/NameCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -270,26 +271,26 @@ INSTANTIATE_TEST_SUITE_P(
                       // would make the rest of it a command of its own.
                       FailureCase{"TagValueWithCrLf", QStringLiteral("_TEXT $TAG2$"),
                                   [](TagContext& c) { c.TAG[1] = QStringLiteral("A\r\n_ERASE ALL"); }, kPath,
-                                  1, TagFailureKind::ValueHoldsLineBreak},
+                                  1, TagFailureKind::ValueNotCarried},
                       FailureCase{"TagValueWithLoneLf", QStringLiteral("$tag40$"),
                                   [](TagContext& c) { c.TAG[39] = QStringLiteral("A\nB"); }, kPath, 1,
-                                  TagFailureKind::ValueHoldsLineBreak},
+                                  TagFailureKind::ValueNotCarried},
                       FailureCase{"TagValueWithLoneCr", QStringLiteral("$TAG3$"),
                                   [](TagContext& c) { c.TAG[2] = QStringLiteral("\r"); }, kPath, 1,
-                                  TagFailureKind::ValueHoldsLineBreak},
+                                  TagFailureKind::ValueNotCarried},
                       FailureCase{
                           "ProgramFolderWithLf", QStringLiteral("(load \"$KES_PATH$x.lsp\")"),
                           [](TagContext& c) { c.ProgramFolder = QStringLiteral("/opt/kes\n(command)"); },
-                          kPath, 1, TagFailureKind::ValueHoldsLineBreak},
+                          kPath, 1, TagFailureKind::ValueNotCarried},
                       FailureCase{"UserNameWithCr", QStringLiteral("$USER$"),
                                   [](TagContext& c) { c.UserName = QStringLiteral("me\r"); }, kPath, 1,
-                                  TagFailureKind::ValueHoldsLineBreak},
+                                  TagFailureKind::ValueNotCarried},
                       FailureCase{"BreakReachedThroughAnEarlierValue", QStringLiteral("$TAG3$ $DATE$"),
                                   [](TagContext& c) {
                                       c.TAG[2] = QStringLiteral("$TAG7$");
                                       c.TAG[6] = QStringLiteral("x\ny");
                                   },
-                                  kPath, 1, TagFailureKind::ValueHoldsLineBreak}),
+                                  kPath, 1, TagFailureKind::ValueNotCarried}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(TagFailure, LineBreakNamesTheTagAndOnlyFailsWhereUsed) {
@@ -302,6 +303,30 @@ TEST(TagFailure, LineBreakNamesTheTagAndOnlyFailsWhereUsed) {
     EXPECT_EQ(r.failure->describe(), QStringLiteral("The $TAG7$ tag cannot be filled: its value holds a line "
                                                     "break, which a batch script line cannot carry."));
     EXPECT_TRUE(ExpandTags(QStringLiteral("$TAG2$ $TAG70$"), kPath, 1, c).ok());
+}
+
+// A value follows the rules of a drawing name on a script line: no tab, escape, DEL or other
+// control character, which the CAD program would read as keys of their own. A double quote is
+// text in a value (1/4" = 1'-0"); only a path is written between quotes.
+TEST(TagFailure, ControlCharactersInAValueAreRefusedAsInNames) {
+    FixedClock clock(exampleTime());
+    for (const QString& value : {QStringLiteral("REV\tB"), QStringLiteral("\x1b[31mA"), QStringLiteral("A\x7f"),
+                                 QString(QChar(0x85)), QStringLiteral("A") + QChar(0xD800)}) {
+        SCOPED_TRACE(printableName(value).toStdString());
+        TagContext c = windowsContext(clock);
+        c.TAG[1] = value;
+        const TagExpansion r = ExpandTags(QStringLiteral("_TEXT $TAG2$"), kPath, 1, c);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.failure->detail, QStringLiteral("$TAG2$"));
+        EXPECT_TRUE(r.failure->describe().startsWith(QStringLiteral("The $TAG2$ tag cannot be filled: its value holds ")))
+            << r.failure->describe().toStdString();
+        EXPECT_TRUE(r.failure->describe().endsWith(QStringLiteral(", which a batch script line cannot carry.")));
+    }
+    TagContext c = windowsContext(clock);
+    c.TAG[1] = QStringLiteral("1/4\" = 1'-0\"");
+    const TagExpansion quoted = ExpandTags(QStringLiteral("_TEXT $TAG2$"), kPath, 1, c);
+    ASSERT_TRUE(quoted.ok());
+    EXPECT_EQ(quoted.text, QStringLiteral("_TEXT 1/4\" = 1'-0\""));
 }
 
 TEST(TagFailure, PathExactlyLongEnoughForTheSheet) {

@@ -3,6 +3,7 @@
 #include "platform/IniSettingsStore.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/MemorySettingsStore.h"
+#include "support/QtPrinters.h"
 #include "support/SaveOrder.h"
 #include "support/TestEnv.h"
 
@@ -252,6 +253,64 @@ TEST(SettingsWithFileStore, SaveThenLoadThroughTheRealFile) {
     EXPECT_EQ(loaded.text(Key::Initialize), s.text(Key::Initialize));
     EXPECT_FALSE(loaded.boolean(Key::EditMode));
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The window's edits of the queue and those another program (kestrune-cli) stored meanwhile.
+TEST(MergeQueue, KeepsTheEditsOfBothSides) {
+    const struct {
+        const char* name;
+        QStringList base, theirs, mine, merged;
+    } cases[] = {
+        {"they added, I edited", {"a", "b"}, {"a", "b", "c"}, {"b", "w"}, {"b", "w", "c"}},
+        {"they cleared and added", {"b", "w", "c"}, {"d"}, {"b", "w", "c"}, {"d"}},
+        {"both removed the same", {"a", "b"}, {"b"}, {"b"}, {"b"}},
+        {"duplicates count one by one", {"a", "a"}, {"a"}, {"a", "a", "x"}, {"a", "x"}},
+        {"they added one already mine", {"a"}, {"a", "b"}, {"a", "b"}, {"a", "b", "b"}},
+        {"nothing changed on their side", {"a", "b"}, {"a", "b"}, {"b", "a"}, {"b", "a"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mergeQueue(c.base, c.theirs, c.mine), c.merged) << c.name;
+}
+
+TEST_F(SettingsIOTest, ASaveMergesWhatAnotherProgramStoredSinceTheLoad) {
+    writeBytes(data("-list.tmp"), "/a.dwg\r\n/b.dwg\r\n");
+    auto [s, w] = load();
+    ASSERT_EQ(w.storedQueueBytes, std::optional<QByteArray>("/a.dwg\r\n/b.dwg\r\n"));
+    writeBytes(data("-list.tmp"), "/a.dwg\r\n/b.dwg\r\n/c.dwg\r\n"); // kestrune-cli queue add
+    w.queue = {QStringLiteral("/b.dwg"), QStringLiteral("/w.dwg")};
+    const SaveOutcome out = saveSettings(store, boxes, env, s, w);
+    EXPECT_TRUE(out.completed);
+    EXPECT_EQ(readBytes(data("-list.tmp")), QByteArray("/b.dwg\r\n/w.dwg\r\n/c.dwg\r\n"));
+    EXPECT_EQ(out.queueStored, (QStringList{"/b.dwg", "/w.dwg", "/c.dwg"}));
+    EXPECT_EQ(out.storedQueueBytes, std::optional<QByteArray>("/b.dwg\r\n/w.dwg\r\n/c.dwg\r\n"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // Unchanged since: written as it is, nothing to show.
+    w.storedQueueBytes = out.storedQueueBytes;
+    w.queue = {QStringLiteral("/c.dwg")};
+    const SaveOutcome again = saveSettings(store, boxes, env, s, w);
+    EXPECT_FALSE(again.queueStored);
+    EXPECT_EQ(readBytes(data("-list.tmp")), QByteArray("/c.dwg\r\n"));
+}
+
+TEST_F(SettingsIOTest, AQueueFileThatCannotBeReadIsNeverTakenForAnEmptyQueue) {
+    const QString queue = data("-list.tmp");
+    QDir().mkpath(queue);
+    auto [s, w] = load();
+    EXPECT_TRUE(w.queue.isEmpty());
+    EXPECT_EQ(w.queueUnreadable, queue + QStringLiteral(" is a folder."));
+    w.queue = {QStringLiteral("/new.dwg")};
+    w.script = QStringLiteral("ZOOM E");
+    const SaveOutcome out = saveSettings(store, boxes, env, s, w);
+    EXPECT_TRUE(QFileInfo(queue).isDir()) << "the queue was written over";
+    EXPECT_FALSE(out.storedQueueBytes);
+    EXPECT_EQ(readBytes(data("-scr.tmp")), QByteArray("ZOOM E\r\n")) << "the rest is saved";
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown().first().text.contains(queue)) << boxes.shown().first().text.toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "gui/FileDropEvents.h"
 #include "gui/FormBuilder.h"
 #include "platform/Clipboard.h"
+#include "platform/NameCheck.h"
 #include "platform/PathHelpers.h"
 #include "platform/ProgramStarter.h"
 #include "queue/ClipboardExport.h"
@@ -354,11 +355,15 @@ void QueuePanel::addAllRecursive() {
     m_addAllSub->setEnabled(false);
     qint64 added = 0;
     QStringList skipped;
+    QStringList unentered;
     {
         BusyPointer busy;
         WalkCallbacks callbacks;
         callbacks.enteringDirectory = [](const QString&) { QCoreApplication::processEvents(); };
         callbacks.skipped = [&skipped](const QString& path) { skipped.append(path); };
+        callbacks.unreadable = [&unentered](const QString& folder, const QString& reason) {
+            unentered.append(QStringLiteral("%1: %2").arg(printableName(folder), reason));
+        };
         added = AddFilesRecursive(m_selectorDirectory, m_selectorPattern, m_model, callbacks);
     }
     m_addAllSub->setEnabled(true);
@@ -366,6 +371,11 @@ void QueuePanel::addAllRecursive() {
     m_services.boxes.ok(kScanCompleteTitle, scanCompleteText(added));
     if (!skipped.isEmpty())
         m_services.boxes.show(skippedNamesMessage(skipped));
+    // Drawings below them were not added: the count above would hide it.
+    if (!unentered.isEmpty())
+        m_services.boxes.ok(kScanCompleteTitle,
+                            QStringLiteral("These folders could not be entered; drawings in them were not added:\r\n") +
+                                unentered.join(QStringLiteral("\r\n")));
     refreshQueueControls();
     emit queueChanged();
 }

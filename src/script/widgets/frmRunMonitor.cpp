@@ -1,6 +1,8 @@
 #include "script/widgets/frmRunMonitor.h"
 
 #include "gui/FormBuilder.h"
+#include "platform/BoxTitles.h"
+#include "platform/MessageBoxes.h"
 #include "platform/ProgramStarter.h"
 #include "script/ConsoleRun.h"
 #include "script/ConsoleRunModel.h"
@@ -65,6 +67,10 @@ frmRunMonitor::frmRunMonitor(AppServices& services, QWidget* parent)
     connect(m_rerun, &QPushButton::clicked, this, [this] {
         if (m_run && m_run->rerunFailed())
             refresh();
+        else if (m_run && !m_run->lockRefusal().isEmpty())
+            m_services.boxes.ok(kAlertTitle, QStringLiteral("Another run of this drawing queue is going (%1). "
+                                                            "Wait for its end, or end it there.")
+                                                 .arg(m_run->lockRefusal()));
     });
     connect(m_queueFailed, &QPushButton::clicked, this, [this] {
         if (m_run && !m_run->failedDrawings().isEmpty())
@@ -93,6 +99,12 @@ bool frmRunMonitor::startRun(std::unique_ptr<ConsoleRun> run) {
     m_run = std::move(run);
     m_model->setRun(m_run.get());
     connect(m_run.get(), &ConsoleRun::finished, this, &frmRunMonitor::refresh);
+    // A report that says less than what happened would have a resume run drawings again.
+    connect(m_run.get(), &ConsoleRun::finished, this, [this] {
+        if (m_run && !m_run->reportError().isEmpty())
+            m_services.boxes.ok(kAlertTitle, QStringLiteral("The report %1 could not be written: %2")
+                                                 .arg(m_run->reportPath(), m_run->reportError()));
+    });
     m_run->start();
     m_tick->start();
     refresh();
