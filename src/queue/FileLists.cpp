@@ -3,6 +3,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/TextFile.h"
 #include "queue/DrawingQueue.h"
+#include "queue/QueueNameRule.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -79,14 +80,19 @@ std::optional<QStringList> readFileList(const AppEnvironment& env, const QString
     return splitLines(decodeText(*bytes));
 }
 
-bool loadFileList(const AppEnvironment& env, const QString& fileName, bool append, DrawingQueue& queue) {
+bool loadFileList(const AppEnvironment& env, const QString& fileName, bool append, DrawingQueue& queue,
+                  QStringList* skipped) {
     const auto lines = readFileList(env, fileName);
     if (!lines)
         return false;
+    QStringList left;
+    const QStringList carried = carriedNames(*lines, left);
     if (append)
-        queue.AppendMany(*lines);
+        queue.AppendMany(carried);
     else
-        queue.SetEntries(*lines);
+        queue.SetEntries(carried);
+    if (skipped)
+        *skipped = left;
     return true;
 }
 

@@ -40,7 +40,8 @@ std::optional<QStringList> readFileList(const AppEnvironment& env, const QString
 
 /// Loading a list: replaces the queue, or appends to it when `append`. When the file cannot
 /// be read the queue is left as it was and the result is false.
-bool loadFileList(const AppEnvironment& env, const QString& fileName, bool append, DrawingQueue& queue);
+bool loadFileList(const AppEnvironment& env, const QString& fileName, bool append, DrawingQueue& queue,
+                  QStringList* skipped = nullptr);
 
 enum class FileListRename {
     Renamed,

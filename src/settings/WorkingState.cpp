@@ -1,6 +1,8 @@
 #include "settings/WorkingState.h"
 
+#include "platform/NameCheck.h"
 #include "platform/TextLines.h"
+#include "settings/StoredQueueNames.h"
 
 namespace kestrune {
 
@@ -27,6 +29,15 @@ void readWorkingState(const WorkingStateFiles& files, WorkingState& state, Encod
     // A queue of many thousand lines is decoded line by line, once, or only where it is shown.
     if (normalFileExists(files.queue)) {
         if (auto bytes = readWholeFile(files.queue, nullptr, readlimits::kQueue)) {
+            // An entry with a raw line break is never split into two bogus entries; such
+            // entries stay out of the queue (uncarriedStoredEntries names them).
+            if (mayHoldUncarriedEntries(*bytes)) {
+                QStringList carried;
+                for (const QString& entry : storedQueueEntries(*bytes))
+                    if (scriptCanCarry(entry))
+                        carried << entry;
+                *bytes = queueFileBytes(carried);
+            }
             EncodedLines encoded(std::move(*bytes));
             if (undecodedQueue) {
                 *undecodedQueue = std::move(encoded);

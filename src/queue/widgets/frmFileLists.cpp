@@ -1,5 +1,7 @@
 #include "queue/widgets/frmFileLists.h"
 
+#include "queue/SkippedNamesMessage.h"
+
 #include "settings/Settings.h"
 #include "gui/BusyPointer.h"
 #include "gui/FormBuilder.h"
@@ -117,14 +119,17 @@ void frmFileLists::save() {
 }
 
 void frmFileLists::load(const QString& fileName) {
+    QStringList skipped;
     {
         BusyPointer busy;
         // A list gone since the view was read leaves the queue and this window as they were.
-        if (!loadFileList(m_services.env, fileName, m_append->isChecked(), m_queue))
+        if (!loadFileList(m_services.env, fileName, m_append->isChecked(), m_queue, &skipped))
             return;
     }
     hide();
     emit listLoaded();
+    if (!skipped.isEmpty())
+        m_services.boxes.show(skippedNamesMessage(skipped));
 }
 
 void frmFileLists::view() {
