@@ -3,6 +3,7 @@
 // that the command prints, in the same order, before anything runs.
 #include "app/frmMain.h"
 #include "app/MainController.h"
+#include "gui/FormBuilder.h"
 #include "cli/CliSandbox.h"
 #include "platform/QtProgramStarter.h"
 #include "script/ConsoleRun.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QDir>
 #include <QEventLoop>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace kestrune;
@@ -75,12 +77,16 @@ TEST(ConsoleWarningsWindowAndCli, TheWindowShowsTheWarningsTheCommandPrints) {
     // The warnings come before the run starts: none of its programs may be started by then.
     boxes.onShow = [&](const MessageBoxRequest&) { EXPECT_TRUE(starter.watchedStarts().isEmpty()); };
     controller.mainWindow()->findChild<QAction*>(QStringLiteral("mnuRunInConsole"))->trigger();
+    EXPECT_TRUE(boxes.shown().isEmpty()) << "opening the monitor warns of nothing: nothing runs yet";
+    control<QPushButton>(controller.runMonitor(), "cmdStartRun")->click();
 
+    // The warnings, then the window's own question how many drawings to run.
     QString windowText;
-    for (const MessageBoxRequest& box : boxes.shown())
+    ASSERT_EQ(boxes.shown().size(), 5);
+    for (const MessageBoxRequest& box : boxes.shown().mid(0, 4))
         windowText += printed(box) + u'\n';
-    EXPECT_EQ(boxes.shown().size(), 4);
     EXPECT_EQ(windowText, cliText);
+    EXPECT_EQ(boxes.shown().last().buttons, MsgButtons::YesNo);
 
     // And the run went on: the warnings never stop it.
     ConsoleRun* run = controller.runMonitor()->run();
