@@ -29,11 +29,14 @@ void readWorkingState(const WorkingStateFiles& files, WorkingState& state, Encod
     // A queue of many thousand lines is decoded line by line, once, or only where it is shown.
     if (normalFileExists(files.queue)) {
         if (auto bytes = readWholeFile(files.queue, nullptr, readlimits::kQueue)) {
-            // An entry with a raw line break is never split into two bogus entries; such
-            // entries stay out of the queue (uncarriedStoredEntries names them).
-            if (mayHoldUncarriedEntries(*bytes)) {
+            // An entry with a raw line break is never split into two bogus entries. The
+            // window leaves such entries out of its queue (uncarriedStoredEntries names them);
+            // kestrune-cli gets them whole and refuses them by name.
+            const bool suspect = mayHoldUncarriedEntries(*bytes);
+            const QStringList whole = suspect ? storedQueueEntries(*bytes) : QStringList();
+            if (suspect && undecodedQueue) {
                 QStringList carried;
-                for (const QString& entry : storedQueueEntries(*bytes))
+                for (const QString& entry : whole)
                     if (scriptCanCarry(entry))
                         carried << entry;
                 *bytes = queueFileBytes(carried);
@@ -42,7 +45,7 @@ void readWorkingState(const WorkingStateFiles& files, WorkingState& state, Encod
             if (undecodedQueue) {
                 *undecodedQueue = std::move(encoded);
             } else {
-                QStringList lines = encoded.decodeAll();
+                QStringList lines = suspect ? whole : encoded.decodeAll();
                 if (state.queue.isEmpty())
                     state.queue = std::move(lines);
                 else
