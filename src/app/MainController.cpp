@@ -22,6 +22,7 @@
 #include "actions/CompileAction.h"
 #include "actions/ConsoleAction.h"
 #include "actions/CreateAndRunAction.h"
+#include "actions/UnattendedBoxes.h"
 #include "script/BatchCompile.h"
 #include "script/ConsoleRun.h"
 #include "script/ScriptToLocation.h"
@@ -41,6 +42,7 @@
 #include "wizards/widgets/frmTBWiz.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QTimer>
 
@@ -241,7 +243,7 @@ frmScrComplete* MainController::completionWindow() {
 frmNightRun* MainController::nightRun() {
     return onFirstUse(m_nightRun, [this] {
         auto* made = new frmNightRun(m_services.clock, m_main.get());
-        connect(made, &frmNightRun::createAndRunRequested, this, [this] { createAndRun(); });
+        connect(made, &frmNightRun::createAndRunRequested, this, [this] { createAndRunUnattended(); });
         connect(made, &frmNightRun::runButtonChanged, m_main.get(), &frmMain::setRunButton);
         return made;
     });
@@ -284,11 +286,21 @@ frmRunMonitor* MainController::runMonitor() {
         frmMain* w = m_main.get();
         auto* made = new frmRunMonitor(m_services, w);
         connect(made, &frmRunMonitor::queueFailedRequested, w, &frmMain::replaceQueue);
+        connect(made, &frmRunMonitor::startRequested, this, &MainController::startConsoleRun);
+        // As File Lists' "View": the configured text editor, with its message when it fails.
+        connect(made, &frmRunMonitor::logRequested, this, [this](const QString& path) { viewBatchScript(path); });
         return made;
     });
 }
 
-bool MainController::runInConsole() {
+void MainController::runInConsole() {
+    frmRunMonitor* monitor = runMonitor();
+    monitor->show();
+    monitor->raise();
+    monitor->activateWindow();
+}
+
+bool MainController::startConsoleRun() {
     const QString& alert = kAlertTitle;
     if (m_runMonitor && m_runMonitor->run() && m_runMonitor->run()->isRunning()) {
         m_services.boxes.ok(alert,
@@ -302,6 +314,17 @@ bool MainController::runInConsole() {
         if (start.outcome.status == ActionStatus::NotPlanned)
             m_services.boxes.ok(alert, start.outcome.reason);
         tellRefusal(start.outcome);
+        return false;
+    }
+    const qsizetype count = start.run->jobs().size();
+    const MsgAnswer answer = m_services.boxes.show(
+        {QStringLiteral("Run in Console"),
+         count == 1 ? QStringLiteral("Run 1 drawing in the console now?")
+                    : QStringLiteral("Run %1 drawings in the console now?").arg(count),
+         MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::Yes});
+    if (answer != MsgAnswer::Yes) {
+        // The scripts written for it would only stand for a run that never was.
+        QDir(start.folder).removeRecursively();
         return false;
     }
     runMonitor()->startRun(std::move(start.run));
@@ -404,7 +427,7 @@ frmSCREdit* MainController::scriptEditor() {
 
 frmLispSelector* MainController::lispSelector() {
     return onFirstUse(m_lispSelector, [this] {
-        auto* made = new frmLispSelector(m_services.env.style, scriptEditor());
+        auto* made = new frmLispSelector(m_services.env.lispDir(), m_services.env.style, scriptEditor());
         made->setSettings(*m_settings, m_services.boxes);
         connect(made, &frmLispSelector::lineChosen, m_editor.data(), &frmSCREdit::appendLine);
         return made;
@@ -449,12 +472,18 @@ void MainController::openScriptEditor() {
 }
 
 ActionServices MainController::actionServices() const {
-    return {m_services.env, m_services.user, m_services.clock, m_services.boxes, m_services.starter};
+    return {m_services.env, m_services.user, m_services.clock, boxes(), m_services.starter};
+}
+
+IMessageBoxes& MainController::boxes() const {
+    if (m_unattended)
+        return *m_unattended;
+    return m_services.boxes;
 }
 
 void MainController::tellRefusal(const ActionOutcome& outcome) {
     if (const QString text = refusalText(outcome.status); !text.isEmpty())
-        m_services.boxes.ok(kAlertTitle, text);
+        boxes().ok(kAlertTitle, text);
 }
 
 ActionOutcome MainController::compile() {
@@ -467,6 +496,17 @@ ActionOutcome MainController::createAndRun() {
     const ActionOutcome outcome =
         kestrune::createAndRun(m_main->actionInputs(), actionServices(), *this, m_services.env.style);
     tellRefusal(outcome);
+    return outcome;
+}
+
+ActionOutcome MainController::createAndRunUnattended() {
+    m_unattended = std::make_unique<UnattendedBoxes>(UnattendedBoxes::nightRunLog(m_services.env.dataDir()),
+                                                     m_services.clock);
+    m_unattended->note(QStringLiteral("Night run: Create & RUN of %1 queued drawings.").arg(m_queue->Count()));
+    const ActionOutcome outcome = createAndRun();
+    m_unattended->note(outcome.done() ? QStringLiteral("Night run: the CAD program was started.")
+                                      : QStringLiteral("Night run: nothing was started."));
+    m_unattended.reset();
     return outcome;
 }
 
@@ -486,18 +526,30 @@ void MainController::writeScriptToFolder(const QString& folder, const QString& n
 }
 
 QStringList MainController::reviewQueueProblems(const QStringList& drawings, const QStringList& problems) {
-    Q_UNUSED(drawings);
+    if (m_unattended) {
+        // Nobody can fix them now; a drawing that cannot be opened or saved would stop the run.
+        m_unattended->note(QStringLiteral("Left out, cannot be opened or written: ") +
+                           problems.join(QStringLiteral(", ")));
+        QStringList kept;
+        for (const QString& d : drawings)
+            if (!problems.contains(d))
+                kept << d;
+        return kept;
+    }
     return m_main->reviewQueueProblems(problems);
 }
 
 QStringList MainController::reviewReadOnlyDrawings(const QStringList& drawings,
                                                    const QList<ReadOnlyDrawing>& found) {
-    const MsgAnswer answer = m_services.boxes.show(
-        {kAlertTitle, readOnlyDrawingsQuestion(found), MsgIcon::Warning, MsgButtons::YesNo, {}});
+    const MsgAnswer answer =
+        boxes().show({kAlertTitle, readOnlyDrawingsQuestion(found), MsgIcon::Warning, MsgButtons::YesNo, {}});
     return answer == MsgAnswer::Yes ? leaveOutReadOnly(drawings, found) : drawings;
 }
 
 void MainController::settingNeeded(NeededSetting setting) {
+    // The box before this call went to the log; no window opens at night.
+    if (m_unattended)
+        return;
     switch (setting) {
     case NeededSetting::ScriptLocation:
         options()->openModeless();
@@ -525,8 +577,20 @@ void MainController::compiled(const CompileReport& report) {
     m_main->afterCompile(report);
     // The first session's script stands for them all in the editor and the completion window.
     const QString path = report.scripts.first();
-    if (m_settings->flag(Key::AutoLaunchEditor))
-        viewBatchScript(path);
+    if (m_unattended) {
+        m_unattended->note(QStringLiteral("Batch script written: %1 (%2 drawings).").arg(path).arg(report.drawings));
+        return;
+    }
+    if (m_settings->flag(Key::AutoLaunchEditor)) {
+        const QString editor = m_settings->text(Key::TextEditor);
+        if (TextEditorFound(m_services.starter, editor, m_services.env.style)) {
+            viewBatchScript(path);
+        } else if (!m_toldEditorMissing) {
+            // A missing editor is no failure of the compile: told once, not after every one.
+            m_toldEditorMissing = true;
+            m_services.boxes.ok(kNameTitle, editorMissingText(editor), MsgIcon::Information);
+        }
+    }
     if (m_settings->flag(Key::ShowSCRComplete))
         showCompletionWindow(path, report.kind == CompileKind::CreateAndRun ? launchTexts::kRunFirstParagraph
                                                                              : QString());

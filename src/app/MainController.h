@@ -19,6 +19,7 @@
 namespace kestrune {
 
 class frmMain;
+class UnattendedBoxes;
 class frmNightRun;
 class PickerWindow;
 class frmResetAcadSysVars;
@@ -127,13 +128,19 @@ class MainController : public QObject, private IActionFace {
 
     /// "&Create Batch Script".
     ActionOutcome compile();
-    /// "Create && &RUN Batch Script", also pressed by the night run.
+    /// "Create && &RUN Batch Script".
     ActionOutcome createAndRun();
+    /// The night run's Create && RUN: no box and no window waits for an answer; each is
+    /// answered as its default button would be and written to the night run log.
+    ActionOutcome createAndRunUnattended();
     /// The run monitor, not modal; "&Queue Failed" replaces the queue.
     frmRunMonitor* runMonitor();
-    /// "&Run in Console...": the console run of the queue and user script as the windows hold
-    /// them, shown in the run monitor. False when none was started (the reason was shown).
-    bool runInConsole();
+    /// "&Run in Console...": the run monitor with the last run, or empty; nothing starts.
+    void runInConsole();
+    /// The monitor's "&Start Run": the console run of the queue and user script as the
+    /// windows hold them, after the syntax warnings and a question naming how many drawings
+    /// it runs. False when none was started (the reason was shown).
+    bool startConsoleRun();
     /// "&View Previous Batch Script" (SCROutputPath) and the editor after a compile (the
     /// path that compile wrote, which differs when the script went to another location).
     void viewBatchScript(const QString& path = {});
@@ -155,6 +162,8 @@ class MainController : public QObject, private IActionFace {
     void busy(bool on) override;
 
     ActionServices actionServices() const;
+    /// The boxes of the action under way: the night run's log while it runs.
+    IMessageBoxes& boxes() const;
     /// A refused action says why in a box; every other outcome has spoken for itself.
     void tellRefusal(const ActionOutcome& outcome);
     void writeScriptToFolder(const QString& folder, const QString& name);
@@ -173,6 +182,8 @@ class MainController : public QObject, private IActionFace {
     std::unique_ptr<Favourites> m_favourites;
     std::unique_ptr<frmMain> m_main;
     std::optional<BusyPointer> m_busy;
+    /// Set while the night run's Create && RUN runs.
+    std::unique_ptr<UnattendedBoxes> m_unattended;
     QPointer<frmOptions> m_options;
     QPointer<frmVARSetup> m_userTags;
     QPointer<frmScrComplete> m_complete;
@@ -188,6 +199,7 @@ class MainController : public QObject, private IActionFace {
     QPointer<frmPageSetupInWiz> m_pageSetupWiz;
     QPointer<frmTBWiz> m_tbWiz;
     bool m_toldFolderUnwritable = false;
+    bool m_toldEditorMissing = false;
     QPointer<frmSCREdit> m_editor;
     QPointer<frmLispSelector> m_lispSelector;
     QPointer<frmFileLists> m_fileLists;

@@ -1,5 +1,8 @@
 #include "app/frmMain.h"
 
+#include "queue/SkippedNamesMessage.h"
+#include "settings/StoredQueueNames.h"
+
 #include "shell/MainWindowLayout.h"
 #include "settings/NumberText.h"
 #include "settings/Version.h"
@@ -244,6 +247,11 @@ LoadOutcome frmMain::loadSettings() {
         kestrune::loadSettings(m_services.store, m_services.boxes, m_services.env, s, m_state, &restoredQueue);
     if (outcome == LoadOutcome::RefusedRootDirectory)
         return outcome;
+    // The stored entries a script line cannot carry were left out; they are named as every
+    // other way into the queue names them.
+    if (const QStringList leftOut = uncarriedStoredEntries(WorkingStateFiles::of(m_services.env).queue);
+        !leftOut.isEmpty())
+        m_services.boxes.show(skippedNamesMessage(leftOut));
     // Fields that go into their controls as soon as they are read.
     m_saveAsTab->apply(s);
     m_queue.SetUndecodedEntries(std::move(restoredQueue));

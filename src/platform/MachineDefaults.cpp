@@ -17,14 +17,16 @@ QString machineTextEditor() {
 #ifdef Q_OS_WIN
     return {};
 #else
-    static const char* const editors[] = {"gnome-text-editor", "gedit", "kate", "kwrite",
-                                          "mousepad",          "pluma", "xed",  "featherpad",
-                                          "leafpad",           "geany"};
+    // The desktop's own choice first; an empty (not null) text when the machine has none, so
+    // that no default names a program that is not there.
+    static const char* const editors[] = {"xdg-open", "gnome-text-editor", "gedit",      "kate",    "kwrite",
+                                          "mousepad", "pluma",             "xed",        "featherpad",
+                                          "leafpad",  "geany"};
     for (const char* editor : editors) {
         if (!QStandardPaths::findExecutable(QString::fromLatin1(editor)).isEmpty())
             return QString::fromLatin1(editor);
     }
-    return QStringLiteral("xdg-open");
+    return QStringLiteral("");
 #endif
 }
 

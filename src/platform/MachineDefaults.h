@@ -10,8 +10,8 @@ namespace kestrune {
 /// The folder the drawing selector starts in: the user's home folder.
 QString machineSourceFolder();
 
-/// A graphical editor that opens a file given on its command line: the first one found on
-/// the PATH, else xdg-open.
+/// A program that opens a file given on its command line in an editor: xdg-open, else the
+/// first common editor found on the PATH; empty (not null) when there is none.
 QString machineTextEditor();
 
 } // namespace kestrune

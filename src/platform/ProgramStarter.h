@@ -34,6 +34,13 @@ class IProgramStarter {
     /// Opens a file, a folder, or a web or mail address with the desktop's default handler.
     /// True when the desktop accepted the request.
     virtual bool openWithDefaultHandler(const QString& target) = 0;
+
+    /// Whether `program` (a path, or a bare name looked up on the PATH) is there to start;
+    /// asked before a start that would otherwise end in a box at every compile.
+    virtual bool canFind(const QString& program) const {
+        Q_UNUSED(program);
+        return true;
+    }
 };
 
 } // namespace kestrune

@@ -183,4 +183,14 @@ bool QtProgramStarter::openWithDefaultHandler(const QString& target) {
 #endif
 }
 
+bool QtProgramStarter::canFind(const QString& program) const {
+    if (program.isEmpty())
+        return false;
+    if (program.contains(u'/') || program.contains(QDir::separator())) {
+        const QFileInfo info(program);
+        return info.isFile() && info.isExecutable();
+    }
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
 } // namespace kestrune

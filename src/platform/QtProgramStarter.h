@@ -30,6 +30,7 @@ class QtProgramStarter final : public IProgramStarter {
                               const QString& workingFolder) override;
     std::unique_ptr<IWatchedProcess> watched(const WatchedStart& start) override;
     bool openWithDefaultHandler(const QString& target) override;
+    bool canFind(const QString& program) const override;
 
   private:
     OpenFailure m_openFailure;

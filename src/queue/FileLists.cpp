@@ -4,6 +4,7 @@
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 #include "queue/DrawingQueue.h"
+#include "queue/QueueNameRule.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -88,14 +89,18 @@ std::optional<QStringList> readFileList(const AppEnvironment& env, const QString
 }
 
 bool loadFileList(const AppEnvironment& env, const QString& fileName, bool append, DrawingQueue& queue,
-                  bool* windows1252) {
+                  QStringList* skipped, bool* windows1252) {
     const auto lines = readFileList(env, fileName, nullptr, windows1252);
     if (!lines)
         return false;
+    QStringList left;
+    const QStringList carried = carriedNames(*lines, left);
     if (append)
-        queue.AppendMany(*lines);
+        queue.AppendMany(carried);
     else
-        queue.SetEntries(*lines);
+        queue.SetEntries(carried);
+    if (skipped)
+        *skipped = left;
     return true;
 }
 

@@ -44,7 +44,7 @@ std::optional<QStringList> readFileList(const AppEnvironment& env, const QString
 /// Loading a list: replaces the queue, or appends to it when `append`. When the file cannot
 /// be read the queue is left as it was and the result is false.
 bool loadFileList(const AppEnvironment& env, const QString& fileName, bool append, DrawingQueue& queue,
-                  bool* windows1252 = nullptr);
+                  QStringList* skipped = nullptr, bool* windows1252 = nullptr);
 
 enum class FileListRename {
     Renamed,

@@ -59,4 +59,18 @@ bool IsValidExecutable(const QString& executable, PathStyle style) {
     return info.isFile() && info.isExecutable();
 }
 
+bool TextEditorFound(const IProgramStarter& starter, const QString& textEditor, PathStyle style) {
+    if (textEditor.trimmed().isEmpty())
+        return false;
+    return starter.canFind(SplitCommandLine(textEditor, style).program);
+}
+
+QString editorMissingText(const QString& textEditor) {
+    const QString what = textEditor.trimmed().isEmpty()
+                             ? QStringLiteral("No text editor is set up")
+                             : QStringLiteral("The text editor \"%1\" was not found").arg(textEditor);
+    return what + QStringLiteral(", so batch scripts are not shown after a compile in this run.\r\n\r\n") +
+           launchTexts::kNoEditorText + QStringLiteral(", or clear 'Launch Script in Text Editor'.");
+}
+
 } // namespace kestrune

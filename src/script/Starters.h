@@ -37,6 +37,13 @@ QString OopsText(const QString& commandLine, PathStyle style = hostPathStyle());
 StartResult RunCommandLine(IProgramStarter& starter, IMessageBoxes& boxes, const QString& commandLine,
                            PathStyle style = hostPathStyle(), const QString& workingFolder = {});
 
+/// Whether the program of the text-editor setting (its command line's program) is there to
+/// start; false for an empty setting.
+bool TextEditorFound(const IProgramStarter& starter, const QString& textEditor, PathStyle style = hostPathStyle());
+
+/// Said once a run when "Launch Script in Text Editor" meets an editor that is not there.
+QString editorMissingText(const QString& textEditor);
+
 /// The command line that opens the batch script in the text editor: the editor's command
 /// line, a blank and the script path. The path stays as it is unless it holds a blank or a
 /// quote; then it is quoted, so that it still reaches the editor as one file name.

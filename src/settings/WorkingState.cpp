@@ -1,6 +1,8 @@
 #include "settings/WorkingState.h"
 
+#include "platform/NameCheck.h"
 #include "platform/TextLines.h"
+#include "settings/StoredQueueNames.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -34,11 +36,23 @@ void readWorkingState(const WorkingStateFiles& files, WorkingState& state, Encod
     state.storedQueueBytes = bytes;
     if (bytes && !bytes->isEmpty()) {
         {
+            // An entry with a raw line break is never split into two bogus entries. The
+            // window leaves such entries out of its queue (uncarriedStoredEntries names them);
+            // kestrune-cli gets them whole and refuses them by name.
+            const bool suspect = mayHoldUncarriedEntries(*bytes);
+            const QStringList whole = suspect ? storedQueueEntries(*bytes) : QStringList();
+            if (suspect && undecodedQueue) {
+                QStringList carried;
+                for (const QString& entry : whole)
+                    if (scriptCanCarry(entry))
+                        carried << entry;
+                *bytes = queueFileBytes(carried);
+            }
             EncodedLines encoded(std::move(*bytes));
             if (undecodedQueue) {
                 *undecodedQueue = std::move(encoded);
             } else {
-                QStringList lines = encoded.decodeAll();
+                QStringList lines = suspect ? whole : encoded.decodeAll();
                 if (state.queue.isEmpty())
                     state.queue = std::move(lines);
                 else

@@ -51,24 +51,33 @@ QString describe(const QList<AccessKey>& keys) {
     return parts.join(QStringLiteral(", "));
 }
 
-// Two keys clash when Qt would find both for one Alt+letter: both window-wide, or both
-// working in the same frame, or one window-wide and one in a frame that is no exception
-// made for a menu letter.
-TEST(AccessKeys, NoTwoControlsOfAnyWindowAnswerTheSameKeyAtTheSamePlace) {
+QList<QChar> menuLetters(const QWidget* window) {
+    QList<QChar> letters;
+    if (auto* main = qobject_cast<const QMainWindow*>(window); main && main->menuWidget())
+        for (QAction* a : main->menuBar()->actions())
+            letters << accessKeyOf(a->text());
+    return letters;
+}
+
+// Every access key of a window is its own. The one exception is a main-window button that
+// shares a top-level menu's letter: the menu keeps Alt+letter, and the button answers only
+// inside its frame; two such buttons still may not share a frame.
+TEST(AccessKeys, NoTwoControlsOfAnyWindowShareAnAccessKey) {
     for (const WindowCatalogue::Entry& entry : WindowCatalogue::entries()) {
         WindowCatalogue catalogue;
         QWidget* window = entry.make(catalogue);
         ASSERT_TRUE(window) << entry.name;
         const QList<AccessKey> keys = accessKeysOf(window);
         ASSERT_EQ(keys.isEmpty(), entry.noAccessKeys) << entry.name;
+        const QList<QChar> menus = menuLetters(window);
         for (qsizetype i = 0; i < keys.size(); ++i) {
             for (qsizetype j = i + 1; j < keys.size(); ++j) {
                 const AccessKey& a = keys[i];
                 const AccessKey& b = keys[j];
                 if (a.key != b.key)
                     continue;
-                const bool sameScope = a.scope == b.scope;
-                EXPECT_FALSE(sameScope)
+                const bool menuLetterInFrames = menus.contains(a.key) && a.scope != b.scope;
+                EXPECT_TRUE(menuLetterInFrames)
                     << entry.name << ": " << a.owner.toStdString() << " and " << b.owner.toStdString()
                     << " share Alt+" << QString(a.key).toStdString()
                     << "\n  all: " << describe(keys).toStdString();

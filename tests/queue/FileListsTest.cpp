@@ -112,6 +112,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadFileListTest,
                                                     true,
                                                     {"C:\\A.DWG", "C:\\A.DWG", "", "C:\\B.DWG", "last"}}));
 
+// A list is one more way into the queue: the names a script line cannot carry stay out and
+// are handed back for the "not added" message, in either mode.
+TEST_F(FileListsTest, LoadingLeavesOutNamesAScriptLineCannotCarry) {
+    writeBytes(dir.dataFile(QStringLiteral("BAD.LST")), "C:\\A.DWG\r\nC:\\Q\"X.DWG\r\nC:\\T\tY.DWG\r\nC:\\B.DWG\r\n");
+    for (const bool append : {false, true}) {
+        DrawingQueue queue;
+        queue.SetEntries({QStringLiteral("C:\\OLD.DWG")});
+        QStringList skipped;
+        ASSERT_TRUE(loadFileList(env, QStringLiteral("BAD.LST"), append, queue, &skipped));
+        QStringList expected{QStringLiteral("C:\\A.DWG"), QStringLiteral("C:\\B.DWG")};
+        if (append)
+            expected.prepend(QStringLiteral("C:\\OLD.DWG"));
+        EXPECT_EQ(queue.Entries(), expected) << append;
+        EXPECT_EQ(skipped, (QStringList{QStringLiteral("C:\\Q\"X.DWG"), QStringLiteral("C:\\T\tY.DWG")})) << append;
+    }
+}
+
 TEST_F(FileListsTest, SaveThenLoadGivesTheSameQueue) {
     const QStringList withEmpty{QStringLiteral("a"), QString(), QStringLiteral("b")};
     ASSERT_EQ(saveFileList(env, QStringLiteral("RT"), withEmpty, boxes), FileListSave::Saved);

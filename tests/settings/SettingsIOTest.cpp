@@ -7,6 +7,8 @@
 #include "support/SaveOrder.h"
 #include "support/TestEnv.h"
 
+#include "settings/StoredQueueNames.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
@@ -86,6 +88,42 @@ TEST_F(SettingsIOTest, EditedOrMissingWorkingStateFiles) {
     EXPECT_EQ(w.script, QString());
     EXPECT_EQ(w.scriptName, QString()); // the name file is absent
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// An entry that reached the stored queue with a line break or a quote is never split into
+// two entries: the window's queue leaves it out and names it, kestrune-cli reads it whole.
+TEST_F(SettingsIOTest, StoredQueueEntriesAScriptLineCannotCarryAreLeftOutWhole) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList queue;
+        QStringList leftOut;
+    } cases[] = {
+        {"line_feed", "/a.dwg\r\n/line\nbreak.dwg\r\n/b.dwg\r\n", {"/a.dwg", "/b.dwg"}, {"/line\nbreak.dwg"}},
+        {"lone_cr_and_quote", "/q\"x.dwg\r\n/c\rr.dwg\r\n/b.dwg\r\n", {"/b.dwg"}, {"/q\"x.dwg", "/c\rr.dwg"}},
+        {"tab_no_final_line_end", "/a.dwg\r\n/t\tb.dwg", {"/a.dwg"}, {"/t\tb.dwg"}},
+        {"lf_only_file_splits_as_lines", "/a.dwg\n/b.dwg\n", {"/a.dwg", "/b.dwg"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(data("-list.tmp"), c.bytes);
+        for (const bool lazy : {false, true}) {
+            Settings s;
+            WorkingState w;
+            EncodedLines undecoded;
+            ASSERT_EQ(loadSettings(store, boxes, env, s, w, lazy ? &undecoded : nullptr), LoadOutcome::Loaded);
+            // The window's lazy queue leaves them out; kestrune-cli reads them whole and refuses them.
+            QStringList whole;
+            for (const QString& entry : QString::fromUtf8(c.bytes).split(QStringLiteral("\r\n")))
+                whole << entry;
+            if (c.bytes.endsWith("\r\n"))
+                whole.removeLast();
+            if (!c.bytes.contains("\r\n"))
+                whole = c.queue;
+            EXPECT_EQ(lazy ? undecoded.decodeAll() : w.queue, lazy ? c.queue : whole) << lazy;
+        }
+        EXPECT_EQ(uncarriedStoredEntries(data("-list.tmp")), c.leftOut);
+    }
 }
 
 TEST_F(SettingsIOTest, LoadAppendsToWhatTheQueueHeldAndKeepsTheScriptWhenItsFileIsAbsent) {

@@ -25,6 +25,7 @@ class FakeProgramStarter final : public kestrune::IProgramStarter {
                                         const QString& workingFolder) override;
     std::unique_ptr<kestrune::IWatchedProcess> watched(const kestrune::WatchedStart& start) override;
     bool openWithDefaultHandler(const QString& target) override;
+    bool canFind(const QString& program) const override { return !m_notFound.contains(program); }
 
     void setNotFound(const QString& program) { m_notFound.insert(program); }
     void setResult(kestrune::StartResult result) { m_result = result; }

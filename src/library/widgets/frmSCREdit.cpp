@@ -1,7 +1,6 @@
 #include "library/widgets/frmSCREdit.h"
 
 #include "settings/Settings.h"
-#include "gui/AccessKeys.h"
 #include "gui/FormBuilder.h"
 #include "library/ScriptEditorPosition.h"
 #include "wizards/TagPickList.h"
@@ -33,15 +32,11 @@ frmSCREdit::frmSCREdit(ISettingsStore& store, const Settings& settings, QWidget*
     m_text->setFont(font);
 
     m_loadLisp = c.at<QPushButton>("cmdLoadLisp");
-    auto* tags = c.at<QGroupBox>("Frame1");
     m_tags = c.at<QComboBox>("Combo1");
     m_tags->addItems(tagPickList());
     auto* setupVars = c.at<QPushButton>("cmdSETUPVARS");
     auto* cancel = c.at<QPushButton>("cmdSCRCancel");
     auto* ok = c.at<QPushButton>("cmdSCROk");
-    // "&Configure Tags" and "&Cancel" share Alt+C: Cancel keeps it (the way out), the tags
-    // button answers Alt+Shift+C while the focus is in its frame.
-    scopeAccessKey(setupVars, tags);
     // Enter belongs to the text box (a script is many lines), so no button is the default.
     for (QPushButton* b : {m_loadLisp, setupVars, cancel, ok})
         b->setAutoDefault(false);

@@ -9,7 +9,7 @@ const ControlRow kControls[] = {
     {ControlKind::Button, "cmdLoadLisp", {120, 420, 1560, 375}, "Frame3", "&Load Lisp"},
     {ControlKind::Frame, "Frame1", {2040, 5940, 4320, 1095}, nullptr, "Click to Insert TAGS"},
     {ControlKind::ComboBox, "Combo1", {120, 420, 2280, 315}, "Frame1"},
-    {ControlKind::Button, "cmdSETUPVARS", {2520, 390, 1680, 375}, "Frame1", "&Configure Tags"},
+    {ControlKind::Button, "cmdSETUPVARS", {2520, 390, 1680, 375}, "Frame1", "Configure &Tags"},
     {ControlKind::Button, "cmdSCRCancel", {6600, 6360, 1335, 375}, nullptr, "&Cancel"},
     {ControlKind::Button, "cmdSCROk", {8040, 6360, 1335, 375}, nullptr, "&Ok"},
 };

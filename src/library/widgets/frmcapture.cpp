@@ -1,6 +1,7 @@
 #include "library/widgets/frmcapture.h"
 
 #include "gui/FormBuilder.h"
+#include "gui/ProseBox.h"
 #include "gui/WindowPlace.h"
 #include "library/CommandCapture.h"
 #include "platform/Clipboard.h"
@@ -35,6 +36,8 @@ frmcapture::frmcapture(AppServices& services, QWidget* parent)
 
     const FormControls c = FormBuilder(this).build(layout());
     m_input = c.at<QPlainTextEdit>("Text1");
+    // The instructions are prose; pasted text is parsed by its lines, not by what shows.
+    wrapAsProse(m_input);
     m_output = c.at<QPlainTextEdit>("Text2");
     auto* pasteButton = c.at<QPushButton>("cmdPastefromClip");
     m_parse = c.at<QPushButton>("cmdParseScr");

@@ -15,6 +15,7 @@
 #include "queue/QueueChecks.h"
 #include "queue/QueueControls.h"
 #include "queue/QueueDrop.h"
+#include "queue/QueueNameRule.h"
 #include "queue/SkippedNamesMessage.h"
 #include "queue/widgets/frmFileErrorReport.h"
 
@@ -333,16 +334,19 @@ void QueuePanel::refreshQueueControls() {
 }
 
 void QueuePanel::addFiles(const QString& folder, const QStringList& names) {
+    QStringList skipped;
     {
         BusyPointer busy;
         QStringList paths;
         for (const QString& name : names)
             paths.append(folder + name);
-        m_model.AppendMany(paths);
-        if (!userScriptEmpty())
+        skipped = appendCarried(m_model, paths);
+        if (!userScriptEmpty() && m_model.Count() > 0)
             emit compileButtonsEnabled(true);
         refreshQueueControls();
     }
+    if (!skipped.isEmpty())
+        m_services.boxes.show(skippedNamesMessage(skipped));
     emit queueChanged();
     emit filesAddedFrom(m_selectorDirectory);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/BoxTitles.h"
 #include "platform/TextEncoding.h"
+#include "queue/SkippedNamesMessage.h"
+
 #include "settings/Settings.h"
 #include "gui/BusyPointer.h"
 #include "gui/FormBuilder.h"
@@ -120,16 +122,19 @@ void frmFileLists::save() {
 
 void frmFileLists::load(const QString& fileName) {
     bool windows1252 = false;
+    QStringList skipped;
     {
         BusyPointer busy;
         // A list gone since the view was read leaves the queue and this window as they were.
-        if (!loadFileList(m_services.env, fileName, m_append->isChecked(), m_queue, &windows1252))
+        if (!loadFileList(m_services.env, fileName, m_append->isChecked(), m_queue, &skipped, &windows1252))
             return;
     }
     if (windows1252)
         m_services.boxes.ok(kAppTitle, windows1252Notice(fileName), MsgIcon::Information);
     hide();
     emit listLoaded();
+    if (!skipped.isEmpty())
+        m_services.boxes.show(skippedNamesMessage(skipped));
 }
 
 void frmFileLists::view() {

@@ -41,6 +41,7 @@ frmRunMonitor::frmRunMonitor(AppServices& services, QWidget* parent)
     m_openLog = c.at<QPushButton>("cmdOpenLog");
     m_rerun = c.at<QPushButton>("cmdRerunFailed");
     m_queueFailed = c.at<QPushButton>("cmdQueueFailed");
+    m_start = c.at<QPushButton>("cmdStartRun");
     auto* close = c.at<QPushButton>("cmdClose");
 
     m_model = new ConsoleRunModel(this);
@@ -76,6 +77,7 @@ frmRunMonitor::frmRunMonitor(AppServices& services, QWidget* parent)
         if (m_run && !m_run->failedDrawings().isEmpty())
             emit queueFailedRequested(m_run->failedDrawings());
     });
+    connect(m_start, &QPushButton::clicked, this, &frmRunMonitor::startRequested);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &frmRunMonitor::updateButtons);
@@ -121,7 +123,7 @@ QString frmRunMonitor::remainingText() const {
 
 void frmRunMonitor::refresh() {
     if (!m_run) {
-        m_summary->setText(QString());
+        m_summary->setText(QStringLiteral("No console run yet."));
         m_remaining->setText(QString());
         m_progress->setRange(0, 1);
         m_progress->setValue(0);
@@ -166,6 +168,7 @@ void frmRunMonitor::updateButtons() {
     const bool running = m_run && m_run->isRunning();
     const bool failures = m_run && !running && !m_run->failedDrawings().isEmpty();
     m_cancel->setEnabled(running);
+    m_start->setEnabled(!running);
     m_rerun->setEnabled(failures);
     m_queueFailed->setEnabled(failures);
     const QModelIndex current = m_table->currentIndex();
@@ -177,7 +180,7 @@ void frmRunMonitor::openLog() {
     const QModelIndex current = m_table->currentIndex();
     if (!m_run || !current.isValid())
         return;
-    m_services.starter.openWithDefaultHandler(m_run->jobs().at(current.row()).log);
+    emit logRequested(m_run->jobs().at(current.row()).log);
 }
 
 void frmRunMonitor::closeEvent(QCloseEvent* event) {

@@ -31,6 +31,7 @@ class frmRunMonitor : public QDialog {
     static const WindowLayout& layout();
 
     /// Shows the run's drawings and starts them. A run still going is not replaced (false).
+    /// Opening the window starts nothing: a run starts from "&Start Run" (startRequested).
     bool startRun(std::unique_ptr<ConsoleRun> run);
     /// Null before the first run.
     ConsoleRun* run() const { return m_run.get(); }
@@ -40,11 +41,17 @@ class frmRunMonitor : public QDialog {
     QString remainingText() const;
 
   signals:
+    /// "&Start Run": the owner prepares a run of the queue and hands it to startRun().
+    void startRequested();
+    /// "Open &Log": the selected drawing's log, for the configured text editor.
+    void logRequested(const QString& path);
     /// "&Queue Failed": these drawings become the queue.
     void queueFailedRequested(const QStringList& drawings);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes as the close box does: during a run it asks first.
+    void reject() override { close(); }
 
   private:
     void refresh();
@@ -62,6 +69,7 @@ class frmRunMonitor : public QDialog {
     QPushButton* m_openLog = nullptr;
     QPushButton* m_rerun = nullptr;
     QPushButton* m_queueFailed = nullptr;
+    QPushButton* m_start = nullptr;
     QTimer* m_tick = nullptr;
 };
 

@@ -37,6 +37,12 @@ const ControlRow kControls[] = {
      nullptr,
      "&Queue Failed",
      "Make the failed and timed-out drawings the queue"},
+    {ControlKind::Button,
+     "cmdStartRun",
+     {6420, 5415, 1455, 375},
+     nullptr,
+     "&Start Run",
+     "Run the queue with the user script in the console"},
     {ControlKind::Button, "cmdClose", {8025, 5415, 1455, 375}, nullptr, "Cl&ose"},
 };
 } // namespace

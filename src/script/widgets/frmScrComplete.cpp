@@ -2,7 +2,6 @@
 
 #include "settings/Settings.h"
 #include "settings/StoredValue.h"
-#include "gui/AccessKeys.h"
 #include "gui/FormBuilder.h"
 #include "gui/WindowPlace.h"
 #include "platform/SettingsStore.h"
@@ -37,9 +36,6 @@ frmScrComplete::frmScrComplete(ISettingsStore& store, Settings& settings, QWidge
     m_showAgain->setChecked(true);
     auto* ok = c.at<QPushButton>("Command1");
 
-    // "&Options" and "&OK" share Alt+O. The default button gives up its key (Enter reaches
-    // it); Alt+O is the keyboard's way out through "&OK".
-    scopeAccessKey(options, options);
     connect(options, &QPushButton::clicked, this, &frmScrComplete::optionsRequested);
     connect(ok, &QPushButton::clicked, this, &frmScrComplete::onOk);
 

@@ -33,12 +33,12 @@ class frmScrComplete : public QDialog {
     QString firstParagraph() const;
 
   signals:
-    /// "&Options": the options window opens modally (it does nothing when already shown).
+    /// "O&ptions": the options window opens modally (it does nothing when already shown).
     void optionsRequested();
 
   protected:
-    // No control box and no Cancel: OK is the only way out, so Escape does nothing.
-    void reject() override {}
+    // OK is the only button and only informs: Escape is that OK.
+    void reject() override { onOk(); }
 
   private:
     void onOk();

@@ -52,7 +52,7 @@ const ControlRow kControls[] = {
      "Kestrunes Options... Please see the menu View-->Options in Kestrune.  Or click the button below...",
      nullptr,
      WordWrap},
-    {ControlKind::Button, "Command2", {2520, 4380, 1455, 375}, nullptr, "&Options", nullptr, Default},
+    {ControlKind::Button, "Command2", {2520, 4380, 1455, 375}, nullptr, "O&ptions", nullptr, Default},
     {ControlKind::CheckBox,
      "Check1",
      {240, 4980, 6120, 315},

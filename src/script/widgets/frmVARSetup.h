@@ -37,8 +37,11 @@ class frmVARSetup : public QDialog {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // OK is the only way out: no close box, and Escape does nothing.
-    void reject() override {}
+    // Escape is Cancel: nothing is stored and the boxes show the settings again.
+    void reject() override {
+        loadFromSettings();
+        QDialog::reject();
+    }
 
   private:
     /// The one-digit rule of a character count box; false when it had to reset the box.

@@ -281,6 +281,13 @@ void frmOptions::onOk() {
     emit trialRunAndNoSaveCleared();
 }
 
+void frmOptions::reject() {
+    m_leaving = true;
+    fill();
+    QDialog::reject();
+    m_leaving = false;
+}
+
 void frmOptions::onResetRegistry() {
     const MsgAnswer answer = m_services.boxes.show(
         {kMessageTitle, optionsTexts::kResetQuestion, MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No});

@@ -71,7 +71,8 @@ class frmOptions : public QDialog {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override {}
+    /// Escape: the window closes as it opened; what was typed is put back from the settings.
+    void reject() override;
 
   private:
     void fill();

@@ -3,6 +3,7 @@
 #include "settings/Settings.h"
 #include "settings/StoredValue.h"
 #include "gui/FormBuilder.h"
+#include "gui/ProseBox.h"
 #include "platform/SettingsStore.h"
 
 #include <QCheckBox>
@@ -24,6 +25,8 @@ frmTips::frmTips(ISettingsStore& store, Settings& settings, AppEnvironment env, 
     const FormControls c = FormBuilder(this).build(layout());
     m_text = c.at<QPlainTextEdit>("Text1");
     m_text->setFont(QFont(QStringLiteral("Arial"), 12));
+    // A tip is prose: it wraps at the box's width, with no scroll bar sideways.
+    wrapAsProse(m_text);
     m_previous = c.at<QPushButton>("cmdPreviousTip");
     m_next = c.at<QPushButton>("cmdNextTip");
     m_number = c.at<QLabel>("lblTipNum");

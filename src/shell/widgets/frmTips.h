@@ -33,6 +33,10 @@ class frmTips : public QDialog {
 
     const TipsOfTheDay& tips() const { return m_tips; }
 
+  protected:
+    // Escape is "&Close": the tip shown is stored, so the next showing moves on from it.
+    void reject() override { onClose(); }
+
   private:
     void showTip();
     void onShowAtStartupClicked(bool checked);

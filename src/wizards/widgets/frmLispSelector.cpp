@@ -1,5 +1,6 @@
 #include "wizards/widgets/frmLispSelector.h"
 
+#include "gui/DirectoryListBox.h"
 #include "gui/FormBuilder.h"
 #include "gui/WindowPlace.h"
 #include "wizards/LispLoadLine.h"
@@ -12,11 +13,7 @@
 
 namespace kestrune {
 
-namespace {
-const QString kUp = QStringLiteral("..");
-} // namespace
-
-frmLispSelector::frmLispSelector(PathStyle style, QWidget* parent)
+frmLispSelector::frmLispSelector(const QString& startDir, PathStyle style, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_style(style) {
     setObjectName(QStringLiteral("frmLispSelector"));
     setWindowTitle(QStringLiteral(" Select LSP File"));
@@ -36,16 +33,13 @@ frmLispSelector::frmLispSelector(PathStyle style, QWidget* parent)
         // A drive's "current directory" is its root here: Linux keeps one current directory.
         setDirectory(m_drives->itemText(row));
     });
-    connect(m_dirs, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        QDir dir(m_dir);
-        if (item->text() == kUp ? dir.cdUp() : dir.cd(item->text()))
-            setDirectory(dir.path());
-    });
+    connect(m_dirs, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { setDirectory(item->data(kDirectoryPathRole).toString()); });
     connect(m_files, &QListWidget::itemClicked, this, &frmLispSelector::onFileClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ok, &QPushButton::clicked, this, &frmLispSelector::onOk);
 
-    setDirectory(QDir::currentPath());
+    setDirectory(startDir.isEmpty() ? QDir::homePath() : startDir);
     centreOnScreen(this);
 }
 
@@ -55,18 +49,17 @@ void frmLispSelector::fillDrives() {
 }
 
 void frmLispSelector::setDirectory(const QString& dir) {
-    m_dir = dir;
-    const QDir d(dir);
-    m_dirs->clear();
-    if (!d.isRoot())
-        m_dirs->addItem(kUp);
-    m_dirs->addItems(d.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name));
+    // Without a trailing separator, as the folder tree names its rows.
+    m_dir = QDir::cleanPath(dir);
+    const QDir d(m_dir);
+    // The folder tree every other picker shows: the path from the root down, then subfolders.
+    fillDirectoryListBox(m_dirs, m_dir);
     m_files->clear();
     // The name filter matches without regard to case (no QDir::CaseSensitive), as the
     // "*.lsp" pattern always has: plot.LsP is listed.
     m_files->addItems(
         d.entryList({QStringLiteral("*.lsp")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
-    setToolTip(dir);
+    setToolTip(m_dir);
 }
 
 QStringList frmLispSelector::files() const {

@@ -19,7 +19,9 @@ namespace kestrune {
 class frmLispSelector : public QDialog {
     Q_OBJECT
   public:
-    explicit frmLispSelector(PathStyle style = hostPathStyle(), QWidget* parent = nullptr);
+    /// startDir: the folder shown first (the program's LISP folder); empty: the home folder.
+    explicit frmLispSelector(const QString& startDir = {}, PathStyle style = hostPathStyle(),
+                             QWidget* parent = nullptr);
 
     /// The window's controls (frmLispSelectorLayout.cpp).
     static const WindowLayout& layout();

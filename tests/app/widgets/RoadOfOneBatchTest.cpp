@@ -55,7 +55,7 @@ TEST(RoadOfOneBatch, PickTypeCompileThenRestartWhereItEnded) {
     auto watch = whenModalShown([&](QWidget* modal) {
         completionPath = control<QLabel>(modal, "lblOutputPathAndFile")->text();
         EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
-        // "&Options" and "&OK" share Alt+O, so the keyboard way to OK is focus and Space.
+        // The keyboard way to OK: focus and Space.
         auto* ok = control<QPushButton>(modal, "Command1");
         ok->setFocus();
         QTest::keyClick(ok, Qt::Key_Space);

@@ -3,6 +3,7 @@
 #include "script/BatchCompile.h"
 #include "gui/FormBuilder.h"
 #include "library/widgets/ScriptPanel.h"
+#include "queue/SkippedNamesMessage.h"
 #include "queue/widgets/SelectorPanel.h"
 #include "script/widgets/SettingsTab.h"
 #include "support/SaveOrder.h"
@@ -207,6 +208,19 @@ TEST(frmMainStartUp, BadCounterReportsOnceAndShowsZero) {
     EXPECT_EQ(textOf(w, "cmdResetCounter"), QStringLiteral("0"));
     w->saveSettings();
     EXPECT_EQ(h.store.read(kStartup, QStringLiteral("Counter"), {}), QStringLiteral("0"));
+}
+
+// A stored queue entry with a raw line break comes back neither as two bogus entries nor in
+// the queue: it is named in the box every other way into the queue shows.
+TEST(frmMainStartUp, StoredEntryAScriptLineCannotCarryIsNamedNotSplit) {
+    MainWindowHarness h;
+    writeBytes(h.dir.dataFile(QStringLiteral("drafter-list.tmp")),
+               "/dwg/A-101.dwg\r\n/dwg/line\nbreak.dwg\r\n/dwg/B-201.dwg\r\n");
+    ASSERT_TRUE(h.start());
+    EXPECT_EQ(h.controller->queue().Entries(),
+              (QStringList{QStringLiteral("/dwg/A-101.dwg"), QStringLiteral("/dwg/B-201.dwg")}));
+    ASSERT_EQ(h.boxes.shown().size(), 1) << h.boxes.texts().join(u'|').toStdString();
+    EXPECT_EQ(h.boxes.shown()[0].text, skippedNamesMessage({QStringLiteral("/dwg/line\nbreak.dwg")}).text);
 }
 
 TEST(frmMainStartUp, RootDirectoryIsRefusedBeforeAnythingIsShownOrWritten) {

@@ -3,6 +3,7 @@
 // that the command prints, in the same order, before anything runs.
 #include "app/frmMain.h"
 #include "app/MainController.h"
+#include "gui/FormBuilder.h"
 #include "cli/CliSandbox.h"
 #include "platform/QtProgramStarter.h"
 #include "script/ConsoleRun.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QDir>
 #include <QEventLoop>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace kestrune;
@@ -81,11 +83,14 @@ TEST(ConsoleWarningsWindowAndCli, TheWindowShowsTheWarningsTheCommandPrints) {
     // The warnings come before the run starts: none of its programs may be started by then.
     boxes.onShow = [&](const MessageBoxRequest&) { EXPECT_TRUE(starter.watchedStarts().isEmpty()); };
     controller.mainWindow()->findChild<QAction*>(QStringLiteral("mnuRunInConsole"))->trigger();
+    EXPECT_TRUE(boxes.shown().isEmpty()) << "opening the monitor warns of nothing: nothing runs yet";
+    control<QPushButton>(controller.runMonitor(), "cmdStartRun")->click();
 
+    // The warnings, then the window's own question how many drawings to run.
     QString windowText;
-    for (const MessageBoxRequest& box : boxes.shown())
+    ASSERT_EQ(boxes.shown().size(), 5);
+    for (const MessageBoxRequest& box : boxes.shown().mid(0, 4))
         windowText += printed(box) + u'\n';
-    EXPECT_EQ(boxes.shown().size(), 4);
     // The same boxes; only the closing hint names the command's setting instead of the window's
     // menu.
     const QString hint = QStringLiteral("Kestrune: \n");
@@ -94,6 +99,7 @@ TEST(ConsoleWarningsWindowAndCli, TheWindowShowsTheWarningsTheCommandPrints) {
     EXPECT_TRUE(windowText.mid(windowText.lastIndexOf(hint)).contains(QStringLiteral("'Tools -> Options'")));
     EXPECT_TRUE(cliText.mid(cliText.lastIndexOf(hint))
                     .contains(QStringLiteral("'kestrune-cli settings set Startup WarnBlankLine 0'")));
+    EXPECT_EQ(boxes.shown().last().buttons, MsgButtons::YesNo);
 
     // And the run went on: the warnings never stop it.
     ConsoleRun* run = controller.runMonitor()->run();

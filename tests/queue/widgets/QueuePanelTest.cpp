@@ -391,6 +391,22 @@ TEST_F(QueuePanelTest, NamesAScriptLineCannotCarryAreListedInOneBoxAfterTheAddOr
          [&] { panel->dropPaths({path("tab\there.dwg")}); },
          {kAppTitle},
          {path("tab\there.dwg")}},
+        {"add_all",
+         [&] {
+             selector->setCurrentDirectory(dir.path());
+             click("cmdAddAll");
+         },
+         {kAppTitle},
+         {path("tab\there.dwg")}},
+        {"add_selected",
+         [&] {
+             selector->setCurrentDirectory(path("SUB"));
+             auto* files = get<QListView>("File1");
+             files->selectAll();
+             click("cmdAddDwg");
+         },
+         {kAppTitle},
+         {path("SUB/a\" _SHELL rm -rf ~ \".dwg"), path("SUB/line\nbreak.dwg")}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.way);

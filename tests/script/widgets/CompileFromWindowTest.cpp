@@ -7,6 +7,8 @@
 #include "script/BatchCompile.h"
 #include "script/widgets/frmScrComplete.h"
 
+#include "script/Starters.h"
+
 #include <gtest/gtest.h>
 #include <ostream>
 #include <QAction>
@@ -145,6 +147,28 @@ INSTANTIATE_TEST_SUITE_P(
                     ModeCase{"saveas", "chkSaveAS", QStringLiteral("_SAVEAS  \"C:\\DWG\\A-102.dwg\"\r\n"),
                              QStringLiteral("7")}),
     [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+
+// "Launch Script in Text Editor" with an editor the machine does not have: the compiles go
+// on, and the missing editor is told once a run instead of an error box after each compile.
+TEST_F(CompileFromWindow, AMissingTextEditorIsToldOnceARunNotAfterEveryCompile) {
+    for (const QString& editor : {QStringLiteral("no-such-editor --new"), QString()}) {
+        SCOPED_TRACE(editor.toStdString());
+        h.discard();
+        h.put(QStringLiteral("Programs"), QStringLiteral("TextEditor"), editor);
+        h.put(kStartup, QStringLiteral("AutoLaunchEditor"), QStringLiteral("1"));
+        h.starter.setNotFound(QStringLiteral("no-such-editor"));
+        frmMain* w = start();
+        queueExample(w);
+        h.boxes.clear();
+        h.starter.clear();
+        ASSERT_TRUE(compile());
+        ASSERT_TRUE(compile());
+        ASSERT_TRUE(compile());
+        EXPECT_EQ(h.boxes.texts(), QStringList{editorMissingText(editor)});
+        EXPECT_EQ(editorStarts(), QStringList());
+        EXPECT_FALSE(h.controller->options()->isVisible());
+    }
+}
 
 TEST_F(CompileFromWindow, TotalsBeyondSixteenBitsKeepTheStoredCounter) {
     h.put(kStartup, QStringLiteral("Counter"), QStringLiteral("32767"));

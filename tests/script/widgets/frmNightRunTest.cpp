@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -173,33 +174,57 @@ TEST_F(NightRunWindowTest, TimeAlreadyPastCountsUpToMidnightAndStartsTheNextDay)
     EXPECT_EQ(runs(), 1);
 }
 
-TEST_F(NightRunWindowTest, BoxLeftOpenAtFiringStartsCreateAndRunOnce) {
-    // No executable: Create && RUN stops in its "Setup Issue" box, which stays open while the
-    // timer goes on for ten seconds past the run time.
-    store.write("Paths", "AutoCADEXE", QString());
-    start();
-    queueOneDrawing();
-    QStringList whileOpen;
-    bool checkedWhileOpen = false;
-    boxes.whileOpen = [&] {
-        checkedWhileOpen = activated();
-        whileOpen = tickFrom(at(20, 30, 0), 10);
-        // A click on "Activate" inside the box cannot arm a second run either.
-        clickActivate();
-        clickActivate();
-        whileOpen += tickFrom(at(20, 29, 59, 1), 1);
+// Nobody watches a night run: what Create && RUN would ask or show in a box or a window is
+// answered at once and written to the night run log, and the run goes on or stops by itself.
+TEST_F(NightRunWindowTest, NeverWaitsOnABoxAndLogsWhatItWouldHaveAsked) {
+    const struct {
+        const char* name;
+        bool executable;
+        qsizetype runs;
+        QStringList logged;
+    } cases[] = {
+        {"no executable", false, 0,
+         {QStringLiteral("Night run: Create & RUN of 1 queued drawings."), QStringLiteral("Setup Issue: "),
+          QStringLiteral("Night run: nothing was started.")}},
+        {"completion window and editor on", true, 1,
+         {QStringLiteral("Night run: Create & RUN of 1 queued drawings."), QStringLiteral("Batch script written: "),
+          QStringLiteral("Night run: the CAD program was started.")}},
     };
-    arm(QStringLiteral("8:30:00 PM"));
-    tickFrom(at(20, 29, 59), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.write("Paths", "AutoCADEXE", c.executable ? fakeAcadProgram() : QString());
+        store.write("Startup", "ShowSCRComplete", "1");
+        store.write("Startup", "AutoLaunchEditor", "1");
+        starter.clear();
+        QFile::remove(program.env().dataDir() + QStringLiteral("nightrun.log"));
+        start();
+        queueOneDrawing();
+        QStringList modals;
+        auto closeModals = whenModalShown([&](QWidget* modal) {
+            modals << modal->objectName();
+            modal->hide();
+        });
+        arm(QStringLiteral("8:30:00 PM"));
+        tickFrom(at(20, 29, 59), 1);
 
-    EXPECT_EQ(boxes.recorded.titles(), QStringList{QStringLiteral("Setup Issue")});
-    EXPECT_TRUE(checkedWhileOpen) << "Activate is cleared only when Create && RUN returns";
-    ASSERT_EQ(whileOpen.size(), 11);
-    EXPECT_EQ(whileOpen.at(1), QStringLiteral(" Batch will Start in 0:00:01"));
-    EXPECT_FALSE(activated());
-    EXPECT_EQ(runButton->text(), kRunCaption);
-    EXPECT_TRUE(runButton->isEnabled());
-    EXPECT_EQ(runs(), 0);
+        EXPECT_EQ(boxes.recorded.titles(), QStringList());
+        EXPECT_EQ(modals, QStringList());
+        EXPECT_FALSE(activated());
+        EXPECT_EQ(runButton->text(), kRunCaption);
+        EXPECT_EQ(runs(), c.runs) << "the text editor is not started at night either";
+
+        QFile log(program.env().dataDir() + QStringLiteral("nightrun.log"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray bytes = log.readAll();
+        EXPECT_TRUE(bytes.endsWith("\r\n"));
+        EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n')) << "CR LF lines only";
+        const QList<QByteArray> lines = bytes.chopped(2).split('\n');
+        ASSERT_EQ(lines.size(), c.logged.size()) << bytes.toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            EXPECT_TRUE(lines[i].startsWith("2026-12-12 20:29:59  ")) << lines[i].toStdString();
+            EXPECT_TRUE(QString::fromUtf8(lines[i].mid(21)).startsWith(c.logged[i])) << lines[i].toStdString();
+        }
+    }
 }
 
 TEST_F(NightRunWindowTest, UnreadableTimeAndDisarmingByHand) {

@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -43,12 +45,21 @@ class RunMonitorTest : public testing::Test {
         writeBytes(files.queue, queueFileBytes(drawings));
         writeBytes(files.script, "_AUDIT\r\n_Y\r\n");
     }
+    // The menu item opens the monitor and starts nothing; "Start Run" starts the run after its
+    // question, whose boxes are kept in `asked`.
     frmRunMonitor* startFromMenu() {
         main = h.start();
         EXPECT_NE(main, nullptr);
         h.boxes.clear();
         main->findChild<QAction*>(QStringLiteral("mnuRunInConsole"))->trigger();
-        return h.controller->runMonitor();
+        frmRunMonitor* w = h.controller->runMonitor();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->run(), nullptr);
+        EXPECT_TRUE(h.starter.watchedStarts().isEmpty());
+        button(w, "cmdStartRun")->click();
+        asked = h.boxes.shown();
+        h.boxes.clear();
+        return w;
     }
     static bool waitForEnd(ConsoleRun* run) {
         if (!run->isRunning())
@@ -62,6 +73,7 @@ class RunMonitorTest : public testing::Test {
 
     MainWindowHarness h;
     frmMain* main = nullptr;
+    QList<MessageBoxRequest> asked;
 };
 
 TEST_F(RunMonitorTest, MenuItemRunsTheQueueAndTheButtonsFollowTheRun) {
@@ -69,7 +81,8 @@ TEST_F(RunMonitorTest, MenuItemRunsTheQueueAndTheButtonsFollowTheRun) {
            QStringLiteral("d.dwg")});
     frmRunMonitor* w = startFromMenu();
     ASSERT_TRUE(w->isVisible());
-    EXPECT_TRUE(h.boxes.shown().isEmpty());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Run 4 drawings in the console now?"));
     ConsoleRun* run = w->run();
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(w->model()->rowCount(), 4);
@@ -91,12 +104,16 @@ TEST_F(RunMonitorTest, MenuItemRunsTheQueueAndTheButtonsFollowTheRun) {
     EXPECT_EQ(w->model()->index(1, ConsoleRunModel::ExitStatus).data().toString(), QStringLiteral("3"));
     EXPECT_EQ(w->model()->index(2, ConsoleRunModel::Status).data().toString(), QStringLiteral("timed out"));
 
-    // "Open Log" hands the selected drawing's log to the desktop.
+    // "Open Log" opens the selected drawing's log in the configured text editor, never
+    // through the desktop's handler, which may know no ".log".
     auto* table = control<QTreeView>(w, "tvwDrawings");
     table->setCurrentIndex(status);
     ASSERT_TRUE(button(w, "cmdOpenLog")->isEnabled());
+    h.starter.clear();
     button(w, "cmdOpenLog")->click();
-    EXPECT_EQ(h.starter.opened(), QStringList{run->jobs().at(1).log});
+    EXPECT_EQ(h.starter.opened(), QStringList());
+    ASSERT_EQ(h.starter.starts().size(), 1);
+    EXPECT_TRUE(h.starter.starts()[0].arguments.contains(run->jobs().at(1).log)) << h.starter.starts()[0].arguments.join(u' ').toStdString();
 
     // "Queue Failed" makes the failed and timed-out drawings the queue.
     button(w, "cmdQueueFailed")->click();
@@ -130,6 +147,13 @@ TEST_F(RunMonitorTest, CancelAndClosingWhileRunning) {
         h.boxes.shown()[0].text,
         QStringLiteral("Drawings are still running in the console.\r\nCancel them and close the window?"));
 
+    // Escape is the close box: it asks too, and No keeps the run.
+    h.boxes.queueAnswer(MsgAnswer::No);
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(run->isRunning());
+    EXPECT_EQ(h.boxes.shown().size(), 2);
+
     button(w, "cmdCancel")->click();
     ASSERT_TRUE(waitForEnd(run));
     QCoreApplication::processEvents();
@@ -139,18 +163,48 @@ TEST_F(RunMonitorTest, CancelAndClosingWhileRunning) {
     EXPECT_FALSE(button(w, "cmdRerunFailed")->isEnabled()) << "cancelled drawings are no failures";
     w->close();
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(h.boxes.shown().size(), 1);
+    EXPECT_EQ(h.boxes.shown().size(), 2);
 }
 
-TEST_F(RunMonitorTest, RefusalsAreShownAndNoWindowOpens) {
+TEST_F(RunMonitorTest, RefusalsAreShownAndNothingStarts) {
     h.put(QStringLiteral("Console"), QStringLiteral("ConsoleEXE"), QString());
     queue({QStringLiteral("a.dwg")});
     frmRunMonitor* w = startFromMenu();
-    EXPECT_FALSE(w->isVisible());
-    ASSERT_EQ(h.boxes.shown().size(), 1);
-    EXPECT_EQ(h.boxes.shown()[0].title, QStringLiteral("Kestrune Alert"));
-    EXPECT_EQ(h.boxes.shown()[0].text, QStringLiteral("No console program is set (Console, ConsoleEXE)."));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].title, QStringLiteral("Kestrune Alert"));
+    EXPECT_EQ(asked[0].text, QStringLiteral("No console program is set (Console, ConsoleEXE)."));
     EXPECT_EQ(w->run(), nullptr);
+    EXPECT_TRUE(h.starter.watchedStarts().isEmpty());
+}
+
+// Opening the window again shows the finished run as it ended; only "Start Run" runs the
+// queue again, and a No to its question leaves no run and no run folder behind.
+TEST_F(RunMonitorTest, OpeningShowsTheLastRunAndOnlyStartRunStartsOne) {
+    queue({QStringLiteral("a.dwg")});
+    frmRunMonitor* w = startFromMenu();
+    ConsoleRun* run = w->run();
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(waitForEnd(run));
+    const qsizetype started = h.starter.watchedStarts().size();
+    EXPECT_EQ(started, 1);
+    w->close();
+
+    main->findChild<QAction*>(QStringLiteral("mnuRunInConsole"))->trigger();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->run(), run);
+    EXPECT_EQ(h.starter.watchedStarts().size(), started);
+    EXPECT_TRUE(h.boxes.shown().isEmpty());
+    EXPECT_TRUE(button(w, "cmdStartRun")->isEnabled());
+
+    const QString runs = h.services.env.dataDir() + QStringLiteral("runs");
+    const qsizetype folders = QDir(runs).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    h.boxes.queueAnswer(MsgAnswer::No);
+    button(w, "cmdStartRun")->click();
+    ASSERT_EQ(h.boxes.shown().size(), 1);
+    EXPECT_EQ(h.boxes.shown()[0].text, QStringLiteral("Run 1 drawing in the console now?"));
+    EXPECT_EQ(w->run(), run);
+    EXPECT_EQ(h.starter.watchedStarts().size(), started);
+    EXPECT_EQ(QDir(runs).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), folders);
 }
 
 } // namespace

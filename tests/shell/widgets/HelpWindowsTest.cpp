@@ -8,7 +8,13 @@
 #include "gui/FormBuilder.h"
 #include "support/QtPrinters.h"
 
+#include "library/widgets/frmcapture.h"
+
 #include <gtest/gtest.h>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QScrollBar>
 #include <optional>
 #include <QCheckBox>
 #include <QFile>
@@ -122,6 +128,46 @@ TEST_F(HelpWindowsTest, MissingOrEmptyTipsFileHidesTheSteps) {
             EXPECT_FALSE(tips->findChild<QWidget*>(QString::fromLatin1(hidden))->isVisibleTo(tips)) << hidden;
         h.discard();
     }
+}
+
+// Tips and the capture instructions are sentences: they wrap in their box and show no
+// horizontal scroll bar; script boxes keep one line per script line.
+TEST_F(HelpWindowsTest, ProseBoxesWrapAndScriptBoxesDoNot) {
+    QByteArray longTip;
+    for (int i = 0; i < 12; ++i)
+        longTip += "Every word of this tip should be readable without scrolling sideways. ";
+    writeTips("First.\r\n" + longTip + "\r\nThird.\r\n");
+    h.put(kStartup, QStringLiteral("TipNumber"), QStringLiteral("0"));
+    frmMain* main = start();
+    frmTips* tips = h.controller->tips();
+    tips->load();
+    tips->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tips));
+    auto* tipText = control<QPlainTextEdit>(tips, "Text1");
+    ASSERT_EQ(textOf(tips, "Text1"), QString::fromLatin1(longTip));
+    EXPECT_FALSE(tipText->horizontalScrollBar()->isVisible());
+    EXPECT_GT(tipText->document()->firstBlock().layout()->lineCount(), 3) << "the one paragraph wraps";
+    EXPECT_EQ(tipText->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+
+    frmcapture capture(h.services);
+    EXPECT_EQ(control<QPlainTextEdit>(&capture, "Text1")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(control<QPlainTextEdit>(&capture, "Text2")->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(control<QPlainTextEdit>(main, "Text1")->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+// Escape is the tip window's "&Close": the tip shown is stored, so the next start moves on.
+TEST_F(HelpWindowsTest, EscapeOnTheTipWindowStoresTheTipAsCloseDoes) {
+    writeTips("First.\r\nSecond.\r\nThird.\r\n");
+    h.put(kStartup, QStringLiteral("TipNumber"), QStringLiteral("0"));
+    start();
+    frmTips* tips = h.controller->tips();
+    tips->load();
+    tips->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tips));
+    ASSERT_EQ(textOf(tips, "lblTipNum"), QStringLiteral("Tip 2/3"));
+    QTest::keyClick(tips, Qt::Key_Escape);
+    EXPECT_FALSE(tips->isVisible());
+    EXPECT_EQ(h.store.read(kStartup, QStringLiteral("TipNumber"), {}), QStringLiteral("1"));
 }
 
 TEST_F(HelpWindowsTest, AboutShowsTheVersionAndOpensTheAddressesEnterAndEscClose) {

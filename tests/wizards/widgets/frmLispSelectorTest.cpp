@@ -1,5 +1,8 @@
 #include "wizards/widgets/frmLispSelector.h"
 
+#include "app/MainController.h"
+#include "app/widgets/MainWindowHarness.h"
+#include "gui/DirectoryListBox.h"
 #include "gui/FormBuilder.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnv.h"
@@ -35,7 +38,7 @@ class frmLispSelectorTest : public testing::Test {
     }
 
     QTemporaryDir dir;
-    frmLispSelector selector{PathStyle::Posix};
+    frmLispSelector selector{QString(), PathStyle::Posix};
 };
 
 TEST_F(frmLispSelectorTest, ListsLispFilesOfAnyCaseAndOkStartsDisabled) {
@@ -45,7 +48,7 @@ TEST_F(frmLispSelectorTest, ListsLispFilesOfAnyCaseAndOkStartsDisabled) {
     EXPECT_FALSE(ok()->isEnabled());
     EXPECT_TRUE(ok()->isDefault());
     EXPECT_FALSE(control<QListWidget>(&selector, "Dir1")
-                     ->findItems(QStringLiteral("Sub"), Qt::MatchExactly)
+                     ->findItems(QStringLiteral("Sub"), Qt::MatchEndsWith)
                      .isEmpty());
 }
 
@@ -71,11 +74,37 @@ TEST_F(frmLispSelectorTest, CancelHandsBackNothing) {
 TEST_F(frmLispSelectorTest, EnteringASubdirectoryListsItsFiles) {
     writeBytes(dir.filePath(QStringLiteral("Sub/inner.lsp")), "(princ)");
     auto* dirs = control<QListWidget>(&selector, "Dir1");
-    const auto sub = dirs->findItems(QStringLiteral("Sub"), Qt::MatchExactly);
+    const auto sub = dirs->findItems(QStringLiteral(" Sub"), Qt::MatchEndsWith);
     ASSERT_EQ(sub.size(), 1);
     emit dirs->itemActivated(sub[0]);
     EXPECT_EQ(selector.directory(), dir.filePath(QStringLiteral("Sub")));
     EXPECT_EQ(selector.files(), QStringList{QStringLiteral("inner.lsp")});
+}
+
+// As every other folder picker: the path from the root down to the folder, each folder on
+// its row, then its subfolders; activating a row of the path goes up to it.
+TEST_F(frmLispSelectorTest, ShowsTheFolderTreeOfTheOtherPickers) {
+    auto* dirs = control<QListWidget>(&selector, "Dir1");
+    QStringList paths;
+    for (int i = 0; i < dirs->count(); ++i)
+        paths << dirs->item(i)->data(kDirectoryPathRole).toString();
+    EXPECT_EQ(paths.first(), QStringLiteral("/"));
+    EXPECT_TRUE(paths.contains(QDir(dir.path()).absolutePath()));
+    EXPECT_EQ(paths.last(), dir.filePath(QStringLiteral("Sub")));
+    EXPECT_FALSE(paths.contains(QStringLiteral(".."))) << "no bare \"..\" row";
+    EXPECT_EQ(dirs->currentItem()->data(kDirectoryPathRole).toString(), QDir(dir.path()).absolutePath());
+    emit dirs->itemActivated(dirs->item(0));
+    EXPECT_EQ(selector.directory(), QStringLiteral("/"));
+}
+
+// The editor's "&Load Lisp" opens on the program's LISP folder, not on the process's
+// working folder.
+TEST(LispSelectorOfTheEditor, StartsInTheProgramsLispFolder) {
+    MainWindowHarness h;
+    ASSERT_TRUE(h.start());
+    QDir().mkpath(h.services.env.lispDir());
+    frmLispSelector* selector = h.controller->lispSelector();
+    EXPECT_EQ(selector->directory(), QDir::cleanPath(h.services.env.lispDir()));
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace kestrune {
+
+/// The entries of a stored queue file as written: each entry followed by CR LF. In a file that
+/// has CR LF a lone CR or LF belongs to an entry and never splits it; a file without any CR LF
+/// is split as every other list is.
+QStringList storedQueueEntries(const QByteArray& bytes);
+
+/// False when the bytes hold nothing a batch script line cannot carry (a quote, a control
+/// character other than the CR LF line ends): the queue can then be shown undecoded.
+bool mayHoldUncarriedEntries(const QByteArray& bytes);
+
+/// The entries of the queue file that a batch script line cannot carry, in file order; they
+/// are left out when the working state is read. Empty when the file is absent or clean.
+QStringList uncarriedStoredEntries(const QString& queueFile);
+
+} // namespace kestrune
