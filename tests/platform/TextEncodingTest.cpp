@@ -1,5 +1,6 @@
 #include "platform/TextEncoding.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace kestrune;
@@ -58,7 +59,7 @@ TEST(TextEncodingTest, PiecesCutAnywhereGiveTheBytesOfTheWholeText) {
             ScriptEncoder encoder(e);
             QByteArray joined;
             for (qsizetype at = 0; at < whole.size(); at += size) {
-                const EncodedText piece = encoder.piece(QByteArrayView(whole).mid(at, size));
+                const EncodedText piece = encoder.piece(QByteArrayView(whole).sliced(at, std::min(size, whole.size() - at)));
                 ASSERT_TRUE(piece.ok());
                 joined += piece.bytes;
             }
@@ -71,7 +72,7 @@ TEST(TextEncodingTest, PiecesCutAnywhereGiveTheBytesOfTheWholeText) {
     ScriptEncoder cut(ScriptEncoding::Windows1252);
     std::optional<UnencodableChar> fault;
     for (qsizetype at = 0; at < text.size() && !fault; at += 2)
-        fault = cut.piece(QByteArrayView(text).mid(at, 2)).fault;
+        fault = cut.piece(QByteArrayView(text).sliced(at, std::min<qsizetype>(2, text.size() - at))).fault;
     ASSERT_TRUE(fault.has_value());
     EXPECT_EQ(fault->codePoint, char32_t(0x1F600));
     EXPECT_EQ(fault->line, 3);
