@@ -4,6 +4,7 @@
 // pieces, the windows around inserted values) must give the same text or the same failure;
 // and an expansion that succeeds never puts a CR or LF of its own into a script line.
 #include "FuzzInput.h"
+#include "platform/NameCheck.h"
 #include "platform/PathHelpers.h"
 #include "platform/TextFile.h"
 #include "script/TagExpansion.h"
@@ -97,8 +98,14 @@ Expected reference(const QString& script, const QString& path, qint64 counter, c
             value = c.TAG[step - 14];
             break;
         }
-        if (value->contains(u'\r') || value->contains(u'\n'))
-            return failWith(TagFailureKind::ValueHoldsLineBreak, tag);
+        // A value a script line cannot carry (a line break or another control character, a
+        // broken surrogate) is refused as a name with it would be; a double quote is allowed.
+        bool odd = false;
+        for (const QChar ch : *value)
+            odd = odd || ch.unicode() < 0x20 || (ch.unicode() >= 0x7F && ch.unicode() <= 0x9F) ||
+                  ch.isSurrogate() || ch == QChar::ReplacementCharacter;
+        if (odd && scriptNameFault(QString(*value).remove(u'"')) != NameFault::None)
+            return failWith(TagFailureKind::ValueNotCarried, tag);
         text.replace(tag, *value, Qt::CaseInsensitive);
     }
     out.text = text;

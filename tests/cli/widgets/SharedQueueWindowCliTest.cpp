@@ -137,7 +137,7 @@ TEST_F(SharedQueueTest, TheWindowRefusesToRunTheQueueWhileTheCommandRunsIt) {
     frmMain* window = openWindow();
     ASSERT_NE(window, nullptr);
     boxes.clear();
-    EXPECT_FALSE(controller->runInConsole());
+    EXPECT_FALSE(controller->startConsoleRun());
     ASSERT_FALSE(boxes.shown().isEmpty());
     const QString said = boxes.shown().last().text;
     EXPECT_TRUE(said.contains(QStringLiteral("kestrune-cli, process %1 on %2")
@@ -153,7 +153,7 @@ TEST_F(SharedQueueTest, TheCommandRefusesToRunTheQueueWhileTheWindowRunsIt) {
     writeBytes(cli.files().queue, queueFileBytes({drawing(QStringLiteral("a sleep3000.dwg"))}));
     frmMain* window = openWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(controller->runInConsole());
+    ASSERT_TRUE(controller->startConsoleRun());
     ASSERT_TRUE(waitForStarts(1, true));
     const CliRun second = cli.run({QStringLiteral("run"), QStringLiteral("--console")});
     EXPECT_EQ(second.exitCode, 1);
