@@ -9,6 +9,7 @@
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
 
@@ -16,6 +17,8 @@ using namespace kestrune;
 using namespace kestrune::test;
 
 namespace {
+
+static const QRegularExpression kDated(QStringLiteral("(?m)^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\S* "));
 
 class CadCliTest : public ::testing::Test {
   protected:
@@ -123,7 +126,8 @@ TEST_F(CadCliTest, RunWithAProfileStartsItThroughWineAndLeavesTheStoreAlone) {
 
     const CliRun unknown = cli.run({QStringLiteral("run"), QStringLiteral("--cad"), QStringLiteral("AutoCAD 2030")});
     EXPECT_EQ(unknown.exitCode, 1);
-    EXPECT_EQ(unknown.err, "kestrune-cli run: no CAD program named 'AutoCAD 2030' was found; found:\n"
+    // Every line `run` writes on standard error starts with its date and time.
+    EXPECT_EQ(QString::fromUtf8(unknown.err).remove(kDated).toUtf8(), "kestrune-cli run: no CAD program named 'AutoCAD 2030' was found; found:\n"
                            "  AutoCAD 2018 (~/.wine)\n  bricscad (PATH)\n");
 }
 

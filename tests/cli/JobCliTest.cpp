@@ -9,6 +9,7 @@
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
 
@@ -16,6 +17,8 @@ using namespace kestrune;
 using namespace kestrune::test;
 
 namespace {
+
+static const QRegularExpression kDated(QStringLiteral("(?m)^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\S* "));
 
 class JobCliTest : public ::testing::Test {
   protected:
@@ -203,7 +206,8 @@ TEST_F(JobCliTest, AFaultyJobNamesEveryFaultAndRunsNothing) {
         const CliRun r = cli.run({QString::fromLatin1(command), QStringLiteral("--job"), file});
         EXPECT_EQ(r.exitCode, 1);
         const QByteArray prefix = "kestrune-cli " + QByteArray(command) + ": " + file.toUtf8() + ": ";
-        EXPECT_EQ(r.err, prefix + "line 2: 'save' cannot be 'quick' (it takes qsave, no-save, trial or saveas)\n" +
+        // `run` dates each line of its standard error; `compile` does not.
+        EXPECT_EQ(QString::fromUtf8(r.err).remove(kDated).toUtf8(), prefix + "line 2: 'save' cannot be 'quick' (it takes qsave, no-save, trial or saveas)\n" +
                              prefix + "line 3: unknown key 'shutdown'\nkestrune-cli " + QByteArray(command) +
                              ": nothing was run\n");
         EXPECT_FALSE(QFileInfo::exists(scriptPath));
@@ -235,7 +239,7 @@ TEST_F(JobCliTest, HelpAndUsageErrors) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         const CliRun r = cli.run(args);
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_TRUE(r.err.contains("Usage: kestrune-cli ")) << r.err.constData();
+        EXPECT_TRUE(r.err.contains("Try 'kestrune-cli ")) << r.err.constData();
     }
     const CliRun console = cli.run({QStringLiteral("run"), QStringLiteral("--job"), QStringLiteral("-")},
                                    "kestrune-job: 1\nrun: console\ndrawing: DWG/a.dwg\n", jobs);

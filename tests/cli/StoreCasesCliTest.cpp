@@ -116,7 +116,9 @@ TEST_F(StoreCasesCliTest, RootDoesNotReplaceAnotherUsersFileBehindALink) {
     writeBytes(theirs, "/home/them/x.dwg\r\n");
     ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), kNobody, kNobody), 0);
     ASSERT_TRUE(QFile::link(theirs, cli.files().queue));
-    const CliRun r = cli.run({QStringLiteral("queue"), QStringLiteral("add"), QStringLiteral("/d/b.dwg")});
+    const QString drawing = cli.tempPath(QStringLiteral("b.dwg"));
+    writeBytes(drawing, "AC1015");
+    const CliRun r = cli.run({QStringLiteral("queue"), QStringLiteral("add"), drawing});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("belongs to another user")) << r.err.constData();
     EXPECT_EQ(readBytes(theirs), "/home/them/x.dwg\r\n");

@@ -94,6 +94,10 @@ TEST_F(SharedQueueTest, AnEntryTheCommandAddsWhileTheWindowIsOpenSurvivesTheWind
     // The window's own edits: one entry out, one in.
     window->replaceQueue({drawing(QStringLiteral("b.dwg")), drawing(QStringLiteral("w.dwg"))});
 
+    // The command queues only drawings that exist.
+    QDir().mkpath(QFileInfo(drawing(QStringLiteral("c.dwg"))).path());
+    for (const char* name : {"c.dwg", "d.dwg"})
+        writeBytes(drawing(QString::fromLatin1(name)), "AC1015");
     const CliRun added = cli.run({QStringLiteral("queue"), QStringLiteral("add"), drawing(QStringLiteral("c.dwg"))});
     ASSERT_EQ(added.exitCode, 0) << added.err.constData();
     controller->runMenuCommand(MenuCommand::SaveSettingsNow);
