@@ -119,6 +119,30 @@ QString notEncodedText(const UnencodableChar& fault, ScriptEncoding encoding) {
         .arg(scriptEncodingName(encoding), unencodableText(fault, encoding), kPreviousKept);
 }
 
+struct EncodedStream {
+    BatchScriptText script;
+    std::optional<UnencodableChar> unencodable; ///< the build stopped at a character the encoding lacks
+};
+
+// The script built into `file` in the chosen encoding, piece by piece; `written` is the first
+// write that failed, if any.
+EncodedStream streamEncoded(const CompileInputs& inputs, AtomicFile& file, FileResult& written) {
+    EncodedStream out;
+    ScriptEncoder encoder(inputs.Encoding);
+    auto put = [&](const EncodedText& encoded) {
+        if (!encoded.ok()) {
+            out.unencodable = encoded.fault;
+            return false;
+        }
+        written = file.write(encoded.bytes);
+        return written.ok();
+    };
+    out.script = StreamBatchScript(inputs, [&](QByteArrayView piece) { return put(encoder.piece(piece)); });
+    if (!out.script.failure && written.ok() && !out.unencodable)
+        put(encoder.finish());
+    return out;
+}
+
 } // namespace
 
 CompileStatus checkScriptTarget(const QString& path) {
@@ -159,24 +183,11 @@ CompileOutcome writeBatchScript(const QString& path, const CompileInputs& inputs
     FileResult written = file.open(path);
     int drawingsWritten = 0;
     if (written.ok()) {
-        ScriptEncoder encoder(inputs.Encoding);
-        std::optional<UnencodableChar> unencodable;
-        auto put = [&](const EncodedText& encoded) {
-            if (!encoded.ok()) {
-                unencodable = encoded.fault;
-                return false;
-            }
-            written = file.write(encoded.bytes);
-            return written.ok();
-        };
-        const BatchScriptText script =
-            StreamBatchScript(inputs, [&](QByteArrayView piece) { return put(encoder.piece(piece)); });
+        const auto [script, unencodable] = streamEncoded(inputs, file, written);
         if (script.failure) {
             file.discard();
             return drawingFailed(*script.failure);
         }
-        if (written.ok() && !unencodable)
-            put(encoder.finish());
         if (unencodable) {
             file.discard();
             return failed(path, CompileStatus::DrawingFailed, notEncodedText(*unencodable, inputs.Encoding));
@@ -280,20 +291,7 @@ SessionsOutcome writeSessionScripts(const QString& path, const CompileInputs& in
         CompileInputs part = inputs;
         part.Drawings = inputs.Drawings.mid(first, lengths.at(k));
         part.FirstNumber = inputs.FirstNumber + first;
-        ScriptEncoder encoder(inputs.Encoding);
-        std::optional<UnencodableChar> unencodable;
-        auto put = [&](const EncodedText& encoded) {
-            if (!encoded.ok()) {
-                unencodable = encoded.fault;
-                return false;
-            }
-            written = file.write(encoded.bytes);
-            return written.ok();
-        };
-        const BatchScriptText script =
-            StreamBatchScript(part, [&](QByteArrayView piece) { return put(encoder.piece(piece)); });
-        if (!script.failure && written.ok() && !unencodable)
-            put(encoder.finish());
+        const auto [script, unencodable] = streamEncoded(part, file, written);
         if (unencodable && !script.failure) {
             result.outcome = failed(path, CompileStatus::DrawingFailed, notEncodedText(*unencodable, inputs.Encoding));
             return result;
