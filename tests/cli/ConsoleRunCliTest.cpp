@@ -1,6 +1,7 @@
 // `kestrune-cli run --console` against the stand-in CAD program in its console role.
 #include "settings/WorkingState.h"
 #include "CliSandbox.h"
+#include "ConsoleCliFixture.h"
 #include "support/TestPaths.h"
 
 #include <csignal>
@@ -16,43 +17,7 @@ using namespace kestrune::test;
 
 namespace {
 
-class ConsoleRunCliTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(cli.isValid());
-        record = cli.tempPath(QStringLiteral("record"));
-        qputenv("KESTRUNE_FAKE_ACAD_RECORD", record.toLocal8Bit());
-        const QString apps = cli.tempPath(QStringLiteral("Console Apps"));
-        ASSERT_TRUE(QDir().mkpath(apps));
-        console = apps + QStringLiteral("/accore console");
-        ASSERT_TRUE(QFile::copy(fakeAcadProgram(), console));
-        QFile::setPermissions(console, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        writeBytes(cli.files().script, "_AUDIT\r\n_Y\r\n; $FILENAME$\r\n");
-        set("Console", "ConsoleEXE", console);
-        set("Startup", "PreUserScript", QString());
-    }
-    void TearDown() override { qunsetenv("KESTRUNE_FAKE_ACAD_RECORD"); }
-
-    void set(const char* section, const char* key, const QString& value) const {
-        const CliRun r = cli.run({QStringLiteral("settings"), QStringLiteral("set"),
-                                  QString::fromUtf8(section), QString::fromUtf8(key), value});
-        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
-    }
-    void queue(const QStringList& names) {
-        drawings.clear();
-        for (const QString& name : names)
-            drawings << cli.tempPath(QStringLiteral("My DWG/") + name);
-        writeBytes(cli.files().queue, queueFileBytes(drawings));
-    }
-    QStringList runFolders() const {
-        return QDir(cli.tempPath(QStringLiteral("DATA/runs"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    }
-
-    CliSandbox cli;
-    QString record;
-    QString console;
-    QStringList drawings;
-};
+using ConsoleRunCliTest = ConsoleCliFixture;
 
 // True once the process no longer exists or only waits to be reaped; waits up to ten seconds.
 bool processGone(qint64 pid) {
