@@ -55,6 +55,17 @@ class ConsoleCliFixture : public ::testing::Test {
         return QString::fromUtf8(readBytes(record + QStringLiteral("/starts.txt")))
             .split(u'\n', Qt::SkipEmptyParts);
     }
+    /// The starts sorted: two drawings run at once, so they may start in either order.
+    QStringList sortedStarts() const {
+        QStringList list = starts();
+        list.sort();
+        return list;
+    }
+    QStringList sortedDrawings() const {
+        QStringList list = drawings;
+        list.sort();
+        return list;
+    }
     /// Waits up to twenty seconds for `count` starts of the stand-in.
     bool waitForStarts(int count) const {
         for (int i = 0; i < 400; ++i) {

@@ -14,7 +14,7 @@ TEST_F(ConsoleSettingsCliTest, ARelativeConsoleProgramIsTakenFromTheFolderTheCom
     set("Console", "ConsoleEXE", QStringLiteral("Console Apps/accore console"));
     const CliRun r = cli.run({QStringLiteral("run"), QStringLiteral("--console")}, {}, cli.tempPath(QString()));
     EXPECT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
-    EXPECT_EQ(starts(), drawings);
+    EXPECT_EQ(sortedStarts(), sortedDrawings());
 
     const CliRun printed =
         cli.run({QStringLiteral("run"), QStringLiteral("--console"), QStringLiteral("--print-commands")}, {},

@@ -39,12 +39,7 @@ TEST_F(RunLockCliTest, ASecondRunOverTheQueueIsRefusedNamingTheFirstAndNoDrawing
     }
     ASSERT_TRUE(first.waitForFinished(30000));
     EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().constData();
-    // Two drawings run at once, so they may start in either order.
-    QStringList started = starts();
-    started.sort();
-    QStringList expected = drawings;
-    expected.sort();
-    EXPECT_EQ(started, expected) << "every drawing once, in one CAD process";
+    EXPECT_EQ(sortedStarts(), sortedDrawings()) << "every drawing once, in one CAD process";
     EXPECT_EQ(runFolders().size(), 1) << "the refused runs wrote nothing";
     EXPECT_FALSE(QFileInfo::exists(cli.tempPath(QStringLiteral("kestrune.scr"))));
 
