@@ -11,6 +11,7 @@
 #include "queue/FileLists.h"
 #include "queue/QueueWalk.h"
 #include "queue/QueueChecks.h"
+#include "queue/QueueNameRule.h"
 #include "queue/QueueSort.h"
 
 #include <QDir>
@@ -225,11 +226,13 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
         QStringList skipped;
         QStringList missing;
         const QString here = QDir::currentPath();
-        for (const QString& name : std::as_const(names)) {
-            const QString path = CleanAbsolutePath(name, here);
-            if (!scriptCanCarry(path))
-                skipped.append(path);
-            else if (!QFileInfo::exists(path))
+        QStringList cleaned;
+        cleaned.reserve(names.size());
+        for (const QString& name : std::as_const(names))
+            cleaned.append(CleanAbsolutePath(name, here));
+        // The same gate as the window's adds, so that both refuse the same names.
+        for (const QString& path : carriedNames(cleaned, skipped)) {
+            if (!QFileInfo::exists(path))
                 missing.append(path);
             else if (!queued.contains(path)) {
                 queued.insert(path);
