@@ -3,6 +3,7 @@
 #include "settings/NumberText.h"
 #include "settings/StoredValue.h"
 #include "platform/CadPathMap.h"
+#include "platform/TextEncoding.h"
 #include "settings/NumberText.h"
 
 #include <algorithm>
@@ -37,6 +38,7 @@ OptionsForm OptionsFormFrom(const Settings& s) {
     f.cadPathMap = s.text(Key::CADPathMap);
     f.trustLispFolder = s.flag(Key::TrustLispFolder);
     f.discardByDbmod = s.flag(Key::DiscardByDBMOD);
+    f.encoding = s.text(Key::Encoding);
     return f;
 }
 
@@ -144,6 +146,13 @@ QString ApplyOptions(const OptionsForm& f, Settings& s, ISettingsStore& store,
             values.append({key, flagText(on)});
             s.setFlag(key, on);
         }
+    // Only a changed choice is stored: a stored "utf-8" the window shows as "UTF-8" stays as it is.
+    if (const std::optional<ScriptEncoding> encoding = scriptEncodingNamed(f.encoding);
+        encoding && encoding != scriptEncodingNamed(s.text(Key::Encoding))) {
+        const QString name = scriptEncodingName(*encoding);
+        values.append({Key::Encoding, name});
+        s.setText(Key::Encoding, name);
+    }
     writeStored(store, values);
     if (delayTaken)
         s.setText(Key::TrialRunDelay, f.trialRunDelay);

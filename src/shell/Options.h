@@ -41,6 +41,7 @@ struct OptionsForm {
     QString cadPathMap;                          ///< tbCADPathMap: LOCAL=WINDOWS pairs, ";" between
     bool trustLispFolder = false; ///< chkTrustLispFolder: a script line adds LISP to TRUSTEDPATHS
     bool discardByDbmod = false;  ///< chkDiscardByDBMOD: No Save and Trial Run ask DBMOD first
+    QString encoding = QStringLiteral("UTF-8"); ///< cboEncoding: the bytes of the written batch script
 };
 
 /// Why OK cannot take the "Trial Run" delay as typed, or nothing when it can.
@@ -63,7 +64,8 @@ OptionsForm OptionsFormFrom(const Settings& settings);
 /// as typed. Returns the new SCROutputPath. The CAD run keys (Sessions, ScriptSwitch,
 /// CADPathMap) go along only when they differ from the record and CadRunFieldsFault has
 /// nothing to say, and the two batch-safety flags (TrustLispFolder, DiscardByDBMOD) only when
-/// they differ, so a window left at its defaults writes what it always wrote. A delay that
+/// they differ, so a window left at its defaults writes what it always wrote; so does the
+/// script encoding, which is taken only when it names one. A delay that
 /// TrialRunDelayFault refuses is not taken. R14 and OutputToDefaultPath
 /// change in memory only; the next save stores them.
 QString ApplyOptions(const OptionsForm& form, Settings& settings, ISettingsStore& store,

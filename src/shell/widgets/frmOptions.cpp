@@ -2,12 +2,14 @@
 
 #include "gui/FormBuilder.h"
 #include "gui/WindowPlace.h"
+#include "platform/TextEncoding.h"
 #include "settings/AppServices.h"
 #include "settings/Settings.h"
 #include "shell/ConsoleOptions.h"
 #include "shell/widgets/PickerWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -72,6 +74,11 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, QWidget* paren
     m_lispTrust = c.at<QLabel>("lblLispTrust");
     m_trustLispFolder = c.at<QCheckBox>("chkTrustLispFolder");
     m_discardByDbmod = c.at<QCheckBox>("chkDiscardByDBMOD");
+    m_encoding = c.at<QComboBox>("cboEncoding");
+    for (const ScriptEncoding encoding :
+         {ScriptEncoding::Utf8, ScriptEncoding::Utf8Bom, ScriptEncoding::Windows1252})
+        m_encoding->addItem(scriptEncodingName(encoding));
+    c.at<QLabel>("lblEncoding")->setBuddy(m_encoding);
     auto* resetRegistry = c.at<QPushButton>("cmdResetRegistry");
     auto* resetQP = c.at<QPushButton>("cmdResetQPPos");
     auto* resetEditor = c.at<QPushButton>("cmdResetSCREditPos");
@@ -150,6 +157,9 @@ void frmOptions::fill() {
     m_cadPathMap->setText(f.cadPathMap);
     m_trustLispFolder->setChecked(f.trustLispFolder);
     m_discardByDbmod->setChecked(f.discardByDbmod);
+    // A stored name the compile cannot use writes UTF-8, so that is what the list shows.
+    m_encoding->setCurrentText(
+        scriptEncodingName(scriptEncodingNamed(f.encoding).value_or(ScriptEncoding::Utf8)));
     m_filling = false;
     showLispTrust();
 }
@@ -179,6 +189,7 @@ OptionsForm frmOptions::form() const {
     f.cadPathMap = m_cadPathMap->text();
     f.trustLispFolder = m_trustLispFolder->isChecked();
     f.discardByDbmod = m_discardByDbmod->isChecked();
+    f.encoding = m_encoding->currentText();
     return f;
 }
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -121,6 +122,7 @@ class frmOptions : public QDialog {
     QLabel* m_lispTrust = nullptr;
     QCheckBox* m_trustLispFolder = nullptr;
     QCheckBox* m_discardByDbmod = nullptr;
+    QComboBox* m_encoding = nullptr;
 
     void showLispTrust();
 };

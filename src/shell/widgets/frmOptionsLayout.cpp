@@ -244,6 +244,14 @@ const ControlRow kControls[] = {
      "No Save / Trial Run: discard only changed drawings (DBMOD)",
      "Answers \"discard changes?\" only when DBMOD shows the drawing was changed (uses AutoLISP: not for "
      "AutoCAD LT)"},
+    {ControlKind::Frame, "fraScriptFile", {120, 5160, 6255, 735}, "pageCadRun", "Written Batch Script"},
+    {ControlKind::Label, "lblEncoding", {240, 330, 2535, 255}, "fraScriptFile", "Script &Encoding:"},
+    {ControlKind::ComboBox,
+     "cboEncoding",
+     {2820, 300, 2355, 315},
+     "fraScriptFile",
+     nullptr,
+     "The bytes the CAD program reads: older releases read scripts in the Windows code page"},
 };
 } // namespace
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,6 +142,45 @@ TEST_F(CadRunOptionsWindowTest, TheLispNoteAndTheSafetySwitchesLiveOnTheCadRunPa
     ok();
     EXPECT_EQ(store.read("Startup", "TrustLispFolder", {}), QStringLiteral("1"));
     EXPECT_EQ(store.read("Startup", "DiscardByDBMOD", {}), QStringLiteral("0"));
+}
+
+TEST_F(CadRunOptionsWindowTest, TheScriptEncodingIsPickedFromTheListAndStoredOnlyWhenChanged) {
+    struct Case {
+        const char* stored;
+        const char* shown;
+        const char* picked;
+        const char* written; // nullptr: OK writes no Encoding
+    };
+    const Case cases[] = {
+        {"UTF-8", "UTF-8", "Windows-1252", "Windows-1252"},
+        {"windows-1252", "Windows-1252", "Windows-1252", nullptr},
+        {"UTF-8 BOM", "UTF-8 BOM", "UTF-8", "UTF-8"},
+        // A hand-edited name the compile cannot use writes UTF-8: the list says so, and OK mends it.
+        {"latin1", "UTF-8", "UTF-8", "UTF-8"},
+    };
+    for (const Case& c : cases) {
+        settings.setText(Key::Encoding, QString::fromLatin1(c.stored));
+        open();
+        store.clearLog();
+        auto* list = control<QComboBox>(window.get(), "cboEncoding");
+        EXPECT_EQ(list->count(), 3);
+        EXPECT_EQ(list->currentText(), QString::fromLatin1(c.shown)) << c.stored;
+        EXPECT_EQ(control<QLabel>(window.get(), "lblEncoding")->buddy(), list);
+        list->setCurrentText(QString::fromLatin1(c.picked));
+        ok();
+        EXPECT_FALSE(window->isVisible()) << c.stored;
+        bool written = false;
+        for (const auto& entry : store.writeLog())
+            written = written || entry == QStringLiteral("Startup/Encoding");
+        if (c.written) {
+            EXPECT_EQ(store.read("Startup", "Encoding", {}), QString::fromLatin1(c.written)) << c.stored;
+            EXPECT_EQ(settings.text(Key::Encoding), QString::fromLatin1(c.written)) << c.stored;
+        } else {
+            EXPECT_FALSE(written) << c.stored;
+            EXPECT_EQ(settings.text(Key::Encoding), QString::fromLatin1(c.stored));
+        }
+        window.reset();
+    }
 }
 
 } // namespace
