@@ -77,17 +77,13 @@ class UnreadableQueueCliTest : public QueueWritersCliTest, public ::testing::Wit
 
 TEST_P(UnreadableQueueCliTest, EveryCommandFailsWithTheReasonAndLeavesTheFileAlone) {
     const UnreadableQueue& c = GetParam();
-#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
-    // Under AddressSanitizer the copy run as nobody reads an empty queue instead of this
-    // file, for a reason not found yet; the ordinary build runs this case as nobody too.
-    if (c.asUser && ::geteuid() == 0)
-        GTEST_SKIP() << "the unprivileged run is checked by the ordinary build";
-#endif
     // Run without root's rights, the command works on the queue of the user it runs as.
     const passwd* nobody = ::getpwuid(kNobody);
     ASSERT_NE(nobody, nullptr);
+    // Copied at once: the next getpwuid (the sandbox asks for the user's name) reuses the record.
+    const QString nobodyName = QString::fromLocal8Bit(nobody->pw_name);
     const QString file = c.asUser && ::geteuid() == 0
-                             ? cli.env().dataDir() + QString::fromLocal8Bit(nobody->pw_name) + QStringLiteral("-list.tmp")
+                             ? cli.env().dataDir() + nobodyName + QStringLiteral("-list.tmp")
                              : cli.files().queue;
     c.make(file);
     writeBytes(cli.files().script, "_AUDIT\r\n");
