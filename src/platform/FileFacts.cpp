@@ -135,4 +135,26 @@ std::optional<bool> mayWrite(const QString& path) {
 #endif
 }
 
+SaveAccess saveAccessOf(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    if (native.isEmpty())
+        return SaveAccess::Absent;
+    if (::access(native.constData(), W_OK) == 0)
+        return SaveAccess::Writable;
+    if (errno == ENOENT || errno == ENOTDIR)
+        return SaveAccess::Absent;
+    // Refused: only a regular file is a drawing the user cannot save.
+    struct stat st {};
+    return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) ? SaveAccess::ReadOnly : SaveAccess::Absent;
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return SaveAccess::Absent;
+    if (info.isWritable())
+        return SaveAccess::Writable;
+    return info.isFile() ? SaveAccess::ReadOnly : SaveAccess::Absent;
+#endif
+}
+
 } // namespace kestrune

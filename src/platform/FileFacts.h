@@ -39,4 +39,14 @@ bool opensForReading(const QString& path);
 /// Whether the user may write the file, as access(2) reports it; nullopt when it is absent.
 std::optional<bool> mayWrite(const QString& path);
 
+/// What a save of the file would meet, found with as few system calls as the common case
+/// allows (one for a file that may be written or is absent): the check runs over every
+/// drawing of a queue that may hold a million.
+enum class SaveAccess {
+    Writable, ///< the user may write it (a folder under the name counts too)
+    ReadOnly, ///< a regular file the user may not write
+    Absent,   ///< no such file, or no regular file the user could be refused
+};
+SaveAccess saveAccessOf(const QString& path);
+
 } // namespace kestrune

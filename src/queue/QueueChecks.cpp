@@ -83,34 +83,44 @@ QStringList VerifyQueueFiles(const QStringList& entries, const IFileAccessProbe&
 
 namespace {
 
-bool writableByUser(const QString& path) {
-    return mayWrite(path).value_or(false);
-}
-
-// The lock files of a folder by their lower-cased names, listed once per folder.
-class LockFiles {
+// What every drawing of one folder shares, looked up once per folder: a queue holds hundreds
+// of drawings of each.
+class Folders {
   public:
-    QString find(const QFileInfo& drawing) {
-        const QString folder = drawing.absolutePath();
+    struct Facts {
+        bool writable = false;
+        bool listed = false;
+        QHash<QString, QString> locks; ///< lock files by their lower-cased names
+    };
+    Facts& of(const QString& folder) {
         auto it = m_byFolder.find(folder);
         if (it == m_byFolder.end()) {
-            QHash<QString, QString> locks;
+            Facts facts;
+            facts.writable = mayWrite(folder).value_or(false);
+            it = m_byFolder.insert(folder, facts);
+        }
+        return *it;
+    }
+    QString lockOf(Facts& facts, const QString& folder, QStringView base) {
+        if (!facts.listed) {
             const QDir dir(folder);
             const QStringList names = dir.entryList({QStringLiteral("*.dwl"), QStringLiteral("*.dwl2")},
                                                     QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
             for (const QString& name : names)
-                locks.insert(name.toLower(), dir.filePath(name));
-            it = m_byFolder.insert(folder, locks);
+                facts.locks.insert(name.toLower(), dir.filePath(name));
+            facts.listed = true;
         }
-        const QString base = drawing.completeBaseName().toLower();
+        if (facts.locks.isEmpty())
+            return {};
+        const QString key = base.toString().toLower();
         for (const QString& extension : {QStringLiteral(".dwl"), QStringLiteral(".dwl2")})
-            if (const auto lock = it->constFind(base + extension); lock != it->cend())
+            if (const auto lock = facts.locks.constFind(key + extension); lock != facts.locks.cend())
                 return *lock;
         return {};
     }
 
   private:
-    QHash<QString, QHash<QString, QString>> m_byFolder;
+    QHash<QString, Facts> m_byFolder;
 };
 
 // The first line of a lock file names the user who holds the drawing.
@@ -126,16 +136,27 @@ QString holderOf(const QString& lockFile) {
 
 QList<ReadOnlyDrawing> DrawingsOpeningReadOnly(const QStringList& drawings) {
     QList<ReadOnlyDrawing> found;
-    LockFiles locks;
+    Folders folders;
     for (const QString& path : drawings) {
-        const QFileInfo info(path);
-        if (!info.isFile())
+        const SaveAccess access = saveAccessOf(path);
+        if (access == SaveAccess::Absent)
             continue;
-        if (!writableByUser(path)) {
+        if (access == SaveAccess::ReadOnly) {
             found.append({path, ReadOnlyReason::FileReadOnly, {}, {}});
-        } else if (!writableByUser(info.absolutePath())) {
+            continue;
+        }
+        // Queued paths are absolute; anything else goes the long way.
+        const qsizetype slash = path.lastIndexOf(u'/');
+        const QString folder = slash > 0 ? path.left(slash)
+                               : slash == 0 ? QStringLiteral("/")
+                                            : QFileInfo(path).absolutePath();
+        const QStringView name = QStringView(path).mid(slash + 1);
+        const qsizetype dot = name.lastIndexOf(u'.');
+        Folders::Facts& facts = folders.of(folder);
+        if (!facts.writable) {
             found.append({path, ReadOnlyReason::FolderReadOnly, {}, {}});
-        } else if (const QString lock = locks.find(info); !lock.isEmpty()) {
+        } else if (const QString lock = folders.lockOf(facts, folder, dot >= 0 ? name.left(dot) : name);
+                   !lock.isEmpty()) {
             found.append({path, ReadOnlyReason::OpenElsewhere, lock, holderOf(lock)});
         }
     }

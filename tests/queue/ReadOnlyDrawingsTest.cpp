@@ -97,7 +97,8 @@ TEST(DrawingsOpeningReadOnly, FileFolderAndLockFileInQueueOrder) {
         if (::access(QFile::encodeName(open).constData(), X_OK) != 0)
             return QByteArray("unreachable");
         const QList<ReadOnlyDrawing> got =
-            DrawingsOpeningReadOnly({plain, readOnly, inClosed, missing, held, heldUpper, readOnly});
+            DrawingsOpeningReadOnly({plain, readOnly, inClosed, missing, held, heldUpper, readOnly,
+                                     readOnly + QStringLiteral("/under a file.dwg")});
         QByteArray f = compare(got, {{readOnly, ReadOnlyReason::FileReadOnly},
                                      {inClosed, ReadOnlyReason::FolderReadOnly},
                                      {held, ReadOnlyReason::OpenElsewhere},
