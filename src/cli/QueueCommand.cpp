@@ -195,7 +195,7 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
         ctx.err << "kestrune-cli queue: " << lock.errorText() << '\n';
         return kFailed;
     }
-    const std::optional<QStringList> stored = readQueue(ctx);
+    std::optional<QStringList> stored = readQueue(ctx);
     if (!stored)
         return kFailed;
 
@@ -284,7 +284,7 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
         if (!noMoreArgs())
             return usage(QStringLiteral("sort takes only --descending"));
         DrawingQueue queue;
-        queue.SetEntries(*stored);
+        queue.SetEntries(std::move(*stored));
         descending ? queue.SortDescending() : queue.SortAscending();
         return writeQueue(ctx, queue.Entries());
     }
@@ -294,7 +294,7 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
         if (!noMoreArgs())
             return usage(action + QStringLiteral(" takes no arguments"));
         DrawingQueue queue;
-        queue.SetEntries(*stored);
+        queue.SetEntries(std::move(*stored));
         if (action == QStringLiteral("reverse"))
             queue.Reverse();
         else if (action == QStringLiteral("upper"))
@@ -307,7 +307,7 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
     if (action == QStringLiteral("dedupe")) {
         if (!noMoreArgs())
             return usage(QStringLiteral("dedupe takes no arguments"));
-        QStringList queue = *stored;
+        QStringList queue = std::move(*stored);
         const int removed = removeDuplicateEntries(queue);
         const int status = removed > 0 ? writeQueue(ctx, queue) : kOk;
         if (status == kOk)

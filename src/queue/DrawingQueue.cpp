@@ -3,6 +3,7 @@
 #include "queue/QueueSort.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kestrune {
 
@@ -92,6 +93,10 @@ void DrawingQueue::SetEntries(const QStringList& entries) {
     rebuild(entries);
 }
 
+void DrawingQueue::SetEntries(QStringList&& entries) {
+    rebuild(std::move(entries));
+}
+
 void DrawingQueue::SetUndecodedEntries(EncodedLines lines) {
     beginResetModel();
     m_entries.clear();
@@ -136,20 +141,19 @@ void DrawingQueue::Reverse() {
 
 void DrawingQueue::ToUpper() {
     decodeAll();
-    QStringList upper;
-    upper.reserve(m_entries.size());
-    for (const QString& e : std::as_const(m_entries))
-        upper.append(e.toUpper());
-    rebuild(std::move(upper));
+    // Changed in place: an entry nobody else holds keeps its storage.
+    QStringList entries = std::exchange(m_entries, {});
+    for (QString& e : entries)
+        e = std::move(e).toUpper();
+    rebuild(std::move(entries));
 }
 
 void DrawingQueue::ToLower() {
     decodeAll();
-    QStringList lower;
-    lower.reserve(m_entries.size());
-    for (const QString& e : std::as_const(m_entries))
-        lower.append(e.toLower());
-    rebuild(std::move(lower));
+    QStringList entries = std::exchange(m_entries, {});
+    for (QString& e : entries)
+        e = std::move(e).toLower();
+    rebuild(std::move(entries));
 }
 
 int DrawingQueue::SelectedCount() const {

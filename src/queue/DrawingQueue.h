@@ -35,6 +35,7 @@ class DrawingQueue final : public QAbstractListModel {
     void Clear();
     /// Replaces every entry in one reset (loading a list, restoring the working state).
     void SetEntries(const QStringList& entries);
+    void SetEntries(QStringList&& entries);
     /// SetEntries from lines not yet decoded: a view asks only for the rows it paints, and
     /// the rest are decoded the first time anything needs the entries whole.
     void SetUndecodedEntries(EncodedLines lines);

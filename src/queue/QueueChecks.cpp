@@ -3,6 +3,7 @@
 #include "platform/FileFacts.h"
 #include "platform/MessageBoxes.h"
 #include "queue/DrawingQueue.h"
+#include "queue/QueueSort.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,18 +16,20 @@ namespace kestrune {
 namespace {
 
 /// keep[i] is false for every entry that an equal one (without regard to case) follows.
+/// Ranks instead of a set of case-folded copies: a million entries would mean a million
+/// more strings.
 QList<bool> lastOfEachGroup(const QStringList& list, int* removed) {
     QList<bool> keep(list.size(), true);
-    QSet<QString> seen;
-    seen.reserve(list.size());
+    const std::vector<int> rank = caseBlindRanks(list);
+    std::vector<bool> seen(list.size(), false);
     int count = 0;
     for (qsizetype i = list.size() - 1; i >= 0; --i) {
-        const QString key = list.at(i).toCaseFolded();
-        if (seen.contains(key)) {
+        const size_t r = size_t(rank[size_t(i)]);
+        if (seen[r]) {
             keep[i] = false;
             ++count;
         } else {
-            seen.insert(key);
+            seen[r] = true;
         }
     }
     *removed = count;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrune {
@@ -18,36 +19,53 @@ namespace {
 /// other text goes through compareTextNoCase itself.
 class FoldedKeys {
   public:
-    explicit FoldedKeys(const QStringList& entries) : m_entries(entries), m_ascii(entries.size()) {
+    explicit FoldedKeys(const QStringList& entries) : m_entries(entries), m_keys(entries.size()) {
+        // One buffer for all keys: a million small strings would cost a million allocations.
+        size_t total = 0;
+        for (const QString& e : entries)
+            total += size_t(e.size());
+        m_bytes.resize(total);
+        size_t at = 0;
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const QString& e = entries.at(i);
-            std::string& key = m_ascii[i];
-            key.resize(size_t(e.size()));
+            const char16_t* in = reinterpret_cast<const char16_t*>(e.constData());
+            char* out = m_bytes.data() + at;
             bool ascii = true;
-            for (qsizetype k = 0; k < e.size() && ascii; ++k) {
-                const char16_t c = e.at(k).unicode();
-                ascii = c < 128;
-                key[size_t(k)] = char(c >= u'A' && c <= u'Z' ? c + 32 : c);
+            for (qsizetype k = 0; k < e.size(); ++k) {
+                const char16_t c = in[k];
+                ascii = ascii && c < 128;
+                out[k] = char(c >= u'A' && c <= u'Z' ? c + 32 : c);
             }
-            m_isAscii.push_back(ascii);
+            m_keys[size_t(i)] = {at, size_t(e.size()), ascii};
+            at += size_t(e.size());
         }
     }
 
     int compare(int x, int y) const {
-        if (m_isAscii[x] && m_isAscii[y])
-            return m_ascii[x].compare(m_ascii[y]);
+        const Key& a = m_keys[size_t(x)];
+        const Key& b = m_keys[size_t(y)];
+        if (a.ascii && b.ascii)
+            return std::string_view(m_bytes.data() + a.at, a.length)
+                .compare(std::string_view(m_bytes.data() + b.at, b.length));
         return compareTextNoCase(m_entries.at(x), m_entries.at(y));
     }
 
   private:
+    struct Key {
+        size_t at = 0;
+        size_t length = 0;
+        bool ascii = true;
+    };
     const QStringList& m_entries;
-    std::vector<std::string> m_ascii;
-    std::vector<bool> m_isAscii;
+    std::string m_bytes;
+    std::vector<Key> m_keys;
 };
 
 /// Rank of every entry: equal ranks for entries equal without regard to case, ranks growing
 /// with the entries.
 std::vector<int> ranksOf(const QStringList& entries) {
+    if (entries.isEmpty())
+        return {};
     const int n = int(entries.size());
     const FoldedKeys keys(entries);
     std::vector<int> order(n);
@@ -120,6 +138,10 @@ QList<int> sortTextArrayOrder(const QStringList& entries) {
         tree.set(i, -1);
     }
     return at;
+}
+
+std::vector<int> caseBlindRanks(const QStringList& entries) {
+    return ranksOf(entries);
 }
 
 void SortTextArray(QStringList& a) {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <vector>
 
 namespace kestrune {
 
@@ -15,6 +16,10 @@ int compareTextNoCase(const QString& a, const QString& b);
 ///
 /// Returns the permutation: result[k] is the original position of the entry that ends at k.
 QList<int> sortTextArrayOrder(const QStringList& entries);
+
+/// A number for every entry, equal for entries equal without regard to case (as
+/// compareTextNoCase sees them) and growing with them.
+std::vector<int> caseBlindRanks(const QStringList& entries);
 
 /// Sorts the texts in place into the order of sortTextArrayOrder.
 void SortTextArray(QStringList& a);

@@ -4,7 +4,9 @@
 #include "platform/TextLines.h"
 #include "settings/StoredQueueNames.h"
 
+#include <algorithm>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QHash>
 
 namespace kestrune {
@@ -114,7 +116,32 @@ QStringList mergeQueue(const QStringList& base, const QStringList& theirs, const
 }
 
 QByteArray queueFileBytes(const QStringList& queue) {
-    return encodeText(joinLinesCrLf(queue));
+    // Encoded line by line straight into the result: joining first would hold the whole queue
+    // a second time, as UTF-16.
+    QStringEncoder encoder(QStringConverter::System);
+    qsizetype total = 0;
+    qsizetype longest = 0;
+    for (const QString& line : queue) {
+        total += line.size() + 2;
+        longest = std::max(longest, line.size() + 2);
+    }
+    // Enough for a queue of single-byte text without growing: the room asked for each line
+    // allows for the widest encoding, but only what was written stays.
+    QByteArray out;
+    out.reserve(total + encoder.requiredSpace(longest));
+    for (const QString& line : queue) {
+        const qsizetype at = out.size();
+        const qsizetype room = encoder.requiredSpace(line.size() + 2);
+        if (out.capacity() - at < room)
+            out.reserve(std::max(out.capacity() + out.capacity() / 2, at + room));
+        out.resize(at + room);
+        // The line end goes through the encoder too, so that a broken character at the end of
+        // a line comes out exactly as it did from the joined text.
+        char* end = encoder.appendToBuffer(out.data() + at, line);
+        end = encoder.appendToBuffer(end, u"\r\n");
+        out.resize(end - out.constData());
+    }
+    return out;
 }
 
 WorkingStateWriteResult writeWorkingState(const WorkingStateFiles& files, const WorkingState& state,

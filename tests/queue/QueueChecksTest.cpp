@@ -62,7 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DuplicateCase{"none", "C:\\A.DWG,C:\\B.DWG", "C:\\A.DWG,C:\\B.DWG", 0},
                       DuplicateCase{"single_empty_entry", "a,,b", "a,,b", 0},
                       DuplicateCase{"two_empty_entries", ",a,", "a,", 1},
-                      DuplicateCase{"last_spelling_wins", "x,X,y,x", "y,x", 2}));
+                      DuplicateCase{"last_spelling_wins", "x,X,y,x", "y,x", 2},
+                      // Beyond ASCII, case is still ignored, but other letters stay apart.
+                      DuplicateCase{"accented_case_variants", "/Ä/Café.dwg,/ä/CAFÉ.DWG,/a/Cafe.dwg",
+                                    "/ä/CAFÉ.DWG,/a/Cafe.dwg", 1},
+                      DuplicateCase{"greek_case_variants", "/ΣΧΈΔΙΟ.dwg,/b.dwg,/σχέδιο.DWG", "/b.dwg,/σχέδιο.DWG",
+                                    1}));
 
 /// Answers for paths named in a table; everything else is fine.
 class FakeProbe final : public IFileAccessProbe {
