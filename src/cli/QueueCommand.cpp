@@ -7,6 +7,7 @@
 #include "platform/PathHelpers.h"
 #include "platform/StoreLock.h"
 #include "platform/TextEncoding.h"
+#include "platform/TextLines.h"
 #include "queue/DrawingQueue.h"
 #include "queue/FileLists.h"
 #include "queue/QueueWalk.h"
@@ -179,12 +180,18 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
     if (action == QStringLiteral("list")) {
         if (!noMoreArgs())
             return usage(QStringLiteral("list takes no arguments"));
-        const std::optional<QStringList> entries = readQueue(ctx);
-        if (!entries)
+        // Decoded one entry at a time as it is printed: a million entries never stand in
+        // memory as text beside the file's bytes.
+        FileResult failure;
+        std::optional<QByteArray> bytes = readStoredQueueBytes(WorkingStateFiles::of(ctx.env), &failure);
+        if (!bytes) {
+            ctx.err << "kestrune-cli queue: cannot read the queue: " << failure.detail << '\n';
             return kFailed;
+        }
+        const EncodedLines entries(std::move(*bytes));
         const char end = line.isSet(QStringLiteral("null")) ? '\0' : '\n';
-        for (const QString& entry : *entries)
-            ctx.out << entry << end;
+        for (qsizetype i = 0; i < entries.count(); ++i)
+            ctx.out << entries.at(i) << end;
         return kOk;
     }
 
