@@ -80,7 +80,7 @@ int reportSkipped(CliContext& ctx, const QStringList& skipped) {
 /// Only the queue file changes: the script and its name stay as they are on disk.
 int writeQueue(CliContext& ctx, const QStringList& queue) {
     const QString path = WorkingStateFiles::of(ctx.env).queue;
-    const FileResult written = writeFileAtomically(path, queueFileBytes(queue));
+    const FileResult written = writeQueueFile(path, queue);
     if (!written.ok()) {
         ctx.err << "kestrune-cli queue: cannot write " << QDir::toNativeSeparators(path) << ": "
                 << written.detail << '\n';

@@ -1,5 +1,6 @@
 #include "settings/WorkingState.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/NameCheck.h"
 #include "platform/TextLines.h"
 #include "settings/StoredQueueNames.h"
@@ -115,45 +116,89 @@ QStringList mergeQueue(const QStringList& base, const QStringList& theirs, const
     return merged + added;
 }
 
-QByteArray queueFileBytes(const QStringList& queue) {
-    // Encoded line by line straight into the result: joining first would hold the whole queue
-    // a second time, as UTF-16.
-    QStringEncoder encoder(QStringConverter::System);
+namespace {
+
+/// Encodes queue entries, each followed by CR LF, into a buffer the caller empties.
+class QueueEncoder {
+  public:
+    /// Room for `expected` bytes of single-byte text without growing.
+    explicit QueueEncoder(qsizetype expected, qsizetype longest) : m_encoder(QStringConverter::System) {
+        m_bytes.reserve(expected + m_encoder.requiredSpace(longest));
+    }
+    void add(const QString& line) {
+        const qsizetype at = m_bytes.size();
+        const qsizetype room = m_encoder.requiredSpace(line.size() + 2);
+        if (m_bytes.capacity() - at < room)
+            m_bytes.reserve(std::max(m_bytes.capacity() + m_bytes.capacity() / 2, at + room));
+        m_bytes.resize(at + room);
+        // The line end goes through the encoder too, so that a broken character at the end of
+        // a line comes out exactly as it did from the joined text.
+        char* end = m_encoder.appendToBuffer(m_bytes.data() + at, line);
+        end = m_encoder.appendToBuffer(end, u"\r\n");
+        m_bytes.resize(end - m_bytes.constData());
+    }
+    QByteArray& bytes() { return m_bytes; }
+
+  private:
+    QStringEncoder m_encoder;
+    QByteArray m_bytes;
+};
+
+std::pair<qsizetype, qsizetype> encodedSizeGuess(const QStringList& queue) {
     qsizetype total = 0;
     qsizetype longest = 0;
     for (const QString& line : queue) {
         total += line.size() + 2;
         longest = std::max(longest, line.size() + 2);
     }
-    // Enough for a queue of single-byte text without growing: the room asked for each line
-    // allows for the widest encoding, but only what was written stays.
-    QByteArray out;
-    out.reserve(total + encoder.requiredSpace(longest));
+    return {total, longest};
+}
+
+} // namespace
+
+QByteArray queueFileBytes(const QStringList& queue) {
+    // Encoded line by line straight into the result: joining first would hold the whole queue
+    // a second time, as UTF-16.
+    const auto [total, longest] = encodedSizeGuess(queue);
+    QueueEncoder encoder(total, longest);
+    for (const QString& line : queue)
+        encoder.add(line);
+    return std::move(encoder.bytes());
+}
+
+FileResult writeQueueFile(const QString& path, const QStringList& queue, const AtomicWriteHooks* hooks) {
+    // Pieces of about a megabyte: a million entries never stand in memory a second time.
+    constexpr qsizetype kPiece = 1 << 20;
+    AtomicFile file;
+    if (FileResult r = file.open(path); !r.ok())
+        return r;
+    qsizetype longest = 0;
+    for (const QString& line : queue)
+        longest = std::max(longest, line.size() + 2);
+    QueueEncoder encoder(kPiece, longest);
     for (const QString& line : queue) {
-        const qsizetype at = out.size();
-        const qsizetype room = encoder.requiredSpace(line.size() + 2);
-        if (out.capacity() - at < room)
-            out.reserve(std::max(out.capacity() + out.capacity() / 2, at + room));
-        out.resize(at + room);
-        // The line end goes through the encoder too, so that a broken character at the end of
-        // a line comes out exactly as it did from the joined text.
-        char* end = encoder.appendToBuffer(out.data() + at, line);
-        end = encoder.appendToBuffer(end, u"\r\n");
-        out.resize(end - out.constData());
+        encoder.add(line);
+        if (encoder.bytes().size() >= kPiece) {
+            if (FileResult r = file.write(encoder.bytes()); !r.ok())
+                return r;
+            encoder.bytes().resize(0);
+        }
     }
-    return out;
+    if (FileResult r = file.write(encoder.bytes()); !r.ok())
+        return r;
+    return file.commit(hooks);
 }
 
 WorkingStateWriteResult writeWorkingState(const WorkingStateFiles& files, const WorkingState& state,
                                           const AtomicWriteHooks* hooks) {
+    if (state.queueUnreadable.isEmpty())
+        if (const FileResult r = writeQueueFile(files.queue, state.queue, hooks); !r.ok())
+            return {r, files.queue};
     const std::pair<QString, QByteArray> writes[] = {
-        {files.queue, queueFileBytes(state.queue)},
         {files.script, textBoxFileBytes(state.script)},
         {files.scriptName, textBoxFileBytes(state.scriptName)},
     };
     for (const auto& [path, bytes] : writes) {
-        if (path == files.queue && !state.queueUnreadable.isEmpty())
-            continue;
         const FileResult r = writeFileAtomically(path, bytes, hooks);
         if (!r.ok())
             return {r, path};

@@ -66,4 +66,8 @@ WorkingStateWriteResult writeWorkingState(const WorkingStateFiles& files, const 
 /// The queue file's bytes: each entry followed by CR LF.
 QByteArray queueFileBytes(const QStringList& queue);
 
+/// Replaces the queue file at `path` with queueFileBytes(queue), written in pieces through a
+/// temporary file (AtomicFile), so the bytes are never whole in memory.
+FileResult writeQueueFile(const QString& path, const QStringList& queue, const AtomicWriteHooks* hooks = nullptr);
+
 } // namespace kestrune

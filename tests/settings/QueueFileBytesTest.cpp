@@ -1,8 +1,13 @@
 // The queue file's bytes: every entry followed by CR LF, in the system's encoding (UTF-8 here).
 #include "settings/WorkingState.h"
 
+#include "support/TestEnv.h"
+
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 
 using namespace kestrune;
 
@@ -43,6 +48,35 @@ TEST(QueueFileBytes, AQueueOfManyMultiByteEntriesComesOutWhole) {
         expected += entry.toUtf8() + "\r\n";
     }
     EXPECT_EQ(queueFileBytes(queue), expected);
+}
+
+// The file is written in pieces; across their seams it must hold exactly the bytes above.
+TEST(QueueFileBytes, TheWrittenFileHoldsTheSameBytesAcrossItsPieces) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("drafter-list.tmp"));
+    QStringList queue;
+    for (int i = 0; i < 40000; ++i) // about 2.4 MB: three pieces
+        queue << QStringLiteral("/srv/Projekte/Übergabe-%1/Grundriß-%2.dwg").arg(i / 500).arg(i);
+    for (const QStringList& written : {queue, QStringList()}) {
+        ASSERT_TRUE(writeQueueFile(path, written).ok());
+        EXPECT_EQ(test::readBytes(path), queueFileBytes(written)) << written.size();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("drafter-list.tmp")})
+        << "no temporary file left";
+}
+
+TEST(QueueFileBytes, AQueueFileThatCannotBeReplacedIsLeftAsItWas) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A folder in the file's place is refused before anything is written.
+    const QString folder = dir.filePath(QStringLiteral("folder-list.tmp"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const FileResult r = writeQueueFile(folder, {QStringLiteral("/d/a.dwg")});
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("folder-list.tmp")});
 }
 
 } // namespace
