@@ -3,6 +3,7 @@
 // agrees with the text-level one, and what is written from the lines reads back the same.
 #include "settings/WorkingState.h"
 #include "FuzzInput.h"
+#include "platform/LineStream.h"
 #include "platform/TextFile.h"
 #include "platform/TextLines.h"
 #include "queue/FileLists.h"
@@ -15,6 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 lines.join(u'|') + QStringLiteral("\n--- vs ---\n") + slow.join(u'|'));
     for (const QString& line : lines)
         fuzz::check(!line.contains(u'\r') && !line.contains(u'\n'), "a line holds a line end", line);
+    // Read in pieces (cut at lengths the input picks), the lines are the same.
+    {
+        kestrune::LineStream stream;
+        const qsizetype step = bytes.isEmpty() ? 1 : 1 + qsizetype(static_cast<unsigned char>(bytes.front()) % 7);
+        for (qsizetype at = 0; at < bytes.size(); at += step)
+            stream.feed(QByteArrayView(bytes).sliced(at, std::min(step, bytes.size() - at)));
+        fuzz::check(stream.finish() == lines, "the line stream and decodeLines disagree", lines.join(u'|'));
+    }
     // Empty lines are kept, and no line starts after the last line end.
     if (bytes.isEmpty())
         fuzz::check(lines.isEmpty(), "empty file gave lines");

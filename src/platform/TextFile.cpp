@@ -1,10 +1,13 @@
 #include "platform/TextFile.h"
 
+#include "platform/LineStream.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,13 +48,14 @@ FileError errorOfErrno(int err) {
 
 } // namespace
 
-std::optional<QByteArray> readWholeFile(const QString& path, FileResult* result, qint64 maxBytes) {
+bool readFileInPieces(const QString& path, FileResult* result, qint64 maxBytes,
+                      const std::function<void(qint64 expectedSize)>& opened,
+                      const std::function<void(QByteArrayView piece)>& piece) {
     FileResult outcome;
-    std::optional<QByteArray> bytes;
     auto finish = [&]() {
         if (result)
             *result = outcome;
-        return bytes;
+        return outcome.ok();
     };
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
@@ -95,19 +99,14 @@ std::optional<QByteArray> readWholeFile(const QString& path, FileResult* result,
     } else if (st.st_size > maxBytes) {
         tooLarge();
     } else {
-        QByteArray data;
-        data.resize(qsizetype(st.st_size));
-        qsizetype have = 0;
+        if (opened)
+            opened(qint64(st.st_size));
+        // The file may grow while it is read: read on, up to the limit.
+        constexpr qsizetype kPiece = 1 << 20;
+        QByteArray buffer(qsizetype(std::min<qint64>(kPiece, maxBytes + 1)), Qt::Uninitialized);
+        qint64 have = 0;
         for (;;) {
-            if (have == data.size()) {
-                // The file grew since fstat: read on, up to the limit.
-                if (have > maxBytes)
-                    break;
-                data.resize(std::min<qsizetype>(qsizetype(maxBytes) + 1, have + 65536));
-                if (have == data.size())
-                    break;
-            }
-            const ssize_t n = ::read(fd, data.data() + have, size_t(data.size() - have));
+            const ssize_t n = ::read(fd, buffer.data(), size_t(buffer.size()));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
@@ -117,18 +116,24 @@ std::optional<QByteArray> readWholeFile(const QString& path, FileResult* result,
             if (n == 0)
                 break;
             have += n;
-        }
-        if (outcome.ok()) {
             if (have > maxBytes) {
                 tooLarge();
-            } else {
-                data.resize(have);
-                bytes = std::move(data);
+                break;
             }
+            piece(QByteArrayView(buffer.constData(), n));
         }
     }
     ::close(fd);
     return finish();
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path, FileResult* result, qint64 maxBytes) {
+    QByteArray data;
+    if (!readFileInPieces(
+            path, result, maxBytes, [&data](qint64 size) { data.reserve(qsizetype(size)); },
+            [&data](QByteArrayView piece) { data.append(piece); }))
+        return std::nullopt;
+    return data;
 }
 
 std::optional<QByteArray> readAtMost(QIODevice& device, qint64 maxBytes) {

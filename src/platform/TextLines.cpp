@@ -1,5 +1,7 @@
 #include "platform/TextLines.h"
 
+#include "platform/LineDecode.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -11,42 +13,10 @@ QStringList decodeLines(QByteArrayView bytes) {
     return EncodedLines(bytes.toByteArray()).decodeAll();
 }
 
-// Each line is decoded together with the byte that ends it, which is then dropped: a sequence
-// broken by the line end turns out as it does in the text decoded whole. The line after the
-// last line end is decoded as the end of the whole text is. Only the start of the file may
-// hold a byte order mark to drop.
-struct EncodedLines::Decoders {
-    using Flag = QStringConverter::Flag;
-    QStringDecoder first{QStringConverter::System, Flag::Stateless};
-    QStringDecoder later{QStringConverter::System, Flag::Stateless | Flag::ConvertInitialBom};
-};
-
-namespace {
-
-bool isAscii(QByteArrayView bytes) {
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
-} // namespace
+struct EncodedLines::Decoders : linedecode::Decoders {};
 
 QString EncodedLines::decode(qsizetype start, qsizetype end, bool tail, Decoders& decoders) const {
-    const QByteArrayView bytes = QByteArrayView(m_bytes).sliced(start, end - start);
-    // Nearly every path is plain ASCII, which every locale encoding of this system reads as
-    // Latin-1 does, and that is many times quicker than a decoder; nor can it hold a byte
-    // order mark or a broken sequence.
-    if (isAscii(bytes))
-        return QString::fromLatin1(bytes.first(tail ? bytes.size() : bytes.size() - 1));
-    if (tail) {
-        using Flag = QStringConverter::Flag;
-        QStringDecoder last(QStringConverter::System, start == 0 ? Flag::Default : Flag::ConvertInitialBom);
-        return last.decode(bytes);
-    }
-    QString line = (start == 0 ? decoders.first : decoders.later).decode(bytes);
-    line.chop(1);
-    return line;
+    return linedecode::decodeLine(QByteArrayView(m_bytes).sliced(start, end - start), start == 0, tail, decoders);
 }
 
 EncodedLines::EncodedLines(QByteArray bytes) : m_bytes(std::move(bytes)) {

@@ -1,9 +1,9 @@
 #include "queue/QueueSort.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace kestrune {
@@ -15,50 +15,52 @@ int compareTextNoCase(const QString& a, const QString& b) {
 namespace {
 
 /// Entries as the comparison sees them. For pure ASCII text, folding case is only A-Z to
-/// a-z, so a byte comparison of the lowered bytes gives exactly compareTextNoCase's answer;
-/// other text goes through compareTextNoCase itself.
+/// a-z, so comparing the folded characters one by one gives exactly compareTextNoCase's
+/// answer; other text goes through compareTextNoCase itself. Folded on the fly: a folded copy
+/// of a million entries would cost as much memory as the entries' bytes.
 class FoldedKeys {
   public:
-    explicit FoldedKeys(const QStringList& entries) : m_entries(entries), m_keys(entries.size()) {
-        // One buffer for all keys: a million small strings would cost a million allocations.
-        size_t total = 0;
-        for (const QString& e : entries)
-            total += size_t(e.size());
-        m_bytes.resize(total);
-        size_t at = 0;
+    explicit FoldedKeys(const QStringList& entries) : m_entries(entries), m_isAscii(size_t(entries.size())) {
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const QString& e = entries.at(i);
             const char16_t* in = reinterpret_cast<const char16_t*>(e.constData());
-            char* out = m_bytes.data() + at;
-            bool ascii = true;
-            for (qsizetype k = 0; k < e.size(); ++k) {
-                const char16_t c = in[k];
-                ascii = ascii && c < 128;
-                out[k] = char(c >= u'A' && c <= u'Z' ? c + 32 : c);
-            }
-            m_keys[size_t(i)] = {at, size_t(e.size()), ascii};
-            at += size_t(e.size());
+            m_isAscii[size_t(i)] = std::all_of(in, in + e.size(), [](char16_t c) { return c < 128; });
         }
     }
 
     int compare(int x, int y) const {
-        const Key& a = m_keys[size_t(x)];
-        const Key& b = m_keys[size_t(y)];
-        if (a.ascii && b.ascii)
-            return std::string_view(m_bytes.data() + a.at, a.length)
-                .compare(std::string_view(m_bytes.data() + b.at, b.length));
-        return compareTextNoCase(m_entries.at(x), m_entries.at(y));
+        const QString& a = m_entries.at(x);
+        const QString& b = m_entries.at(y);
+        if (!m_isAscii[size_t(x)] || !m_isAscii[size_t(y)])
+            return compareTextNoCase(a, b);
+        const char16_t* p = reinterpret_cast<const char16_t*>(a.constData());
+        const char16_t* q = reinterpret_cast<const char16_t*>(b.constData());
+        const qsizetype n = std::min(a.size(), b.size());
+        // Entries of one queue share long prefixes in the same case: skip the equal part
+        // four characters at a time, then fold from the first difference on.
+        qsizetype k = 0;
+        for (; k + 4 <= n; k += 4) {
+            std::uint64_t u = 0;
+            std::uint64_t v = 0;
+            std::memcpy(&u, p + k, sizeof u);
+            std::memcpy(&v, q + k, sizeof v);
+            if (u != v)
+                break;
+        }
+        for (; k < n; ++k) {
+            const char16_t c = fold(p[k]);
+            const char16_t d = fold(q[k]);
+            if (c != d)
+                return c < d ? -1 : 1;
+        }
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
     }
 
   private:
-    struct Key {
-        size_t at = 0;
-        size_t length = 0;
-        bool ascii = true;
-    };
+    static char16_t fold(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
     const QStringList& m_entries;
-    std::string m_bytes;
-    std::vector<Key> m_keys;
+    std::vector<bool> m_isAscii;
 };
 
 /// Rank of every entry: equal ranks for entries equal without regard to case, ranks growing

@@ -1,6 +1,7 @@
 #include "settings/WorkingState.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/LineStream.h"
 #include "platform/NameCheck.h"
 #include "platform/TextLines.h"
 #include "settings/StoredQueueNames.h"
@@ -74,21 +75,34 @@ void readWorkingState(const WorkingStateFiles& files, WorkingState& state, Encod
     }
 }
 
+namespace {
+
+// Every reason names the queue file, so that a message says which file it speaks of.
+void nameTheQueue(const WorkingStateFiles& files, FileResult* failure) {
+    if (failure && failure->error != FileError::TooLarge && !failure->detail.contains(files.queue))
+        failure->detail = QStringLiteral("%1: %2").arg(files.queue, failure->detail);
+}
+
+} // namespace
+
 std::optional<QByteArray> readStoredQueueBytes(const WorkingStateFiles& files, FileResult* failure) {
     // Only a name that names nothing (or a link to nothing) is no queue yet.
     if (!QFileInfo::exists(files.queue))
         return QByteArray();
     auto bytes = readWholeFile(files.queue, failure, readlimits::kQueue);
-    if (!bytes && failure && failure->error != FileError::TooLarge && !failure->detail.contains(files.queue))
-        failure->detail = QStringLiteral("%1: %2").arg(files.queue, failure->detail);
+    if (!bytes)
+        nameTheQueue(files, failure);
     return bytes;
 }
 
 std::optional<QStringList> readStoredQueue(const WorkingStateFiles& files, FileResult* failure) {
-    const auto bytes = readStoredQueueBytes(files, failure);
-    if (!bytes)
-        return std::nullopt;
-    return EncodedLines(*bytes).decodeAll();
+    if (!QFileInfo::exists(files.queue))
+        return QStringList();
+    // Read in pieces: the bytes of a long queue never stand in memory beside its entries.
+    auto lines = readFileLines(files.queue, failure, readlimits::kQueue);
+    if (!lines)
+        nameTheQueue(files, failure);
+    return lines;
 }
 
 QStringList mergeQueue(const QStringList& base, const QStringList& theirs, const QStringList& mine) {
