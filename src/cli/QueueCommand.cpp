@@ -1,5 +1,6 @@
 #include "settings/Settings.h"
 #include "settings/SettingsIO.h"
+#include "settings/StoredQueueNames.h"
 #include "settings/WorkingState.h"
 #include "CliContext.h"
 #include "CommandArguments.h"
@@ -188,8 +189,14 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
             ctx.err << "kestrune-cli queue: cannot read the queue: " << failure.detail << '\n';
             return kFailed;
         }
-        const EncodedLines entries(std::move(*bytes));
         const char end = line.isSet(QStringLiteral("null")) ? '\0' : '\n';
+        // An entry holding a line break is printed whole, as every other command reads it.
+        if (mayHoldUncarriedEntries(*bytes)) {
+            for (const QString& entry : storedQueueEntries(*bytes))
+                ctx.out << entry << end;
+            return kOk;
+        }
+        const EncodedLines entries(std::move(*bytes));
         for (qsizetype i = 0; i < entries.count(); ++i)
             ctx.out << entries.at(i) << end;
         return kOk;

@@ -98,11 +98,40 @@ std::optional<QByteArray> readStoredQueueBytes(const WorkingStateFiles& files, F
 std::optional<QStringList> readStoredQueue(const WorkingStateFiles& files, FileResult* failure) {
     if (!QFileInfo::exists(files.queue))
         return QStringList();
-    // Read in pieces: the bytes of a long queue never stand in memory beside its entries.
-    auto lines = readFileLines(files.queue, failure, readlimits::kQueue);
-    if (!lines)
+    // Read in pieces: the bytes of a long queue never stand in memory beside its entries. A
+    // byte no entry may hold (a lone CR or LF, a quote, a control character) means an entry
+    // may hold a line break: such a rare file is read again whole, so that it is split only
+    // where the queue's writer split it.
+    LineStream lines;
+    bool suspect = false;
+    bool afterCr = false;
+    const bool read = readFileInPieces(files.queue, failure, readlimits::kQueue, {}, [&](QByteArrayView piece) {
+        for (const char byte : piece) {
+            const auto c = static_cast<unsigned char>(byte);
+            if (afterCr) {
+                afterCr = false;
+                if (c == '\n')
+                    continue;
+                suspect = true;
+            }
+            if (c == '\r')
+                afterCr = true;
+            else if (c < 0x20 || c == 0x7f || c == '"')
+                suspect = true;
+        }
+        if (!suspect)
+            lines.feed(piece);
+    });
+    if (!read) {
         nameTheQueue(files, failure);
-    return lines;
+        return std::nullopt;
+    }
+    if (!suspect && !afterCr)
+        return lines.finish();
+    const std::optional<QByteArray> bytes = readStoredQueueBytes(files, failure);
+    if (!bytes)
+        return std::nullopt;
+    return mayHoldUncarriedEntries(*bytes) ? storedQueueEntries(*bytes) : EncodedLines(*bytes).decodeAll();
 }
 
 QStringList mergeQueue(const QStringList& base, const QStringList& theirs, const QStringList& mine) {

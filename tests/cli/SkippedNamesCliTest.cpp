@@ -127,6 +127,32 @@ TEST_F(SkippedNamesCliTest, CompileOfAQueueHoldingSuchANameFailsAndKeepsThePrevi
     }
 }
 
+// A queue file written by hand or by an older version may hold an entry with a raw line
+// break; the queue commands take it whole, as the window and the compile do, and never make
+// two bogus entries of it.
+TEST_F(SkippedNamesCliTest, QueueCommandsKeepAStoredEntryWithALineBreakWhole) {
+    const QByteArray stored = "/d/b\nlf.dwg\r\n/d/A\rcr.dwg\r\n/d/a.dwg\r\n";
+    struct Case {
+        QStringList args;
+        QByteArray out;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("list"), QStringLiteral("-0")}, QByteArray("/d/b\nlf.dwg\0/d/A\rcr.dwg\0/d/a.dwg\0", 33), stored},
+        {{QStringLiteral("sort")}, "", "/d/A\rcr.dwg\r\n/d/a.dwg\r\n/d/b\nlf.dwg\r\n"},
+        {{QStringLiteral("reverse")}, "", "/d/a.dwg\r\n/d/A\rcr.dwg\r\n/d/b\nlf.dwg\r\n"},
+        {{QStringLiteral("dedupe")}, "0\n", stored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        writeBytes(cli.files().queue, stored);
+        const CliRun r = queue(c.args);
+        EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(readBytes(cli.files().queue), c.file);
+    }
+}
+
 TEST_F(SkippedNamesCliTest, SaveAsAnswersOverwriteForAnExistingDotFile) {
     // The target of /d/A-101.dwg with the prefix "." is the dot-file /d/.A-101.dwg.
     const QString scriptPath = cli.tempPath(QStringLiteral("kestrune.scr"));
