@@ -101,15 +101,18 @@ void CliActionFace::reportEnd(const ActionOutcome& outcome) {
 std::optional<ActionInputs> storedInputs(CliContext& ctx, const QString& command) {
     ActionInputs inputs;
     readAllKeys(ctx.store, ctx.boxes, ctx.env.host, inputs.settings);
-    WorkingState state;
-    readWorkingState(WorkingStateFiles::of(ctx.env), state);
+    const WorkingStateFiles files = WorkingStateFiles::of(ctx.env);
+    // Read in pieces, as the queue commands read it: a million drawings never stand in
+    // memory twice.
+    FileResult failure;
+    std::optional<QStringList> queue = readStoredQueue(files, &failure);
     // Taken for an empty queue, it would be refused as one: the reason is the file.
-    if (!state.queueUnreadable.isEmpty()) {
-        ctx.err << "kestrune-cli " << command << ": cannot read the queue: " << state.queueUnreadable << '\n';
+    if (!queue) {
+        ctx.err << "kestrune-cli " << command << ": cannot read the queue: " << failure.detail << '\n';
         return std::nullopt;
     }
-    inputs.drawings = state.queue;
-    inputs.userScript = state.script;
+    inputs.drawings = std::move(*queue);
+    inputs.userScript = readStoredScript(files).value_or(QString());
     return inputs;
 }
 

@@ -64,15 +64,20 @@ void readWorkingState(const WorkingStateFiles& files, WorkingState& state, Encod
             }
         }
     }
-    if (const auto text = readPresentText(files.script, readlimits::kTextBox))
-        if (const auto script = textBoxFromFileText(*text))
-            state.script = *script;
+    if (const std::optional<QString> script = readStoredScript(files))
+        state.script = *script;
     if (const auto text = readPresentText(files.scriptName, readlimits::kTextBox)) {
         const QStringList lines = splitLines(*text);
         state.scriptName = lines.isEmpty() ? QString() : lines.first();
     } else {
         state.scriptName.clear();
     }
+}
+
+std::optional<QString> readStoredScript(const WorkingStateFiles& files) {
+    if (const auto text = readPresentText(files.script, readlimits::kTextBox))
+        return textBoxFromFileText(*text);
+    return std::nullopt;
 }
 
 namespace {

@@ -39,6 +39,10 @@ struct WorkingStateFiles {
 /// of being appended to state.queue.
 void readWorkingState(const WorkingStateFiles& files, WorkingState& state, EncodedLines* undecodedQueue = nullptr);
 
+/// The user script as readWorkingState restores it; nothing when its file is absent, cannot
+/// be read or holds less than its final line end.
+std::optional<QString> readStoredScript(const WorkingStateFiles& files);
+
 /// Which working-state file a failed save stopped at, and why.
 struct WorkingStateWriteResult {
     FileResult result;
