@@ -8,7 +8,8 @@
 # DRAWINGS paths (default 1000000), the user script is three lines with $FILENAME$. Nothing is
 # started: the console program named need not exist. Prints the best and the median elapsed
 # time of RUNS (default 3) runs, the largest peak memory (maximum resident set) of any run, the
-# size of the queue file, the bytes one run leaves in DATA/runs and the printed lines.
+# size of the queue file, the bytes one run leaves in DATA/runs and the printed lines. Each
+# run writes a run folder of its own; they are removed at the end, outside the timing.
 set -eu
 cli=$(readlink -f "$1")
 drawings=${2:-1000000}
@@ -33,18 +34,19 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 : > "$work/times"
 i=0
 while [ "$i" -lt "$runs" ]; do
-    rm -rf "$work/program/DATA/runs"
     /usr/bin/time -f '%e %M' -o "$work/t" "$k" run --console --print-commands > "$work/out" 2> "$work/err" ||
         { cat "$work/err"; exit 1; }
     tail -n 1 "$work/t" >> "$work/times"
     i=$((i + 1))
 done
-left=$(du -sb "$work/program/DATA/runs" | cut -f1)
-files=$(find "$work/program/DATA/runs" -type f | wc -l)
+# Every run has a folder of its own; the last one is measured.
+last=$(ls -d "$work/program/DATA/runs/"* | tail -n 1)
+left=$(du -sb "$last" | cut -f1)
+files=$(find "$last" -type f | wc -l)
 lines=$(wc -l < "$work/out")
 eb=$(awk '{ print $1 }' "$work/times" | sort -n | head -1)
 em=$(awk '{ print $1 }' "$work/times" | median)
 peak=$(awk '{ print $2 }' "$work/times" | sort -n | tail -1)
 echo "drawings=$drawings runs=$runs queue_bytes=$queue printed_lines=$lines"
 echo "elapsed best=${eb}s median=${em}s peak_memory=$((peak / 1024))MB"
-echo "left in DATA/runs: bytes=$left files=$files ($(du -sh "$work/program/DATA/runs" | cut -f1))"
+echo "left in DATA/runs by one run: bytes=$left files=$files ($(du -sh "$last" | cut -f1) on the disk)"
