@@ -180,7 +180,9 @@ ConsoleCommands consoleCommandLines(const ActionInputs& inputs, const ActionServ
         if (!print(PosixCommandLine(p.program, p.job(i).arguments))) {
             commands.outcome.status = ActionStatus::NotPlanned;
             commands.outcome.reason =
-                QStringLiteral("The command lines could not be written; %1 of %2 were.").arg(i).arg(p.count());
+                QStringLiteral("Standard output failed at command line %1 of %2; no more scripts were written.")
+                    .arg(i + 1)
+                    .arg(p.count());
             return commands;
         }
         ++commands.outcome.drawings;
