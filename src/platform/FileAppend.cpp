@@ -37,7 +37,8 @@ FileResult appendToFile(const QString& path, qint64 expectedSize, QByteArrayView
     qsizetype done = 0;
     int err = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(expectedSize + done));
+        const ssize_t n =
+            ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(expectedSize + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {

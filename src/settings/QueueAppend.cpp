@@ -2,15 +2,14 @@
 
 #include "platform/FileAppend.h"
 
+#include <bitset>
+#include <cstring>
+#include <memory>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
-
-#include <bitset>
-#include <cstring>
-#include <memory>
 
 namespace kestrune {
 
@@ -73,7 +72,8 @@ std::size_t tailSlot(const char* lineEnd, qsizetype length) {
 QueueAppend appendToStoredQueue(const QString& path, const QStringList& names) {
     QueueAppend result;
     // The full rewrite encodes in the locale's encoding; only UTF-8 is compared byte for byte.
-    if (QStringEncoder(QStringConverter::System).encode(u"\u00E9\u20AC") != QByteArray("\xC3\xA9\xE2\x82\xAC"))
+    if (QStringEncoder(QStringConverter::System).encode(u"\u00E9\u20AC") !=
+        QByteArray("\xC3\xA9\xE2\x82\xAC"))
         return result;
     const QFileInfo info(path);
     if (info.isSymLink() || !info.isFile() || isReadOnlyFile(path))
@@ -86,8 +86,8 @@ QueueAppend appendToStoredQueue(const QString& path, const QStringList& names) {
     encoded.reserve(names.size());
     for (const QString& name : names) {
         QByteArray bytes = encoder.encode(name);
-        if (name.isEmpty() || encoder.hasError() || QString::fromUtf8(bytes) != name || bytes.contains('\r') ||
-            bytes.contains('\n'))
+        if (name.isEmpty() || encoder.hasError() || QString::fromUtf8(bytes) != name ||
+            bytes.contains('\r') || bytes.contains('\n'))
             return result;
         encoded.append(std::move(bytes));
     }

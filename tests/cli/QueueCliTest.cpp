@@ -217,8 +217,9 @@ TEST_F(QueueCliTest, AddGivesTheSameFileWhetherItAppendsOrRewrites) {
         EXPECT_EQ(readBytes(queueFile), c.after) << c.name;
         struct stat after {};
         ::stat(QFile::encodeName(queueFile).constData(), &after);
-        if (c.before != c.after)
+        if (c.before != c.after) {
             EXPECT_EQ(before.st_ino == after.st_ino, c.sameFile) << c.name;
+        }
     }
 }
 

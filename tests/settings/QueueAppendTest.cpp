@@ -1,5 +1,6 @@
 // Names appended to the queue file in place, and the files that are left to the full rewrite.
 #include "settings/QueueAppend.h"
+
 #include "settings/WorkingState.h"
 #include "support/TestEnv.h"
 
@@ -48,22 +49,42 @@ TEST_F(QueueAppendTest, NewNamesGoAtTheEndAsTheFullRewriteWouldPutThem) {
     };
     const Case cases[] = {
         {"empty file", "", {"/d/a.dwg"}, "/d/a.dwg\r\n", {"/d/a.dwg"}},
-        {"after the last entry", "/d/a.dwg\r\n", {"/d/b.dwg", "/d/c.dwg"}, "/d/a.dwg\r\n/d/b.dwg\r\n/d/c.dwg\r\n",
+        {"after the last entry",
+         "/d/a.dwg\r\n",
+         {"/d/b.dwg", "/d/c.dwg"},
+         "/d/a.dwg\r\n/d/b.dwg\r\n/d/c.dwg\r\n",
          {"/d/b.dwg", "/d/c.dwg"}},
-        {"queued ones are passed over", "/d/a.dwg\r\n/d/b.dwg\r\n", {"/d/b.dwg", "/d/c.dwg", "/d/a.dwg"},
-         "/d/a.dwg\r\n/d/b.dwg\r\n/d/c.dwg\r\n", {"/d/c.dwg"}},
-        {"a name given twice is added once", "/d/a.dwg\r\n", {"/d/c.dwg", "/d/c.dwg"},
-         "/d/a.dwg\r\n/d/c.dwg\r\n", {"/d/c.dwg"}},
-        {"case counts, as in the queue", "/d/A.dwg\r\n", {"/d/a.dwg", "/d/A.dwg"}, "/d/A.dwg\r\n/d/a.dwg\r\n",
+        {"queued ones are passed over",
+         "/d/a.dwg\r\n/d/b.dwg\r\n",
+         {"/d/b.dwg", "/d/c.dwg", "/d/a.dwg"},
+         "/d/a.dwg\r\n/d/b.dwg\r\n/d/c.dwg\r\n",
+         {"/d/c.dwg"}},
+        {"a name given twice is added once",
+         "/d/a.dwg\r\n",
+         {"/d/c.dwg", "/d/c.dwg"},
+         "/d/a.dwg\r\n/d/c.dwg\r\n",
+         {"/d/c.dwg"}},
+        {"case counts, as in the queue",
+         "/d/A.dwg\r\n",
+         {"/d/a.dwg", "/d/A.dwg"},
+         "/d/A.dwg\r\n/d/a.dwg\r\n",
          {"/d/a.dwg"}},
         // Equal last bytes, different heads: the quick test of the tails must not decide.
-        {"same tail, other path", "/x/P-0001/A-000001.dwg\r\n", {"/y/P-0001/A-000001.dwg"},
-         "/x/P-0001/A-000001.dwg\r\n/y/P-0001/A-000001.dwg\r\n", {"/y/P-0001/A-000001.dwg"}},
-        {"a name that is the end of an entry", "/d/long-a.dwg\r\n", {"a.dwg", "/d/long-a.dwg"},
-         "/d/long-a.dwg\r\na.dwg\r\n", {"a.dwg"}},
-        {"accents in the file and in the name", "/d/Caf\xC3\xA9.dwg\r\n\r\n",
+        {"same tail, other path",
+         "/x/P-0001/A-000001.dwg\r\n",
+         {"/y/P-0001/A-000001.dwg"},
+         "/x/P-0001/A-000001.dwg\r\n/y/P-0001/A-000001.dwg\r\n",
+         {"/y/P-0001/A-000001.dwg"}},
+        {"a name that is the end of an entry",
+         "/d/long-a.dwg\r\n",
+         {"a.dwg", "/d/long-a.dwg"},
+         "/d/long-a.dwg\r\na.dwg\r\n",
+         {"a.dwg"}},
+        {"accents in the file and in the name",
+         "/d/Caf\xC3\xA9.dwg\r\n\r\n",
          {QStringLiteral("/d/Café.dwg"), QStringLiteral("/図面/A.dwg")},
-         "/d/Caf\xC3\xA9.dwg\r\n\r\n/\xE5\x9B\xB3\xE9\x9D\xA2/A.dwg\r\n", {QStringLiteral("/図面/A.dwg")}},
+         "/d/Caf\xC3\xA9.dwg\r\n\r\n/\xE5\x9B\xB3\xE9\x9D\xA2/A.dwg\r\n",
+         {QStringLiteral("/図面/A.dwg")}},
         {"nothing new leaves the file", "/d/a.dwg\r\n", {"/d/a.dwg"}, "/d/a.dwg\r\n", {}},
     };
     for (const Case& c : cases) {
@@ -102,24 +123,29 @@ TEST_F(QueueAppendTest, FilesTheRewriteWouldChangeAreLeftToIt) {
     }
 
     // No file, a link to a queue, a file marked read-only, a folder.
-    EXPECT_EQ(appendToStoredQueue(path(), {QStringLiteral("/d/c.dwg")}).outcome, QueueAppendOutcome::NotAppendable);
+    EXPECT_EQ(appendToStoredQueue(path(), {QStringLiteral("/d/c.dwg")}).outcome,
+              QueueAppendOutcome::NotAppendable);
     writeBytes(dir.filePath(QStringLiteral("real")), "/d/a.dwg\r\n");
     QFile::remove(path());
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("real")), path()));
-    EXPECT_EQ(appendToStoredQueue(path(), {QStringLiteral("/d/c.dwg")}).outcome, QueueAppendOutcome::NotAppendable);
+    EXPECT_EQ(appendToStoredQueue(path(), {QStringLiteral("/d/c.dwg")}).outcome,
+              QueueAppendOutcome::NotAppendable);
     QFile::remove(path());
     writeBytes(path(), "/d/a.dwg\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
-    EXPECT_EQ(appendToStoredQueue(path(), {QStringLiteral("/d/c.dwg")}).outcome, QueueAppendOutcome::NotAppendable);
+    EXPECT_EQ(appendToStoredQueue(path(), {QStringLiteral("/d/c.dwg")}).outcome,
+              QueueAppendOutcome::NotAppendable);
     EXPECT_EQ(readBytes(path()), "/d/a.dwg\r\n");
     const QString folder = dir.filePath(QStringLiteral("folder"));
     ASSERT_TRUE(QDir().mkdir(folder));
-    EXPECT_EQ(appendToStoredQueue(folder, {QStringLiteral("/d/c.dwg")}).outcome, QueueAppendOutcome::NotAppendable);
+    EXPECT_EQ(appendToStoredQueue(folder, {QStringLiteral("/d/c.dwg")}).outcome,
+              QueueAppendOutcome::NotAppendable);
 
     // A name the file could not carry as it stands goes to the rewrite too.
     writeBytes(path() + QStringLiteral("2"), "/d/a.dwg\r\n");
-    EXPECT_EQ(appendToStoredQueue(path() + QStringLiteral("2"), {QStringLiteral("/d/a") + QChar(0xD800)}).outcome,
-              QueueAppendOutcome::NotAppendable);
+    EXPECT_EQ(
+        appendToStoredQueue(path() + QStringLiteral("2"), {QStringLiteral("/d/a") + QChar(0xD800)}).outcome,
+        QueueAppendOutcome::NotAppendable);
 }
 
 // A write that stops short (here at the file size limit, as on a full disk) leaves the file
