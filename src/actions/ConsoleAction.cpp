@@ -8,6 +8,7 @@
 #include "script/ConsoleRun.h"
 #include "platform/NameCheck.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace kestrune {
@@ -58,9 +59,13 @@ ConsoleStart prepareConsoleRun(const ActionInputs& inputs, const ActionServices&
         p.timeout = std::chrono::seconds(*overrides.timeoutSeconds);
     start.folder = p.folder;
     start.reportPath = p.reportPath();
-    start.outcome.drawings = int(p.jobs.size());
-    start.run = std::make_unique<ConsoleRun>(services.starter, p.program, p.jobs, p.folder, p.reportPath(),
+    start.outcome.drawings = int(p.count());
+    start.run = std::make_unique<ConsoleRun>(services.starter, p.program, p.jobs(), p.folder, p.reportPath(),
                                              p.jobsAtOnce, p.timeout);
+    start.run->prepareEachWith([plan = std::move(p)](int index, ConsoleJob& job) {
+        job.arguments = plan.job(index).arguments;
+        return plan.writeScript(index);
+    });
     start.run->holdRunLock(std::move(runLock));
     return start;
 }
@@ -86,62 +91,102 @@ ConsoleStart resumeConsoleRun(const QString& folder, const ActionInputs& inputs,
     if (markInterrupted(*rows))
         (void)writeFileAtomically(start.reportPath, consoleReportBytes(*rows));
 
-    // The drawings' own scripts and the console program as set now.
-    ActionInputs one = inputs;
-    one.drawings = QStringList{rows->isEmpty() ? QStringLiteral("x") : rows->first().drawing};
-    one.userScript = QStringLiteral("x");
-    const ConsolePlanResult checked = planConsoleRun(inputs.settings, one.drawings, one.userScript, services.env,
-                                                     services.user, services.clock, false, true, inputs.locale);
-    if (!checked.plan) {
-        if (inputs.settings.text(Key::ConsoleEXE).isEmpty())
-            face.settingNeeded(NeededSetting::ConsoleExe);
-        return notPlanned(checked.error);
-    }
+    // The drawings' own scripts and the console program as set now. A drawing the run never
+    // started has no script yet (each is written at its start): it gets one made as the run
+    // made them, from the user script and settings as they are now, with the run's own date
+    // and time and its place in the run for $COUNTER$.
+    QStringList drawings;
+    drawings.reserve(rows->size());
+    for (const ReportRow& row : *rows)
+        drawings.append(row.drawing);
+    const QString stamp = QFileInfo(folder).fileName().left(15);
+    const QDateTime created = QDateTime::fromString(stamp, QStringLiteral("yyyyMMdd-HHmmss"));
     QList<ConsoleJob> jobs;
+    QList<int> unwritten;
     int left = 0;
-    for (const ReportRow& row : *rows) {
+    for (qsizetype i = 0; i < rows->size(); ++i) {
+        const ReportRow& row = rows->at(i);
         ConsoleJob job;
         job.drawing = row.drawing;
         job.log = folder + u'/' + row.log;
         job.script = folder + u'/' + row.log.chopped(row.log.endsWith(QStringLiteral(".log")) ? 4 : 0) +
                      QStringLiteral(".scr");
-        job.arguments = ConsoleArguments(inputs.settings.text(Key::ConsoleArgs), job.drawing, job.script);
         if (row.outcome == outcomeText(ConsoleOutcome::Done)) {
             job.outcome = ConsoleOutcome::Done;
             job.exitStatus = row.exitStatus.isEmpty() ? std::nullopt : std::optional<int>(row.exitStatus.toInt());
             job.milliseconds = qint64(row.seconds.toDouble() * 1000.0);
         } else {
             if (!QFileInfo(job.script).isFile())
-                return notPlanned(QStringLiteral("The script %1 of drawing %2 is gone from the run folder.")
-                                      .arg(job.script, printableName(job.drawing)));
+                unwritten.append(int(i));
             ++left;
         }
         jobs.append(std::move(job));
     }
+    const bool makeScripts = !unwritten.isEmpty();
+    if (makeScripts && inputs.userScript.isEmpty()) {
+        const ConsoleJob& first = jobs.at(unwritten.first());
+        return notPlanned(QStringLiteral("The script %1 of drawing %2 is not in the run folder, and the user "
+                                         "script to make it from is empty.")
+                              .arg(first.script, printableName(first.drawing)));
+    }
+    ConsolePlanResult checked = planConsoleRun(
+        inputs.settings, makeScripts ? drawings : QStringList{drawings.value(0, QStringLiteral("x"))},
+        makeScripts ? inputs.userScript : QStringLiteral("x"), services.env, services.user, services.clock, false,
+        true, inputs.locale, created);
+    if (!checked.plan) {
+        if (inputs.settings.text(Key::ConsoleEXE).isEmpty())
+            face.settingNeeded(NeededSetting::ConsoleExe);
+        return notPlanned(checked.error);
+    }
     start.outcome.drawings = left;
     if (left == 0)
         return start;
-    const ConsolePlan& p = *checked.plan;
+    ConsolePlan& p = *checked.plan;
+    p.folder = folder;
     start.run = std::make_unique<ConsoleRun>(services.starter, p.program, jobs, folder, start.reportPath,
                                              overrides.jobsAtOnce.value_or(p.jobsAtOnce),
                                              overrides.timeoutSeconds
                                                  ? std::chrono::milliseconds(*overrides.timeoutSeconds * 1000)
                                                  : p.timeout);
+    // Scripts the run left are the drawings' own and stay as they are.
+    start.run->prepareEachWith([plan = std::move(p), makeScripts](int index, ConsoleJob& job) {
+        job.arguments = ConsoleArguments(plan.argumentTemplate, job.drawing, job.script);
+        if (!makeScripts || QFileInfo(job.script).isFile())
+            return QString();
+        return plan.writeScript(index);
+    });
     start.run->holdRunLock(std::move(runLock));
     return start;
 }
 
 ConsoleCommands consoleCommandLines(const ActionInputs& inputs, const ActionServices& services,
-                                    IActionFace& face) {
+                                    IActionFace& face, const std::function<bool(const QString&)>& print) {
     ConsoleCommands commands;
     std::unique_ptr<RunLock> runLock;
     const ConsolePlanResult planned = plan(inputs, services, face, true, commands.outcome, runLock);
     if (!planned.plan)
         return commands;
-    commands.folder = planned.plan->folder;
-    commands.outcome.drawings = int(planned.plan->jobs.size());
-    for (const ConsoleJob& job : planned.plan->jobs)
-        commands.commandLines << PosixCommandLine(planned.plan->program, job.arguments);
+    const ConsolePlan& p = *planned.plan;
+    commands.folder = p.folder;
+    // One drawing at a time: its script is on the disk before its line is printed, and
+    // neither is kept once printed.
+    for (qsizetype i = 0; i < p.count(); ++i) {
+        const QString error = p.writeScript(i);
+        if (!error.isEmpty()) {
+            commands.outcome.status = ActionStatus::NotPlanned;
+            commands.outcome.reason = error;
+            return commands;
+        }
+        if (!print(PosixCommandLine(p.program, p.job(i).arguments))) {
+            commands.outcome.status = ActionStatus::NotPlanned;
+            commands.outcome.reason =
+                QStringLiteral("Standard output failed at command line %1 of %2; no more scripts were written.")
+                    .arg(i + 1)
+                    .arg(p.count());
+            return commands;
+        }
+        ++commands.outcome.drawings;
+    }
     return commands;
 }
 

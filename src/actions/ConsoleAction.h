@@ -4,6 +4,7 @@
 #include "actions/ActionInputs.h"
 #include "actions/ActionOutcome.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,16 +40,18 @@ ConsoleStart prepareConsoleRun(const ActionInputs& inputs, const ActionServices&
 ConsoleStart resumeConsoleRun(const QString& folder, const ActionInputs& inputs, const ActionServices& services,
                               IActionFace& face, const ConsoleOverrides& overrides = {});
 
-/// The command lines of a console run, for another job runner.
+/// What consoleCommandLines did.
 struct ConsoleCommands {
-    ActionOutcome outcome;
-    QStringList commandLines; ///< one per drawing, quoted for a POSIX shell
-    QString folder;           ///< where the scripts were written
+    ActionOutcome outcome; ///< drawings: the lines printed
+    QString folder;        ///< where the scripts were written
 };
 
 /// `kestrune-cli run --console --print-commands`: as prepareConsoleRun, but the console
-/// program need not exist here (it runs on other machines) and nothing is started.
+/// program need not exist here (it runs on other machines) and nothing is started. Drawing by
+/// drawing, its script is written and then its command line (quoted for a POSIX shell) is
+/// handed to `print`, so every line names a script that is there; nothing of either is kept.
+/// A `print` that returns false (the output failed) stops it, NotPlanned.
 ConsoleCommands consoleCommandLines(const ActionInputs& inputs, const ActionServices& services,
-                                    IActionFace& face);
+                                    IActionFace& face, const std::function<bool(const QString&)>& print);
 
 } // namespace kestrune

@@ -70,12 +70,14 @@ int runConsoleRun(CliContext& ctx, const CommandArguments& line) {
     CliServices services;
 
     if (printOnly) {
-        const ConsoleCommands commands = consoleCommandLines(inputs, services.of(ctx), face);
+        const ConsoleCommands commands =
+            consoleCommandLines(inputs, services.of(ctx), face, [&ctx](const QString& commandLine) {
+                ctx.out << commandLine << '\n';
+                return ctx.out.status() == QTextStream::Ok;
+            });
         face.reportEnd(commands.outcome);
         if (!commands.outcome.done())
             return kFailed;
-        for (const QString& commandLine : commands.commandLines)
-            ctx.out << commandLine << "\n";
         ctx.err << "kestrune-cli run: the scripts are in " << commands.folder << "\n";
         return kOk;
     }

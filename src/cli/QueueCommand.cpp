@@ -1,3 +1,4 @@
+#include "settings/QueueAppend.h"
 #include "settings/Settings.h"
 #include "settings/SettingsIO.h"
 #include "settings/StoredQueueNames.h"
@@ -209,10 +210,6 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
         ctx.err << "kestrune-cli queue: " << lock.errorText() << '\n';
         return kFailed;
     }
-    std::optional<QStringList> stored = readQueue(ctx);
-    if (!stored)
-        return kFailed;
-
     if (action == QStringLiteral("add")) {
         const bool nul = line.isSet(QStringLiteral("null"));
         QStringList given = args;
@@ -234,9 +231,6 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
                 return kFailed;
             }
         }
-        QStringList queue = *stored;
-        const qsizetype before = queue.size();
-        QSet<QString> queued(queue.cbegin(), queue.cend());
         QStringList skipped;
         QStringList missing;
         const QString here = QDir::currentPath();
@@ -245,22 +239,47 @@ int runQueue(CliContext& ctx, const QStringList& arguments) {
         for (const QString& name : std::as_const(names))
             cleaned.append(CleanAbsolutePath(name, here));
         // The same gate as the window's adds, so that both refuse the same names.
+        QStringList present;
         for (const QString& path : carriedNames(cleaned, skipped)) {
             if (!QFileInfo::exists(path))
                 missing.append(path);
-            else if (!queued.contains(path)) {
-                queued.insert(path);
-                queue.append(path);
-            }
+            else
+                present.append(path);
         }
-        if (queue.size() > before) {
-            if (const int status = writeQueue(ctx, queue); status != kOk)
-                return status;
+        // A long queue grows by appending; only an unusual file is read and written whole.
+        const QueueAppend appended = appendToStoredQueue(WorkingStateFiles::of(ctx.env).queue, present);
+        if (appended.outcome == QueueAppendOutcome::Failed) {
+            ctx.err << "kestrune-cli queue: cannot write "
+                    << QDir::toNativeSeparators(WorkingStateFiles::of(ctx.env).queue) << ": "
+                    << appended.failure.detail << '\n';
+            return kFailed;
+        }
+        if (appended.outcome == QueueAppendOutcome::NotAppendable) {
+            std::optional<QStringList> stored = readQueue(ctx);
+            if (!stored)
+                return kFailed;
+            QStringList queue = std::move(*stored);
+            const qsizetype before = queue.size();
+            QSet<QString> queued(queue.cbegin(), queue.cend());
+            for (const QString& path : std::as_const(present)) {
+                if (!queued.contains(path)) {
+                    queued.insert(path);
+                    queue.append(path);
+                }
+            }
+            if (queue.size() > before) {
+                if (const int status = writeQueue(ctx, queue); status != kOk)
+                    return status;
+            }
         }
         const int missingStatus = reportMissing(ctx, missing);
         const int skippedStatus = reportSkipped(ctx, skipped);
         return std::max(missingStatus, skippedStatus);
     }
+
+    std::optional<QStringList> stored = readQueue(ctx);
+    if (!stored)
+        return kFailed;
 
     if (action == QStringLiteral("add-tree")) {
         if (args.size() != 1)

@@ -21,6 +21,42 @@ QString ConsolePlan::reportPath() const {
     return folder + QStringLiteral("/report.csv");
 }
 
+ConsoleJob ConsolePlan::job(qsizetype index) const {
+    const QString stem = folder + u'/' + QStringLiteral("%1").arg(index + 1, width, 10, QLatin1Char('0'));
+    ConsoleJob job;
+    job.drawing = inputs.Drawings.at(index);
+    job.script = stem + QStringLiteral(".scr");
+    job.log = stem + QStringLiteral(".log");
+    job.arguments = ConsoleArguments(argumentTemplate, job.drawing, job.script);
+    return job;
+}
+
+QList<ConsoleJob> ConsolePlan::jobs() const {
+    QList<ConsoleJob> all;
+    all.reserve(count());
+    for (qsizetype i = 0; i < count(); ++i) {
+        ConsoleJob one = job(i);
+        // Made again when the drawing starts: a long run keeps only what its report needs.
+        one.arguments.clear();
+        all.append(std::move(one));
+    }
+    return all;
+}
+
+QString ConsolePlan::writeScript(qsizetype index) const {
+    const ConsoleScriptText script = BuildConsoleScript(inputs, index);
+    if (!script.ok())
+        return QStringLiteral("Drawing %1 (\"%2\"): %3")
+            .arg(script.failure->number)
+            .arg(printableName(script.failure->path), script.failure->reason);
+    const QString path = job(index).script;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(script.bytes) != script.bytes.size() ||
+        !file.flush())
+        return QStringLiteral("The script \"%1\" could not be written: %2").arg(printableName(path), file.errorString());
+    return {};
+}
+
 int consoleJobsAtOnce(const Settings& settings) {
     return std::clamp(int(settings.number(Key::ConsoleJobs)), 1, 64);
 }
@@ -56,7 +92,7 @@ std::optional<QString> claimRunFolder(const QString& runs, const QString& stamp,
 ConsolePlanResult planConsoleRun(const Settings& settings, const QStringList& drawings,
                                  const QString& userScript, const AppEnvironment& env, const IUserInfo& user,
                                  const IClock& clock, bool writeFiles, bool checkProgram,
-                                 const QLocale& locale) {
+                                 const QLocale& locale, const QDateTime& created) {
     ConsolePlanResult result;
     QString program = settings.text(Key::ConsoleEXE);
     if (program.isEmpty()) {
@@ -91,21 +127,20 @@ ConsolePlanResult planConsoleRun(const Settings& settings, const QStringList& dr
         return result;
     }
 
-    const QDateTime now = clock.now();
+    const QDateTime now = created.isValid() ? created : clock.now();
     const TagContext tags = tagContextFromSettings(settings, env, user, clock, locale);
     CompileInputs inputs = compileInputsFromSettings(settings, drawings, userScript, tags, now);
     inputs.Locale = locale;
-    QList<QByteArray> scripts;
-    scripts.reserve(drawings.size());
+    // Every script is built before anything is written, and dropped: a run of a million
+    // drawings would hold gigabytes of them.
     for (qsizetype i = 0; i < drawings.size(); ++i) {
-        ConsoleScriptText script = BuildConsoleScript(inputs, i);
+        const ConsoleScriptText script = BuildConsoleScript(inputs, i);
         if (!script.ok()) {
             result.error = QStringLiteral("Drawing %1 (\"%2\"): %3")
                                .arg(script.failure->number)
                                .arg(printableName(script.failure->path), script.failure->reason);
             return result;
         }
-        scripts.append(std::move(script.bytes));
     }
 
     const QString runs = QDir::cleanPath(env.dataDir()) + QStringLiteral("/runs/");
@@ -126,28 +161,9 @@ ConsolePlanResult planConsoleRun(const Settings& settings, const QStringList& dr
     plan.program = program;
     plan.jobsAtOnce = consoleJobsAtOnce(settings);
     plan.timeout = consoleTimeout(settings);
-    const int width = std::max(4, int(QString::number(drawings.size()).size()));
-    const QString argumentTemplate = settings.text(Key::ConsoleArgs);
-    plan.jobs.reserve(drawings.size());
-    for (qsizetype i = 0; i < drawings.size(); ++i) {
-        const QString stem =
-            plan.folder + u'/' + QStringLiteral("%1").arg(i + 1, width, 10, QLatin1Char('0'));
-        ConsoleJob job;
-        job.drawing = drawings.at(i);
-        job.script = stem + QStringLiteral(".scr");
-        job.log = stem + QStringLiteral(".log");
-        job.arguments = ConsoleArguments(argumentTemplate, job.drawing, job.script);
-        if (writeFiles) {
-            QFile file(job.script);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-                file.write(scripts.at(i)) != scripts.at(i).size() || !file.flush()) {
-                result.error = QStringLiteral("The script \"%1\" could not be written: %2")
-                                   .arg(printableName(job.script), file.errorString());
-                return result;
-            }
-        }
-        plan.jobs.append(std::move(job));
-    }
+    plan.width = std::max(4, int(QString::number(drawings.size()).size()));
+    plan.argumentTemplate = settings.text(Key::ConsoleArgs);
+    plan.inputs = std::move(inputs);
     result.plan = std::move(plan);
     return result;
 }

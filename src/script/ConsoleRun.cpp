@@ -173,8 +173,29 @@ void ConsoleRun::startMore() {
     m_starting = false;
 }
 
+void ConsoleRun::failUnstarted(int index, const QString& reason) {
+    ConsoleJob& job = m_jobs[index];
+    QFile log(job.log);
+    if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        log.write(encodeText(QStringLiteral("Could not start %1: %2\r\n").arg(m_program, reason)));
+    job.outcome = ConsoleOutcome::Failed;
+    job.exitStatus.reset();
+    job.milliseconds = 0;
+    job.arguments.clear();
+    emit jobChanged(index);
+    if (!m_reportTimer.isActive())
+        m_reportTimer.start();
+}
+
 void ConsoleRun::startOne(int index) {
     ConsoleJob& job = m_jobs[index];
+    if (m_prepare) {
+        const QString reason = m_prepare(index, job);
+        if (!reason.isEmpty()) {
+            failUnstarted(index, reason);
+            return;
+        }
+    }
     std::unique_ptr<IWatchedProcess> owned =
         m_starter.watched({m_program, job.arguments, m_workingFolder, job.log});
     IWatchedProcess* process = owned.get();
@@ -258,6 +279,13 @@ void ConsoleRun::settle(IWatchedProcess* process, ConsoleOutcome outcome, std::o
     job.outcome = outcome;
     job.exitStatus = exitStatus;
     job.milliseconds = running.clock.elapsed();
+    if (m_prepare) {
+        // Written for this start only: a long run keeps no more than the drawings running, and
+        // the scripts of the drawings that did not end done stay to be looked at or rerun.
+        job.arguments.clear();
+        if (outcome == ConsoleOutcome::Done)
+            QFile::remove(job.script);
+    }
     process->disconnect(this);
     // Not deleted here: this may run inside one of its own signals.
     running.process.release()->deleteLater();

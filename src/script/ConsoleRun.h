@@ -5,6 +5,7 @@
 #include "script/ConsoleJob.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <QElapsedTimer>
 #include <map>
@@ -60,6 +61,14 @@ class ConsoleRun : public QObject {
     /// Why the last write of report.csv failed; empty when it was written.
     QString reportError() const { return m_reportError; }
 
+    /// Makes drawing `index` ready just before its program starts: writes its script and
+    /// fills job.arguments; returns empty when ready, else why not (the drawing then fails
+    /// without a start, the reason in its log). With a preparer set, the arguments are
+    /// dropped again when a drawing ends, and the script of a drawing that ended done is
+    /// removed; those of the others stay for the user to look at.
+    using Preparer = std::function<QString(int index, ConsoleJob& job)>;
+    void prepareEachWith(Preparer prepare) { m_prepare = std::move(prepare); }
+
     /// The run holds `lock` while drawings run and lets it go when nothing runs any more;
     /// start() and rerunFailed() take it again from its path, and do nothing while another
     /// run holds it (lockRefusal() then says who).
@@ -89,6 +98,7 @@ class ConsoleRun : public QObject {
     bool lockForRun();
     void startMore();
     void startOne(int index);
+    void failUnstarted(int index, const QString& reason);
     void endProcess(IWatchedProcess* process, ConsoleOutcome as);
     void onFinished(IWatchedProcess* process, std::optional<int> exitStatus);
     void onStartFailed(IWatchedProcess* process, const QString& reason);
@@ -113,6 +123,7 @@ class ConsoleRun : public QObject {
     std::unique_ptr<RunLock> m_lock;
     QString m_lockPath;
     QString m_lockRefusal;
+    Preparer m_prepare;
 };
 
 } // namespace kestrune

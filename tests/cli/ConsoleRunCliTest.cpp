@@ -71,8 +71,12 @@ TEST_F(ConsoleRunCliTest, OneLinePerDrawingASummaryAndStatusThreeWhenSomeFailed)
                          QStringLiteral("timed out (no exit status, T s) ") + drawings.at(2) +
                              QStringLiteral(" - log: ") + folder + QStringLiteral("/0003.log"),
                      }));
-    EXPECT_EQ(readBytes(folder + QStringLiteral("/0001.scr")),
-              QByteArray("_AUDIT\r\n_Y\r\n; a\r\n_QSAVE\r\n"));
+    // The script as the console program read it; written at the drawing's turn, gone once it
+    // was done, kept where it failed.
+    EXPECT_EQ(readBytes(record + QStringLiteral("/a.dwg.scr")), QByteArray("_AUDIT\r\n_Y\r\n; a\r\n_QSAVE\r\n"));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.scr")}, QDir::Files),
+              (QStringList{QStringLiteral("0002.scr"), QStringLiteral("0003.scr")}));
+    EXPECT_EQ(readBytes(folder + QStringLiteral("/0002.scr")), QByteArray("_AUDIT\r\n_Y\r\n; b fail\r\n_QSAVE\r\n"));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/report.csv")));
 }
 

@@ -80,6 +80,25 @@ TEST_F(OutputErrorsCliTest, EveryCommandThatPrintsFailsWhenItsOutputCannotBeWrit
     }
 }
 
+// Printed commands stop at the first failed write: no more scripts are written for lines
+// that nobody will read.
+TEST_F(OutputErrorsCliTest, PrintedCommandsStopWritingScriptsWhenTheOutputFails) {
+    ASSERT_EQ(cli.run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Console"),
+                       QStringLiteral("ConsoleEXE"), QStringLiteral("/bin/true")})
+                  .exitCode,
+              0);
+    writeBytes(cli.files().queue, queueFileBytes(QStringList(3000, drawing)));
+    const CliRun r = runIntoFullDisk({QStringLiteral("run"), QStringLiteral("--console"), QStringLiteral("--print-commands")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Standard output failed at command line ")) << r.err.constData();
+    const QStringList runs = QDir(cli.tempPath(QStringLiteral("DATA/runs"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(runs.size(), 1);
+    const qsizetype scripts =
+        QDir(cli.tempPath(QStringLiteral("DATA/runs/")) + runs.first()).entryList({QStringLiteral("*.scr")}, QDir::Files).size();
+    EXPECT_GT(scripts, 0);
+    EXPECT_LT(scripts, 3000);
+}
+
 // A command that prints nothing has nothing that could fail to be written.
 TEST_F(OutputErrorsCliTest, ACommandThatPrintsNothingStillSucceeds) {
     const CliRun r = runIntoFullDisk({QStringLiteral("queue"), QStringLiteral("clear")});

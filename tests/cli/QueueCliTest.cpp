@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace kestrune;
 using kestrune::test::CliRun;
@@ -187,6 +188,39 @@ TEST_F(QueueCliTest, AddReportsMissingPathsAndQueuesTheRestWithStatusThree) {
     const Run none = run({QStringLiteral("add"), QStringLiteral("/no/such.dwg")});
     EXPECT_EQ(none.status, 3);
     EXPECT_EQ(storedQueue(), (QStringList{a, c}));
+}
+
+// A queue file as the program writes it grows in place; any other is written whole, as the
+// program writes it. The bytes after the add are the same either way.
+TEST_F(QueueCliTest, AddGivesTheSameFileWhetherItAppendsOrRewrites) {
+    const QByteArray b = makeFile(QStringLiteral("b.dwg")).toUtf8();
+    struct Case {
+        const char* name;
+        QByteArray before;
+        QByteArray after;
+        bool sameFile; ///< appended in place rather than replaced
+    };
+    const Case cases[] = {
+        {"CR LF lines", "/x/old.dwg\r\n", "/x/old.dwg\r\n" + b + "\r\n", true},
+        {"already queued", b + "\r\n/x/old.dwg\r\n", b + "\r\n/x/old.dwg\r\n", true},
+        {"no line end after the last entry", "/x/old.dwg", "/x/old.dwg\r\n" + b + "\r\n", false},
+        {"LF lines", "/x/one.dwg\n/x/two.dwg\n", "/x/one.dwg\r\n/x/two.dwg\r\n" + b + "\r\n", false},
+        // Not UTF-8: read as the program reads it, the byte it cannot decode replaced.
+        {"Windows-1252", "/x/Caf\xE9.dwg\r\n", "/x/Caf\xEF\xBF\xBD.dwg\r\n" + b + "\r\n", false},
+    };
+    for (const Case& c : cases) {
+        writeBytes(queueFile, c.before);
+        struct stat before {};
+        ::stat(QFile::encodeName(queueFile).constData(), &before);
+        const Run r = run({QStringLiteral("add"), QString::fromUtf8(b)});
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.err.toStdString();
+        EXPECT_EQ(readBytes(queueFile), c.after) << c.name;
+        struct stat after {};
+        ::stat(QFile::encodeName(queueFile).constData(), &after);
+        if (c.before != c.after) {
+            EXPECT_EQ(before.st_ino == after.st_ino, c.sameFile) << c.name;
+        }
+    }
 }
 
 // What `find -print0`, `xargs` users and `while read` loops hand over.

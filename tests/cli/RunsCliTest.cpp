@@ -57,8 +57,17 @@ TEST_F(RunsCliTest, AKilledRunReadsAsInterruptedAndResumeRunsWhatItLeftOnceEach)
     EXPECT_TRUE(reportLines(folder).at(2).startsWith("2," + drawings.at(1).toUtf8() + ",interrupted,,"))
         << reportLines(folder).at(2).constData();
 
+    // The run wrote the scripts of a and b at their starts and never got to c's; a, done, lost
+    // its script. Resume runs b's own script, and makes c's from the user script as it is now.
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.scr")}, QDir::Files), QStringList{QStringLiteral("0002.scr")});
+    writeBytes(cli.files().script, "_AUDIT\r\n; now $FILENAME$\r\n");
     const CliRun resumed = cli.run({QStringLiteral("runs"), QStringLiteral("resume")});
     EXPECT_EQ(resumed.exitCode, 0) << resumed.err.constData();
+    EXPECT_EQ(readBytes(record + QStringLiteral("/b sleep3000.dwg.scr")),
+              QByteArray("_AUDIT\r\n_Y\r\n; b sleep3000\r\n_QSAVE\r\n"));
+    EXPECT_EQ(readBytes(record + QStringLiteral("/c.dwg.scr")), QByteArray("_AUDIT\r\n; now c\r\n_QSAVE\r\n"));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.scr")}, QDir::Files), QStringList())
+        << "every drawing is done";
     // The resumed two start side by side, in either order.
     QStringList started = starts();
     ASSERT_EQ(started.size(), 4);

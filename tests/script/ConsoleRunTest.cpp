@@ -304,6 +304,42 @@ TEST_F(ConsoleRunTest, AProgramThatCannotStartFailsEveryDrawingWithTheReasonInIt
     EXPECT_TRUE(test::readBytes(run.jobs().at(199).log).startsWith("Could not start "));
 }
 
+// Each script is written just before its drawing starts and goes once the drawing is done;
+// a drawing whose script cannot be made fails unstarted, the reason in its log.
+TEST_F(ConsoleRunTest, APreparedRunWritesEachScriptAtItsStartAndKeepsOnlyThoseNotDone) {
+    QList<ConsoleJob> jobs = jobsFor({QStringLiteral("a.dwg"), QStringLiteral("b fail.dwg"),
+                                      QStringLiteral("c unwritable.dwg"), QStringLiteral("d.dwg")});
+    for (ConsoleJob& job : jobs)
+        job.arguments.clear();
+    ConsoleRun run(starter(), fakeAcadProgram(), jobs, runFolder, runFolder + QStringLiteral("/report.csv"), 1, 10s);
+    QStringList present; // the scripts on the disk as each drawing is made ready
+    run.prepareEachWith([&](int index, ConsoleJob& job) {
+        present << QDir(runFolder).entryList({QStringLiteral("*.scr")}, QDir::Files).join(u' ');
+        if (job.drawing.contains(QStringLiteral("unwritable")))
+            return QStringLiteral("no room left");
+        job.arguments = {QStringLiteral("/i"), job.drawing, QStringLiteral("/s"), job.script};
+        test::writeBytes(job.script, "; " + QByteArray::number(index) + "\r\n");
+        return QString();
+    });
+    run.start();
+    ASSERT_TRUE(waitForFinished(run));
+    // One at a time: a's script went when a was done; b's stays, as b failed.
+    EXPECT_EQ(present, (QStringList{QString(), QString(), QStringLiteral("0002.scr"), QStringLiteral("0002.scr")}));
+    EXPECT_EQ(QDir(runFolder).entryList({QStringLiteral("*.scr")}, QDir::Files), QStringList{QStringLiteral("0002.scr")});
+    EXPECT_EQ(test::readBytes(record + QStringLiteral("/a.dwg.scr")), QByteArray("; 0\r\n"));
+    const QList<ConsoleJob>& ended = run.jobs();
+    EXPECT_EQ(ended.at(0).outcome, ConsoleOutcome::Done);
+    EXPECT_EQ(ended.at(1).outcome, ConsoleOutcome::Failed);
+    EXPECT_EQ(ended.at(2).outcome, ConsoleOutcome::Failed);
+    EXPECT_FALSE(ended.at(2).exitStatus.has_value());
+    EXPECT_EQ(ended.at(3).outcome, ConsoleOutcome::Done);
+    EXPECT_TRUE(test::readBytes(ended.at(2).log).endsWith(": no room left\r\n")) << test::readBytes(ended.at(2).log).constData();
+    EXPECT_EQ(startedDrawings(), (QStringList{ended.at(0).drawing, ended.at(1).drawing, ended.at(3).drawing}));
+    for (const ConsoleJob& job : ended)
+        EXPECT_TRUE(job.arguments.isEmpty()) << "kept only while the drawing runs";
+    EXPECT_TRUE(test::readBytes(runFolder + QStringLiteral("/report.csv")).contains("3,/drawings/c unwritable.dwg,failed,,0.000,0003.log\r\n"));
+}
+
 TEST(ConsoleRunModel, TenThousandDrawingsAreRowsOfOneModel) {
     QList<ConsoleJob> jobs;
     for (int i = 0; i < 10000; ++i) {

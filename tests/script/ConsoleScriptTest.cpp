@@ -294,7 +294,7 @@ TEST_F(ConsolePlanTest, JobsAndTimeOutAreKeptInBounds) {
     }
 }
 
-TEST_F(ConsolePlanTest, WritesOneScriptPerDrawingInAFreshRunFolder) {
+TEST_F(ConsolePlanTest, WritesEachDrawingsScriptWhenAskedInAFreshRunFolder) {
     const QStringList drawings = {QStringLiteral("/home/ann/DWG/A-101.dwg"),
                                   QStringLiteral("/home/ann/My DWG/B 2.dwg")};
     const ConsolePlanResult first = plan(drawings);
@@ -302,14 +302,17 @@ TEST_F(ConsolePlanTest, WritesOneScriptPerDrawingInAFreshRunFolder) {
     const QString folder = program.path() + QStringLiteral("/DATA/runs/20261213-040506");
     EXPECT_EQ(first.plan->folder, folder);
     EXPECT_EQ(first.plan->reportPath(), folder + QStringLiteral("/report.csv"));
-    ASSERT_EQ(first.plan->jobs.size(), 2);
-    const ConsoleJob& b = first.plan->jobs.at(1);
+    ASSERT_EQ(first.plan->count(), 2);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList()) << "each script is written at its turn";
+    const ConsoleJob b = first.plan->job(1);
     EXPECT_EQ(b.drawing, drawings.at(1));
     EXPECT_EQ(b.script, folder + QStringLiteral("/0002.scr"));
     EXPECT_EQ(b.log, folder + QStringLiteral("/0002.log"));
     EXPECT_EQ(b.arguments,
               (QStringList{QStringLiteral("/i"), drawings.at(1), QStringLiteral("/s"), b.script}));
-    EXPECT_EQ(test::readBytes(first.plan->jobs.at(0).script), QByteArray("TEXT A-101\r\n_QSAVE\r\n"));
+    for (qsizetype i = 0; i < 2; ++i)
+        EXPECT_EQ(first.plan->writeScript(i), QString());
+    EXPECT_EQ(test::readBytes(first.plan->job(0).script), QByteArray("TEXT A-101\r\n_QSAVE\r\n"));
     EXPECT_EQ(test::readBytes(b.script), QByteArray("TEXT B 2\r\n_QSAVE\r\n"));
 
     // The same second again: a folder of its own, the first run's files untouched.

@@ -17,7 +17,8 @@
 //   anything else  succeeds at once, printing "processed DRAWING" to standard output.
 // With KESTRUNE_FAKE_ACAD_RECORD set it appends, in that folder, the drawing to starts.txt
 // and its own process id (and its helper's) to pids.txt, one line each, and writes its
-// arguments, each followed by a line feed, to <file name of the drawing>.args.
+// arguments, each followed by a line feed, to <file name of the drawing>.args, and a byte copy
+// of the script named after "/s" (as it was when the program started) to <file name>.scr.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,10 +48,13 @@ void appendLine(const fs::path& path, const std::string& line) {
 
 int console(int argc, char* argv[]) {
     std::string drawing;
+    std::string script;
     std::string args;
     for (int i = 1; i < argc; ++i) {
         args += argv[i];
         args += '\n';
+        if (std::string(argv[i]) == "/s" && i + 1 < argc)
+            script = argv[i + 1];
         if (std::string(argv[i]) == "/i" && i + 1 < argc)
             drawing = argv[i + 1];
     }
@@ -69,6 +73,8 @@ int console(int argc, char* argv[]) {
         std::error_code ec;
         fs::create_directories(dir, ec);
         writeText(dir / (name + ".args"), args);
+        if (!script.empty())
+            fs::copy_file(script, dir / (name + ".scr"), fs::copy_options::overwrite_existing, ec);
         appendLine(dir / "pids.txt", std::to_string(::getpid()));
         if (helper > 0)
             appendLine(dir / "pids.txt", std::to_string(helper));
