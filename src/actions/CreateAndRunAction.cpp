@@ -6,6 +6,11 @@
 #include "platform/MessageBoxes.h"
 #include "script/BatchCompile.h"
 #include "script/CommandLine.h"
+#include "script/ConsolePlan.h"
+#include "platform/Clock.h"
+#include "settings/AppEnvironment.h"
+
+#include <QDir>
 #include "script/Starters.h"
 
 namespace kestrune {
@@ -39,9 +44,27 @@ ActionOutcome createAndRun(const ActionInputs& inputs, const ActionServices& ser
     CompileTarget target;
     target.sessions = sessionsOf(settings);
     target.kind = CompileKind::CreateAndRun;
+    if (settings.flag(Key::TrackProgress)) {
+        // The folder is there before the compile: the scripts name the progress files in it.
+        const QString runs = QDir::cleanPath(services.env.dataDir()) + QStringLiteral("/runs/");
+        const std::optional<QString> folder =
+            claimRunFolder(runs, services.clock.now().toString(QStringLiteral("yyyyMMdd-HHmmss")), true);
+        if (!folder) {
+            services.boxes.ok(kAlertTitle,
+                              QStringLiteral("The CAD program was not started: no run folder could be made in "
+                                             "\"%1\" for its progress (Track progress).")
+                                  .arg(runs));
+            return ActionOutcome{ActionStatus::CompileFailed, {}, 0, {}};
+        }
+        target.runFolder = *folder;
+    }
     ActionOutcome compiled = compileQueue(inputs, services, face, target);
-    if (!compiled.done())
+    if (!compiled.done()) {
+        if (!target.runFolder.isEmpty())
+            QDir(target.runFolder).removeRecursively();
         return compiled;
+    }
+    compiled.runFolder = target.runFolder;
 
     const QString executable = settings.text(Key::AutoCADEXE);
     // A record that never held the key (an empty text) starts as it always did.

@@ -37,6 +37,7 @@ OptionsForm OptionsFormFrom(const Settings& s) {
     f.cadPathMap = s.text(Key::CADPathMap);
     f.trustLispFolder = s.flag(Key::TrustLispFolder);
     f.discardByDbmod = s.flag(Key::DiscardByDBMOD);
+    f.trackProgress = s.flag(Key::TrackProgress);
     return f;
 }
 
@@ -138,7 +139,8 @@ QString ApplyOptions(const OptionsForm& f, Settings& s, ISettingsStore& store,
             }
     }
     const std::pair<Key, bool> safety[] = {{Key::TrustLispFolder, f.trustLispFolder},
-                                           {Key::DiscardByDBMOD, f.discardByDbmod}};
+                                           {Key::DiscardByDBMOD, f.discardByDbmod},
+                                           {Key::TrackProgress, f.trackProgress}};
     for (const auto& [key, on] : safety)
         if (on != s.flag(key)) {
             values.append({key, flagText(on)});

@@ -41,6 +41,7 @@ struct OptionsForm {
     QString cadPathMap;                          ///< tbCADPathMap: LOCAL=WINDOWS pairs, ";" between
     bool trustLispFolder = false; ///< chkTrustLispFolder: a script line adds LISP to TRUSTEDPATHS
     bool discardByDbmod = false;  ///< chkDiscardByDBMOD: No Save and Trial Run ask DBMOD first
+    bool trackProgress = false;   ///< chkTrackProgress: each drawing appends to the run's progress file
 };
 
 /// Why OK cannot take the "Trial Run" delay as typed, or nothing when it can.
@@ -62,7 +63,7 @@ OptionsForm OptionsFormFrom(const Settings& settings);
 /// to "Startup", R14 (then fillOutputFormats), OutputToDefaultPath, then the texts written
 /// as typed. Returns the new SCROutputPath. The CAD run keys (Sessions, ScriptSwitch,
 /// CADPathMap) go along only when they differ from the record and CadRunFieldsFault has
-/// nothing to say, and the two batch-safety flags (TrustLispFolder, DiscardByDBMOD) only when
+/// nothing to say, and the batch-safety flags (TrustLispFolder, DiscardByDBMOD, TrackProgress) only when
 /// they differ, so a window left at its defaults writes what it always wrote. A delay that
 /// TrialRunDelayFault refuses is not taken. R14 and OutputToDefaultPath
 /// change in memory only; the next save stores them.

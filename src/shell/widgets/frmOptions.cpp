@@ -72,6 +72,7 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, QWidget* paren
     m_lispTrust = c.at<QLabel>("lblLispTrust");
     m_trustLispFolder = c.at<QCheckBox>("chkTrustLispFolder");
     m_discardByDbmod = c.at<QCheckBox>("chkDiscardByDBMOD");
+    m_trackProgress = c.at<QCheckBox>("chkTrackProgress");
     auto* resetRegistry = c.at<QPushButton>("cmdResetRegistry");
     auto* resetQP = c.at<QPushButton>("cmdResetQPPos");
     auto* resetEditor = c.at<QPushButton>("cmdResetSCREditPos");
@@ -150,6 +151,7 @@ void frmOptions::fill() {
     m_cadPathMap->setText(f.cadPathMap);
     m_trustLispFolder->setChecked(f.trustLispFolder);
     m_discardByDbmod->setChecked(f.discardByDbmod);
+    m_trackProgress->setChecked(f.trackProgress);
     m_filling = false;
     showLispTrust();
 }
@@ -179,6 +181,7 @@ OptionsForm frmOptions::form() const {
     f.cadPathMap = m_cadPathMap->text();
     f.trustLispFolder = m_trustLispFolder->isChecked();
     f.discardByDbmod = m_discardByDbmod->isChecked();
+    f.trackProgress = m_trackProgress->isChecked();
     return f;
 }
 

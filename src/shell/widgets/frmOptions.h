@@ -121,6 +121,7 @@ class frmOptions : public QDialog {
     QLabel* m_lispTrust = nullptr;
     QCheckBox* m_trustLispFolder = nullptr;
     QCheckBox* m_discardByDbmod = nullptr;
+    QCheckBox* m_trackProgress = nullptr;
 
     void showLispTrust();
 };

@@ -220,7 +220,7 @@ const ControlRow kControls[] = {
      "Empty: the CAD program sees the paths of this machine"},
     {ControlKind::Frame,
      "fraBatchSafety",
-     {120, 2520, 6255, 2535},
+     {120, 2520, 6255, 2895},
      "pageCadRun",
      "Lisp Files and Unsaved Drawings"},
     {ControlKind::Label,
@@ -244,6 +244,13 @@ const ControlRow kControls[] = {
      "No Save / Trial Run: discard only changed drawings (DBMOD)",
      "Answers \"discard changes?\" only when DBMOD shows the drawing was changed (uses AutoLISP: not for "
      "AutoCAD LT)"},
+    {ControlKind::CheckBox,
+     "chkTrackProgress",
+     {240, 2430, 5895, 255},
+     "fraBatchSafety",
+     "Track progress",
+     "Each drawing writes a line to the run's progress file when opened and when saved (uses AutoLISP: not "
+     "for AutoCAD LT)"},
 };
 } // namespace
 
