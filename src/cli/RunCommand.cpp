@@ -17,9 +17,9 @@ namespace {
 
 const char* const kRunUsage =
     "Usage: kestrune-cli run [--skip-read-only] [--track]\n"
-    "       kestrune-cli run --sessions N [--skip-read-only]\n"
-    "       kestrune-cli run --job FILE [--sessions N] [--skip-read-only]\n"
-    "       kestrune-cli run --cad NAME [--job FILE] [--sessions N] [--skip-read-only]\n"
+    "       kestrune-cli run --sessions N [--skip-read-only] [--track]\n"
+    "       kestrune-cli run --job FILE [--sessions N] [--skip-read-only] [--track]\n"
+    "       kestrune-cli run --cad NAME [--job FILE] [--sessions N] [--skip-read-only] [--track]\n"
     "Writes the batch script as 'kestrune-cli compile' does and starts AutoCAD on it, as\n"
     "\"Create && RUN Batch Script\" does in Kestrune: the AutoCAD executable of the settings\n"
     "(Paths AutoCADEXE) must be an executable file, and it is started directly (never through a\n"

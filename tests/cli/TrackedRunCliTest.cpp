@@ -158,6 +158,31 @@ TEST_F(TrackedRunCliTest, ADamagedOrForeignProgressFileIsRefusedForAResume) {
     EXPECT_EQ(opened(), (QStringList{drawings.at(0), drawings.at(1), drawings.at(1), drawings.at(2)}));
 }
 
+// Two CAD programs at once, each with its own progress file: the one that stops leaves its
+// drawings, the other finishes its own.
+TEST_F(TrackedRunCliTest, SessionsAreFollowedUntilEveryCadProgramHasEnded) {
+    queue(6);
+    qputenv("KESTRUNE_FAKE_ACAD_STOP_AT", "2");
+    const CliRun run = cli.run({QStringLiteral("run"), QStringLiteral("--track"), QStringLiteral("--sessions"),
+                                QStringLiteral("2")});
+    ASSERT_EQ(run.exitCode, 3) << run.err.constData() << run.out.constData();
+    ASSERT_EQ(runFolders().size(), 1);
+    const QString name = runFolders().first();
+    for (const char* file : {"progress-1.txt", "progress-2.txt"})
+        EXPECT_TRUE(QFileInfo::exists(runFolder(name) + u'/' + QLatin1String(file))) << file;
+    EXPECT_TRUE(run.out.contains("6 drawings: 4 saved, 1 opened, 1 waiting")) << run.out.constData();
+    const QString out = QString::fromUtf8(run.out);
+    EXPECT_TRUE(out.contains(QStringLiteral("not saved: 2 opened %1\nnot saved: 3 waiting %2\n")
+                                 .arg(drawings.at(1), drawings.at(2))))
+        << run.out.constData();
+    EXPECT_EQ(out.count(QStringLiteral("not saved: ")), 2);
+    QStringList seen = progressLines(run.out);
+    seen.sort();
+    EXPECT_EQ(seen.size(), 2 + 1 + 3 * 2) << run.out.constData();
+    EXPECT_EQ(cli.run({QStringLiteral("runs")}).out,
+              (name + QStringLiteral("  sessions 2: 6 drawings: 4 saved, 1 opened, 1 waiting\n")).toUtf8());
+}
+
 TEST_F(TrackedRunCliTest, TrackGoesWithoutConsoleAndSkipStoppedWithResumeOnly) {
     const struct {
         QStringList args;
