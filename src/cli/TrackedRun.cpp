@@ -6,7 +6,6 @@
 
 #include <csignal>
 #include <QEventLoop>
-#include <QTime>
 #include <QTimer>
 
 namespace kestrune::cli {
@@ -47,7 +46,7 @@ class ProgressPrinter {
             m_faultShown = true;
         }
         m_printed.resize(run->sessions.size(), 0);
-        const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        const QString now = m_ctx.clock.now().time().toString(QStringLiteral("HH:mm:ss"));
         for (qsizetype s = 0; s < run->sessions.size(); ++s) {
             const QList<ProgressEntry>& entries = run->sessions.at(s).entries;
             for (qsizetype i = m_printed.at(s); i < entries.size(); ++i) {
