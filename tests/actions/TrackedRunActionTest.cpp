@@ -9,6 +9,7 @@
 #include "support/RecordingFace.h"
 #include "support/TestEnv.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -80,13 +81,31 @@ TEST_F(TrackedRunActionTest, TheRunFolderHoldsTheListAndTheScriptsReportIntoIt) 
                                     runs() + QStringLiteral("/20261213-223500-2")}));
 }
 
-TEST_F(TrackedRunActionTest, ACompileThatFailsLeavesNoRunFolder) {
-    inputs.drawings = {QStringLiteral("/dwg/bad\"name.dwg")};
-    const ActionOutcome outcome = run();
-    EXPECT_EQ(outcome.status, ActionStatus::CompileFailed);
-    EXPECT_TRUE(outcome.runFolder.isEmpty());
-    EXPECT_TRUE(QDir(runs()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
-    EXPECT_TRUE(starter.starts().isEmpty());
+// A run that started no CAD program would be listed, and resumed, as one that stopped before
+// its first drawing.
+TEST_F(TrackedRunActionTest, ARunThatStartsNoCadProgramLeavesNoRunFolder) {
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        ActionStatus status;
+    } rows[] = {
+        {"compile fails", [this] { inputs.drawings = {QStringLiteral("/dwg/bad\"name.dwg")}; },
+         ActionStatus::CompileFailed},
+        {"no executable there",
+         [this] { inputs.settings.setText(Key::AutoCADEXE, QStringLiteral("/nowhere/acad")); },
+         ActionStatus::InvalidExecutable},
+        {"start fails", [this] { starter.setResult(StartResult::Failed); },
+         ActionStatus::StartFailed},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        SetUp();
+        row.spoil();
+        const ActionOutcome outcome = run();
+        EXPECT_EQ(outcome.status, row.status);
+        EXPECT_TRUE(outcome.runFolder.isEmpty());
+        EXPECT_TRUE(QDir(runs()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    }
 }
 
 TEST_F(TrackedRunActionTest, WithTrackingOffNoFolderIsMade) {
