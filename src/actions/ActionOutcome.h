@@ -26,6 +26,7 @@ struct ActionOutcome {
     QStringList scripts; ///< the batch scripts written, in session order
     int drawings = 0;    ///< the drawings written into them
     QString reason;      ///< for NotPlanned and RunBusy: one sentence for the user
+    QString runFolder;   ///< a tracked run (TrackProgress): its folder, with drawings.txt
 
     bool done() const { return status == ActionStatus::Done; }
 };

@@ -4,6 +4,9 @@
 #include "queue/QueueChecks.h"
 #include "script/BatchCompile.h"
 #include "script/CompileRun.h"
+#include "script/RunProgress.h"
+
+#include <QFileInfo>
 
 #include <QSet>
 
@@ -78,17 +81,22 @@ ActionOutcome compileQueue(const ActionInputs& inputs, const ActionServices& ser
     const QString path = target.path ? *target.path : scrOutputPath(inputs.settings);
     CompileOutcome outcome;
     QStringList written;
+    ProgressTarget progress;
+    if (!target.runFolder.isEmpty()) {
+        progress.File = target.runFolder + u'/' + kProgressFileName;
+        progress.Run = QFileInfo(target.runFolder).fileName();
+    }
     face.busy(true);
     if (target.sessions > 1) {
         const SessionsOutcome dealt =
             compileSessionScripts(inputs.settings, drawings, inputs.userScript, mode, path, target.sessions,
-                                  services.env, services.user, services.clock, inputs.locale);
+                                  services.env, services.user, services.clock, inputs.locale, progress);
         outcome = dealt.outcome;
         if (dealt.written())
             written = dealt.paths;
     } else {
         outcome = compileBatchScript(inputs.settings, drawings, inputs.userScript, mode, path, services.env,
-                                     services.user, services.clock, inputs.locale);
+                                     services.user, services.clock, inputs.locale, progress);
         if (outcome.written())
             written = QStringList{outcome.path};
     }
@@ -97,6 +105,20 @@ ActionOutcome compileQueue(const ActionInputs& inputs, const ActionServices& ser
         reportCompileOutcome(outcome, services.boxes,
                              [&face] { face.settingNeeded(NeededSetting::ScriptLocation); });
         return ActionOutcome{ActionStatus::CompileFailed, {}, 0, {}};
+    }
+
+    if (progress.isOn()) {
+        // Without its list the run's progress could not be checked, nor resumed: the scripts
+        // are written, but nothing starts.
+        const FileResult listed = writeFileAtomically(
+            target.runFolder + u'/' + kRunListFileName,
+            runListBytes(runListOf(progress.Run, drawings, dealIntoSessions(int(drawings.size()), target.sessions),
+                                   CadPathMap::parse(inputs.settings.text(Key::CADPathMap)).map.value_or(CadPathMap{}))));
+        if (!listed.ok()) {
+            services.boxes.ok(kAlertTitle, QStringLiteral("The run's list of drawings could not be written:\r\n%1")
+                                               .arg(listed.detail));
+            return ActionOutcome{ActionStatus::CompileFailed, {}, 0, {}};
+        }
     }
 
     CompileReport report;

@@ -15,6 +15,10 @@ struct CompileTarget {
     /// Above 1: the queue dealt into that many scripts beside the path (sessions).
     int sessions = 1;
     CompileKind kind = CompileKind::Compile;
+    /// A tracked run: its folder (DATA/runs/<date-time>), made already. The scripts report
+    /// to progress.txt there (progress-1.txt, ... for sessions) and the drawings written go
+    /// to its drawings.txt (RunProgress.h). Empty: no progress lines.
+    QString runFolder;
 };
 
 /// The compile, as "&Create Batch Script", Create && RUN, the night run, "Create Script in

@@ -4,9 +4,14 @@
 #include "actions/RunGuard.h"
 #include "platform/CadPathMap.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Clock.h"
 #include "script/BatchCompile.h"
 #include "script/CommandLine.h"
+#include "script/ConsolePlan.h"
 #include "script/Starters.h"
+#include "settings/AppEnvironment.h"
+
+#include <QDir>
 
 namespace kestrune {
 
@@ -39,9 +44,33 @@ ActionOutcome createAndRun(const ActionInputs& inputs, const ActionServices& ser
     CompileTarget target;
     target.sessions = sessionsOf(settings);
     target.kind = CompileKind::CreateAndRun;
+    if (settings.flag(Key::TrackProgress)) {
+        // The folder is there before the compile: the scripts name the progress files in it.
+        const QString runs = QDir::cleanPath(services.env.dataDir()) + QStringLiteral("/runs/");
+        const std::optional<QString> folder =
+            claimRunFolder(runs, services.clock.now().toString(QStringLiteral("yyyyMMdd-HHmmss")), true);
+        if (!folder) {
+            services.boxes.ok(kAlertTitle,
+                              QStringLiteral("The CAD program was not started: no run folder could be made in "
+                                             "\"%1\" for its progress (Track progress).")
+                                  .arg(runs));
+            return ActionOutcome{ActionStatus::CompileFailed, {}, 0, {}};
+        }
+        target.runFolder = *folder;
+    }
     ActionOutcome compiled = compileQueue(inputs, services, face, target);
+    compiled.runFolder = target.runFolder;
+    // A tracked run that started no CAD program leaves no folder: it would be listed, and
+    // resumed, as a run that stopped before its first drawing.
+    auto notStarted = [](ActionOutcome outcome) {
+        if (!outcome.runFolder.isEmpty()) {
+            QDir(outcome.runFolder).removeRecursively();
+            outcome.runFolder.clear();
+        }
+        return outcome;
+    };
     if (!compiled.done())
-        return compiled;
+        return notStarted(compiled);
 
     const QString executable = settings.text(Key::AutoCADEXE);
     // A record that never held the key (an empty text) starts as it always did.
@@ -49,7 +78,7 @@ ActionOutcome createAndRun(const ActionInputs& inputs, const ActionServices& ser
     const QString scriptSwitch = stored.isEmpty() ? QStringLiteral("/b") : stored;
     if (!IsValidExecutable(executable, style) || !ScriptSwitchAccepted(scriptSwitch)) {
         compiled.status = ActionStatus::InvalidExecutable;
-        return setupIssue(services, face, compiled);
+        return notStarted(setupIssue(services, face, compiled));
     }
 
     // Every script must have its place in the map before the first CAD program starts.
@@ -57,7 +86,7 @@ ActionOutcome createAndRun(const ActionInputs& inputs, const ActionServices& ser
     if (!map.map) {
         services.boxes.ok(kAlertTitle, map.error);
         compiled.status = ActionStatus::ScriptUnmapped;
-        return compiled;
+        return notStarted(compiled);
     }
     QStringList cadScripts;
     for (const QString& script : compiled.scripts) {
@@ -66,7 +95,7 @@ ActionOutcome createAndRun(const ActionInputs& inputs, const ActionServices& ser
             services.boxes.ok(kAlertTitle, QStringLiteral("The CAD program was not started.\r\n") +
                                                               map.map->unmappedReason(script));
             compiled.status = ActionStatus::ScriptUnmapped;
-            return compiled;
+            return notStarted(compiled);
         }
         cadScripts << *cad;
     }
@@ -76,7 +105,7 @@ ActionOutcome createAndRun(const ActionInputs& inputs, const ActionServices& ser
         const QString line = BuildAutoCADCommandLine(executable, switches, cadScripts.at(k), scriptSwitch);
         if (RunCommandLine(services.starter, services.boxes, line, style) != StartResult::Started) {
             compiled.status = k == 0 ? ActionStatus::StartFailed : ActionStatus::PartlyStarted;
-            return compiled;
+            return k == 0 ? notStarted(compiled) : compiled;
         }
     }
     return compiled;

@@ -10,7 +10,7 @@ namespace kestrune::cli {
     X("compile", runCompile, "write the batch script for the stored queue and user script")                  \
     X("run", runRun, "write the batch script and start AutoCAD on it")                                       \
     X("job", runJob, "save the queue, user script and settings as a job file, or check one")                \
-    X("runs", runRuns, "list the console runs and resume one that was stopped")                               \
+    X("runs", runRuns, "list the console and tracked runs and resume one that was stopped")                               \
     X("queue", runQueue, "list, fill, order and check the stored drawing queue")                             \
     X("wizard", runWizard, "write the user script of a wizard without its window")                           \
     X("capture", runCapture, "turn a saved AutoCAD text-window history into a user script")                  \

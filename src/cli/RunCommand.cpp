@@ -7,16 +7,19 @@
 #include "CadCommand.h"
 #include "JobFile.h"
 #include "platform/StoreLock.h"
+#include "TrackedRun.h"
+
+#include <optional>
 
 namespace kestrune::cli {
 
 namespace {
 
 const char* const kRunUsage =
-    "Usage: kestrune-cli run [--skip-read-only]\n"
-    "       kestrune-cli run --sessions N [--skip-read-only]\n"
-    "       kestrune-cli run --job FILE [--sessions N] [--skip-read-only]\n"
-    "       kestrune-cli run --cad NAME [--job FILE] [--sessions N] [--skip-read-only]\n"
+    "Usage: kestrune-cli run [--skip-read-only] [--track]\n"
+    "       kestrune-cli run --sessions N [--skip-read-only] [--track]\n"
+    "       kestrune-cli run --job FILE [--sessions N] [--skip-read-only] [--track]\n"
+    "       kestrune-cli run --cad NAME [--job FILE] [--sessions N] [--skip-read-only] [--track]\n"
     "Writes the batch script as 'kestrune-cli compile' does and starts AutoCAD on it, as\n"
     "\"Create && RUN Batch Script\" does in Kestrune: the AutoCAD executable of the settings\n"
     "(Paths AutoCADEXE) must be an executable file, and it is started directly (never through a\n"
@@ -43,6 +46,14 @@ const char* const kRunUsage =
     "              ('kestrune-cli job --help').\n"
     "  --cad NAME  start the CAD program found under NAME ('kestrune-cli cad detect') with its\n"
     "              settings, for this run only; the stored settings stay as they are.\n"
+    "  --track     track the progress (Startup TrackProgress, turned on for this run only):\n"
+    "              every drawing's block appends to DATA/runs/<date-time>/progress.txt (one\n"
+    "              file per session) when the drawing is opened and when it is saved; waits\n"
+    "              for the CAD programs, printing \"TIME  N opened|saved PATH\" as the lines\n"
+    "              come, then a summary. Needs a CAD program that runs AutoLISP in scripts\n"
+    "              (not AutoCAD LT). Exit status: 0 every drawing saved, 1 not started or the\n"
+    "              progress file is damaged, 3 some not saved: each listed on standard output\n"
+    "              as \"not saved: N opened|waiting PATH\" ('kestrune-cli runs resume').\n"
     "\n"
     "Usage: kestrune-cli run --console [--jobs N] [--timeout S] [--print-commands]\n"
     "Runs the console CAD program of the settings (Console ConsoleEXE) once per queued drawing,\n"
@@ -65,6 +76,7 @@ int runRun(CliContext& ctx, const QStringList& args) {
         .option(QStringLiteral("print-commands"));
     line.option(QStringLiteral("sessions"), QStringLiteral("N")).option(QStringLiteral("skip-read-only"));
     line.option(QStringLiteral("job"), QStringLiteral("FILE")).option(QStringLiteral("cad"), QStringLiteral("NAME"));
+    line.option(QStringLiteral("track"));
     if (const auto status = line.parse(args))
         return *status;
     if (!line.arguments().isEmpty())
@@ -73,6 +85,8 @@ int runRun(CliContext& ctx, const QStringList& args) {
         return line.usageError(QStringLiteral("--skip-read-only does not go with --console"));
     if (line.isSet(QStringLiteral("console")) && line.isSet(QStringLiteral("cad")))
         return line.usageError(QStringLiteral("--cad does not go with --console"));
+    if (line.isSet(QStringLiteral("console")) && line.isSet(QStringLiteral("track")))
+        return line.usageError(QStringLiteral("--track does not go with --console: a console run reports each drawing"));
     if (line.isSet(QStringLiteral("console")) && line.isSet(QStringLiteral("job")))
         return line.usageError(QStringLiteral("--console does not go with --job: the job says how it runs"));
     if (line.isSet(QStringLiteral("console")))
@@ -89,9 +103,9 @@ int runRun(CliContext& ctx, const QStringList& args) {
     }
 
     // Held from reading the Totals to storing them, as for `compile`.
-    const StoreLock lock(ctx.store.lockFilePath());
-    if (!lock) {
-        ctx.err << "kestrune-cli run: " << lock.errorText() << "\n";
+    std::optional<StoreLock> lock(std::in_place, ctx.store.lockFilePath());
+    if (!*lock) {
+        ctx.err << "kestrune-cli run: " << lock->errorText() << "\n";
         return kFailed;
     }
     const std::optional<QString> jobFile = line.value(QStringLiteral("job"));
@@ -122,6 +136,8 @@ int runRun(CliContext& ctx, const QStringList& args) {
     CliActionFace face(ctx, inputs.settings, QStringLiteral("run"));
     face.setLeaveOutReadOnly(line.isSet(QStringLiteral("skip-read-only")));
     face.setStoreUntouched(job.has_value());
+    if (line.isSet(QStringLiteral("track")))
+        return startTrackedRun(ctx, inputs, face, QStringLiteral("run"), [&lock] { lock.reset(); });
     CliServices services;
     const ActionOutcome outcome = createAndRun(inputs, services.of(ctx), face, ctx.env.style);
     face.reportEnd(outcome);

@@ -7,6 +7,10 @@
 #include "platform/StoreLock.h"
 #include "script/ConsoleReport.h"
 #include "script/ConsoleRun.h"
+#include "script/RunProgress.h"
+#include "TrackedRun.h"
+
+#include <optional>
 
 #include <QDir>
 
@@ -16,14 +20,21 @@ namespace {
 
 const char* const kRunsUsage =
     "Usage: kestrune-cli runs\n"
-    "       kestrune-cli runs resume [NAME]\n"
-    "Lists the console runs of DATA/runs, oldest first, each with what its report.csv says of\n"
+    "       kestrune-cli runs resume [NAME] [--skip-stopped]\n"
+    "Lists the runs of DATA/runs, oldest first. A console run shows what its report.csv says of\n"
     "its drawings. A drawing a run left \"running\" when it was killed, or when the machine went\n"
-    "down, reads as \"interrupted\", and its report is changed to say so.\n\n"
+    "down, reads as \"interrupted\", and its report is changed to say so. A tracked run (Create\n"
+    "&& RUN or 'run --track' with Track progress on) shows \"window\" or \"sessions N\" and what\n"
+    "its progress files say: how many drawings were saved, opened but not saved, and waiting;\n"
+    "a progress file that is damaged or written by another run is named instead.\n\n"
     "  resume [NAME]  goes on with the run NAME (the latest when not given) in its own folder:\n"
     "                 every drawing its report does not call done runs once more, with the\n"
     "                 script written for it and the console settings as they are now; prints\n"
-    "                 what 'run --console' prints.\n\n"
+    "                 what 'run --console' prints. A tracked run: the drawings not saved are\n"
+    "                 started as a new tracked run ('run --track'), with the settings and user\n"
+    "                 script as they are now; refused when its progress is damaged or foreign.\n"
+    "  --skip-stopped    with a tracked run: leave out the drawings that were opened but not\n"
+    "                    saved, where the CAD program stopped.\n\n"
     "Exit status: 0 done (or nothing left to run), 1 failed, 2 usage error, 3 some drawings\n"
     "failed, timed out or were cancelled.\n";
 
@@ -33,19 +44,60 @@ QStringList runNames(const CliContext& ctx) {
     return names;
 }
 
+// The drawings of a tracked run that were not saved, started as a new tracked run.
+int resumeTrackedRun(CliContext& ctx, const QString& name, const TrackedRun& run, bool skipStopped) {
+    if (!run.fault.isEmpty()) {
+        ctx.err << "kestrune-cli runs: " << run.fault << "\n"
+                << "kestrune-cli runs: the progress of " << name << " cannot be trusted; nothing was started\n";
+        return kFailed;
+    }
+    const QList<RunDrawing> left = drawingsToResume(run.list, run.stages, skipStopped);
+    if (left.isEmpty()) {
+        ctx.err << "kestrune-cli runs: every drawing of " << name << " was saved; nothing is left to run\n";
+        return kOk;
+    }
+    std::optional<StoreLock> lock(std::in_place, ctx.store.lockFilePath());
+    if (!*lock) {
+        ctx.err << "kestrune-cli runs: " << lock->errorText() << "\n";
+        return kFailed;
+    }
+    std::optional<ActionInputs> inputs = storedInputs(ctx, QStringLiteral("runs"));
+    if (!inputs)
+        return kFailed;
+    inputs->drawings.clear();
+    for (const RunDrawing& d : left)
+        inputs->drawings << d.local;
+    inputs->settings.setNumber(Key::Sessions, qint16(run.list.sessions));
+    CliActionFace face(ctx, inputs->settings, QStringLiteral("runs"));
+    return startTrackedRun(ctx, *inputs, face, QStringLiteral("runs"), [&lock] { lock.reset(); });
+}
+
 } // namespace
 
 int runRuns(CliContext& ctx, const QStringList& arguments) {
     CommandArguments line(ctx, QStringLiteral("runs"), kRunsUsage);
+    line.option(QStringLiteral("skip-stopped"));
     if (const auto status = line.parse(arguments))
         return *status;
     const QStringList& args = line.arguments();
     const QString runs = ctx.env.dataDir() + QStringLiteral("runs/");
 
+    if (line.isSet(QStringLiteral("skip-stopped")) && (args.isEmpty() || args.first() != QStringLiteral("resume")))
+        return line.usageError(QStringLiteral("--skip-stopped goes with resume"));
     if (args.isEmpty()) {
         // While a run goes its drawings really are running.
         const bool runGoing = RunLock::holderNow(runLockPath(ctx.env)).has_value();
         for (const QString& name : runNames(ctx)) {
+            if (const std::optional<TrackedRun> tracked = readTrackedRun(runs + name)) {
+                const QString kind = tracked->list.sessions > 1
+                                         ? QStringLiteral("sessions %1").arg(tracked->list.sessions)
+                                         : QStringLiteral("window");
+                ctx.out << name << "  " << kind << ": "
+                        << (tracked->fault.isEmpty() ? stageSummary(tracked->stages)
+                                                     : QStringLiteral("not trusted: ") + tracked->fault)
+                        << "\n";
+                continue;
+            }
             const QString report = runs + name + QStringLiteral("/report.csv");
             FileResult read;
             std::optional<QList<ReportRow>> rows = readConsoleReport(report, &read);
@@ -73,6 +125,11 @@ int runRuns(CliContext& ctx, const QStringList& arguments) {
                 << "\n";
         return kFailed;
     }
+
+    if (const std::optional<TrackedRun> tracked = readTrackedRun(runs + name))
+        return resumeTrackedRun(ctx, name, *tracked, line.isSet(QStringLiteral("skip-stopped")));
+    if (line.isSet(QStringLiteral("skip-stopped")))
+        return line.usageError(QStringLiteral("--skip-stopped goes with a tracked run; %1 is a console run").arg(name));
 
     ActionInputs inputs;
     {

@@ -291,6 +291,8 @@ SessionsOutcome writeSessionScripts(const QString& path, const CompileInputs& in
         CompileInputs part = inputs;
         part.Drawings = inputs.Drawings.mid(first, lengths.at(k));
         part.FirstNumber = inputs.FirstNumber + first;
+        if (inputs.Progress.isOn())
+            part.Progress.File = sessionScriptPath(inputs.Progress.File, int(k) + 1);
         const auto [script, unencodable] = streamEncoded(part, file, written);
         if (unencodable && !script.failure) {
             result.outcome = failed(path, CompileStatus::DrawingFailed, notEncodedText(*unencodable, inputs.Encoding));

@@ -127,6 +127,11 @@ QString TrustFolderLine(const QString& folder) {
         .arg(f, upper);
 }
 
+QString ProgressLine(const QString& file, const QString& entry) {
+    return QStringLiteral("((lambda (/ f) (if (setq f (open %1 \"a\")) (progn (write-line %2 f) (close f)))))")
+        .arg(lispString(file), lispString(entry));
+}
+
 QString DbmodOpenLines(const QString& path) {
     const QString p = lispString(path);
     return QStringLiteral("(setvar \"TEXTEVAL\" 1)\r\n"
@@ -292,6 +297,26 @@ BatchScriptText buildInto(const CompileInputs& in, const ScriptSink* sink, qsize
                         .arg(what, printableName(text), nameFaultText(fault));
     }
 
+    // The progress file must be reachable by the CAD program before any drawing is written.
+    std::optional<QString> progressFile;
+    std::optional<QString> progressFault;
+    if (in.Progress.isOn()) {
+        progressFile = mapped ? in.PathMap.toCad(in.Progress.File) : std::optional(in.Progress.File);
+        if (!progressFile)
+            progressFault = QStringLiteral("The progress file cannot be written: ") +
+                            in.PathMap.unmappedReason(in.Progress.File);
+        else if (const NameFault fault = scriptNameFault(*progressFile);
+                 fault != NameFault::None && fault != NameFault::DoubleQuote) // escaped in the Lisp string
+            progressFault = QStringLiteral("The progress file \"%1\" holds %2, which a batch script line cannot carry.")
+                                .arg(printableName(*progressFile), nameFaultText(fault));
+    }
+    const bool saves = in.Mode == SaveMode::QSave || in.Mode == SaveMode::SaveAs;
+    auto progress = [&](int number, const char* stage, const QString& drawing) {
+        out.appendLine(ProgressLine(*progressFile, QStringLiteral("%1,%2,%3,%4")
+                                                       .arg(in.Progress.Run, QString::number(number),
+                                                            QLatin1String(stage), drawing)));
+    };
+
     const qsizetype startOfDrawings = out.size();
     for (qsizetype i = 0; i < in.Drawings.size(); ++i) {
         const QString& path = in.Drawings.at(i);
@@ -315,6 +340,8 @@ BatchScriptText buildInto(const CompileInputs& in, const ScriptSink* sink, qsize
             return failAt(in.PathMapError);
         if (programFolderFault)
             return failAt(*programFolderFault);
+        if (progressFault)
+            return failAt(*progressFault);
         std::optional<QString> cadPath;
         if (mapped) {
             cadPath = in.PathMap.toCad(path);
@@ -346,6 +373,8 @@ BatchScriptText buildInto(const CompileInputs& in, const ScriptSink* sink, qsize
             out.append(mapped ? *cadPath : path);
             out.append(quoteEnd);
         }
+        if (progressFile)
+            progress(number, "opened", mapped ? *cadPath : path);
         out.append(prefixBytes);
         if (body)
             out.appendLine(body->text);
@@ -364,6 +393,8 @@ BatchScriptText buildInto(const CompileInputs& in, const ScriptSink* sink, qsize
             out.appendLine(*saveLine);
             break;
         }
+        if (progressFile)
+            progress(number, saves ? "saved" : "done", mapped ? *cadPath : path);
         out.append(postfixBytes);
         if (answersDiscard)
             firstWritten = true;

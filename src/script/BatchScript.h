@@ -19,6 +19,14 @@ enum class SaveMode { QSave, NoSave, Trial, SaveAs };
 /// over No Save; none checked gives QSave.
 SaveMode saveModeFrom(bool saveAs, bool trialRun, bool noSave);
 
+/// Where the drawings of a tracked run report their progress (see ProgressLine).
+struct ProgressTarget {
+    QString File; ///< the progress file on this machine; empty: no progress lines
+    QString Run;  ///< the run's name (its folder's), the first field of every line
+
+    bool isOn() const { return !File.isEmpty(); }
+};
+
 /// One compile's inputs, taken from the windows (or the stored settings) after the syntax
 /// warnings and the queue check.
 struct CompileInputs {
@@ -64,6 +72,10 @@ struct CompileInputs {
     int FirstNumber = 1;
     /// The bytes the script file is written in; the text is built as UTF-8 either way.
     ScriptEncoding Encoding = ScriptEncoding::Utf8;
+    /// Off by default. On: after each drawing's open line and after its save line, one
+    /// AutoLISP line appends "<run>,<number>,opened|saved|done,<drawing>" to the progress file
+    /// (both paths as the CAD program sees them; "done" in the modes that do not save).
+    ProgressTarget Progress;
 };
 
 /// Why a drawing could not be written into the batch script.
@@ -128,6 +140,11 @@ QString TrustFolderLine(const QString& folder);
 /// AutoLISP that the file-name prompt evaluates only while TEXTEVAL is 1, so they set it for
 /// the opening and back to its initial 0 afterwards.
 QString DbmodOpenLines(const QString& path);
+
+/// The AutoLISP line that appends `entry` to the file `file` (as the CAD program sees it),
+/// without its line end: one expression, its file handle local to a lambda, so nothing is
+/// left behind in the drawing's symbols; a file that cannot be opened is passed over.
+QString ProgressLine(const QString& file, const QString& entry);
 
 /// The text of the "Don't Change" entry.
 inline const QString kDontChangeFormat = QStringLiteral("Don't Change");

@@ -13,20 +13,23 @@ void warnBeforeCompile(const Settings& settings, const QString& userScript, IMes
 CompileOutcome compileBatchScript(const Settings& settings, const QStringList& drawings,
                                   const QString& userScript, SaveMode mode, const QString& path,
                                   const AppEnvironment& env, const IUserInfo& user, const IClock& clock,
-                                  const QLocale& locale) {
+                                  const QLocale& locale, const ProgressTarget& progress) {
     const TagContext tags = tagContextFromSettings(settings, env, user, clock, locale);
     CompileInputs inputs = compileInputsFromSettings(settings, drawings, userScript, tags, clock.now());
     inputs.Mode = mode;
+    inputs.Progress = progress;
     return writeBatchScript(path, inputs);
 }
 
 SessionsOutcome compileSessionScripts(const Settings& settings, const QStringList& drawings,
                                       const QString& userScript, SaveMode mode, const QString& path,
                                       int sessions, const AppEnvironment& env, const IUserInfo& user,
-                                      const IClock& clock, const QLocale& locale) {
+                                      const IClock& clock, const QLocale& locale,
+                                      const ProgressTarget& progress) {
     const TagContext tags = tagContextFromSettings(settings, env, user, clock, locale);
     CompileInputs inputs = compileInputsFromSettings(settings, drawings, userScript, tags, clock.now());
     inputs.Mode = mode;
+    inputs.Progress = progress;
     return writeSessionScripts(path, inputs, sessions);
 }
 

@@ -25,13 +25,14 @@ void warnBeforeCompile(const Settings& settings, const QString& userScript, IMes
 CompileOutcome compileBatchScript(const Settings& settings, const QStringList& drawings,
                                   const QString& userScript, SaveMode mode, const QString& path,
                                   const AppEnvironment& env, const IUserInfo& user, const IClock& clock,
-                                  const QLocale& locale = QLocale::system());
+                                  const QLocale& locale = QLocale::system(), const ProgressTarget& progress = {});
 
 /// Step 2 for several CAD sessions: as compileBatchScript, the queue dealt into `sessions`
 /// scripts beside `path` (writeSessionScripts).
 SessionsOutcome compileSessionScripts(const Settings& settings, const QStringList& drawings,
                                       const QString& userScript, SaveMode mode, const QString& path,
                                       int sessions, const AppEnvironment& env, const IUserInfo& user,
-                                      const IClock& clock, const QLocale& locale = QLocale::system());
+                                      const IClock& clock, const QLocale& locale = QLocale::system(),
+                                      const ProgressTarget& progress = {});
 
 } // namespace kestrune

@@ -66,8 +66,6 @@ std::chrono::milliseconds consoleTimeout(const Settings& settings) {
     return std::chrono::milliseconds(seconds > 0 ? qint64(seconds) * 1000 : 0);
 }
 
-namespace {
-
 // A fresh folder for every run, so that an earlier run's logs and report stay as they were.
 std::optional<QString> claimRunFolder(const QString& runs, const QString& stamp, bool create) {
     if (create && !QDir().mkpath(runs))
@@ -86,8 +84,6 @@ std::optional<QString> claimRunFolder(const QString& runs, const QString& stamp,
     }
     return std::nullopt;
 }
-
-} // namespace
 
 ConsolePlanResult planConsoleRun(const Settings& settings, const QStringList& drawings,
                                  const QString& userScript, const AppEnvironment& env, const IUserInfo& user,

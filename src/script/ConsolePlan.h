@@ -49,6 +49,10 @@ struct ConsolePlanResult {
 /// The number of drawings at once from ConsoleJobs (1 to 64) and the time-out from
 /// ConsoleTimeout (seconds; 0 or less: none).
 int consoleJobsAtOnce(const Settings& settings);
+
+/// A new folder `runs`/`stamp` (`stamp`-2, -3, ... when taken); with `create` false only the
+/// name it would get. `runs` ends with "/" and is made when missing.
+std::optional<QString> claimRunFolder(const QString& runs, const QString& stamp, bool create);
 std::chrono::milliseconds consoleTimeout(const Settings& settings);
 
 /// The console run of `drawings`: every drawing's script is built first, to be checked and

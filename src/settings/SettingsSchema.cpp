@@ -108,6 +108,7 @@ constexpr SettingDef kDefs[] = {
     {u"ScriptSwitch", Section::Paths, SettingType::Text, u"/b"},
     {u"TrustLispFolder", Section::Startup, SettingType::Flag, u"0"},
     {u"DiscardByDBMOD", Section::Startup, SettingType::Flag, u"0"},
+    {u"TrackProgress", Section::Startup, SettingType::Flag, u"0"},
     {u"Encoding", Section::Startup, SettingType::Text, u"UTF-8"},
 };
 static_assert(std::size(kDefs) == kKeyCount);

@@ -111,6 +111,7 @@ enum class Key : int {
     ScriptSwitch,
     TrustLispFolder,
     DiscardByDBMOD,
+    TrackProgress,
     Encoding,
     Count
 };

@@ -39,6 +39,7 @@ OptionsForm OptionsFormFrom(const Settings& s) {
     f.trustLispFolder = s.flag(Key::TrustLispFolder);
     f.discardByDbmod = s.flag(Key::DiscardByDBMOD);
     f.encoding = s.text(Key::Encoding);
+    f.trackProgress = s.flag(Key::TrackProgress);
     return f;
 }
 
@@ -140,7 +141,8 @@ QString ApplyOptions(const OptionsForm& f, Settings& s, ISettingsStore& store,
             }
     }
     const std::pair<Key, bool> safety[] = {{Key::TrustLispFolder, f.trustLispFolder},
-                                           {Key::DiscardByDBMOD, f.discardByDbmod}};
+                                           {Key::DiscardByDBMOD, f.discardByDbmod},
+                                           {Key::TrackProgress, f.trackProgress}};
     for (const auto& [key, on] : safety)
         if (on != s.flag(key)) {
             values.append({key, flagText(on)});

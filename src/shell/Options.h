@@ -42,6 +42,7 @@ struct OptionsForm {
     bool trustLispFolder = false; ///< chkTrustLispFolder: a script line adds LISP to TRUSTEDPATHS
     bool discardByDbmod = false;  ///< chkDiscardByDBMOD: No Save and Trial Run ask DBMOD first
     QString encoding = QStringLiteral("UTF-8"); ///< cboEncoding: the bytes of the written batch script
+    bool trackProgress = false;   ///< chkTrackProgress: each drawing appends to the run's progress file
 };
 
 /// Why OK cannot take the "Trial Run" delay as typed, or nothing when it can.
@@ -63,9 +64,9 @@ OptionsForm OptionsFormFrom(const Settings& settings);
 /// to "Startup", R14 (then fillOutputFormats), OutputToDefaultPath, then the texts written
 /// as typed. Returns the new SCROutputPath. The CAD run keys (Sessions, ScriptSwitch,
 /// CADPathMap) go along only when they differ from the record and CadRunFieldsFault has
-/// nothing to say, and the two batch-safety flags (TrustLispFolder, DiscardByDBMOD) only when
-/// they differ, so a window left at its defaults writes what it always wrote; so does the
-/// script encoding, which is taken only when it names one. A delay that
+/// nothing to say, and the batch-safety flags (TrustLispFolder, DiscardByDBMOD, TrackProgress)
+/// only when they differ, so a window left at its defaults writes what it always wrote; so
+/// does the script encoding, which is taken only when it names one. A delay that
 /// TrialRunDelayFault refuses is not taken. R14 and OutputToDefaultPath
 /// change in memory only; the next save stores them.
 QString ApplyOptions(const OptionsForm& form, Settings& settings, ISettingsStore& store,

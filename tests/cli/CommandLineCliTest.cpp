@@ -33,7 +33,7 @@ const QByteArray kProgramUsage =
     "  compile   write the batch script for the stored queue and user script\n"
     "  run       write the batch script and start AutoCAD on it\n"
     "  job       save the queue, user script and settings as a job file, or check one\n"
-    "  runs      list the console runs and resume one that was stopped\n"
+    "  runs      list the console and tracked runs and resume one that was stopped\n"
     "  queue     list, fill, order and check the stored drawing queue\n"
     "  wizard    write the user script of a wizard without its window\n"
     "  capture   turn a saved AutoCAD text-window history into a user script\n"

@@ -57,6 +57,7 @@ TEST(GuideCliTest, EveryFeatureHasASectionInTheContents) {
         {"sessions", "CAD Sessions"},               {"cadrun", "CAD Path Map"},
         {"cadrun", "Script Switch"},                {"encoding", "Startup Encoding"},
         {"cli", "--version"},                       {"scheduled", "XAUTHORITY"},
+        {"progress", "Track progress"},             {"progress", "AutoCAD LT"},
         {"scheduled", "OnCalendar"},                {"scheduled", "crontab"},
     };
     for (const Feature& f : features) {

@@ -157,7 +157,8 @@ TEST_F(RunCliTest, NothingStartedGivesStatusOneWithTheReason) {
 TEST_F(RunCliTest, HelpAndUsageErrors) {
     const CliRun help = cli.run({QStringLiteral("run"), QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.startsWith("Usage: kestrune-cli run [--skip-read-only]\n")) << help.out.constData();
+    EXPECT_TRUE(help.out.startsWith("Usage: kestrune-cli run [--skip-read-only] [--track]\n")) << help.out.constData();
+    EXPECT_TRUE(help.out.contains("  --track     track the progress")) << help.out.constData();
     EXPECT_TRUE(help.out.contains("Exit status: 0 AutoCAD started, 1 not started")) << help.out.constData();
 
     for (const QStringList& args : {QStringList{"run", "extra"}, QStringList{"run", "--output", "x"}}) {

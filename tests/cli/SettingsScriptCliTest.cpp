@@ -74,6 +74,7 @@ TEST_F(SettingsCliTest, ListShowsEveryKeyWithItsStoredValueOrDefault) {
     EXPECT_TRUE(all.out.contains("Startup\tPreUserScript\tZOOM E\\r\\nBLIPMODE OFF\n"));
     EXPECT_TRUE(all.out.contains("UserTags\tTAG7\tx\\ty\n"));
     EXPECT_TRUE(all.out.contains("Paths\tApplication Path\t\n"));
+    EXPECT_TRUE(all.out.contains("Startup\tTrackProgress\t0\n"));
 
     const CliRun paths = cli.run(args({"settings", "list", "paths"}));
     ASSERT_EQ(paths.exitCode, 0);
@@ -128,7 +129,7 @@ TEST_F(SettingsCliTest, SetRefusesATrialDelayTheCadProgramDoesNotTake) {
 }
 
 TEST_F(SettingsCliTest, TheBatchSafetySwitchesAreOffUntilSet) {
-    for (const char* key : {"TrustLispFolder", "DiscardByDBMOD"}) {
+    for (const char* key : {"TrustLispFolder", "DiscardByDBMOD", "TrackProgress"}) {
         EXPECT_EQ(cli.run(args({"settings", "get", "Startup", key})).out, QByteArray("0\n")) << key;
         ASSERT_EQ(cli.run(args({"settings", "set", "Startup", key, "1"})).exitCode, 0) << key;
         EXPECT_EQ(cli.run(args({"settings", "get", "startup", key})).out, QByteArray("1\n")) << key;

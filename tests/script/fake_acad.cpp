@@ -8,6 +8,12 @@
 // With KESTRUNE_FAKE_ACAD_PER_SCRIPT set, the files go into a folder below that one named
 // after the script's file name, so that several sessions started at once keep theirs apart.
 // "-b" names the script as "/b" does.
+// With KESTRUNE_FAKE_ACAD_PLAY set it then plays the script as the CAD program would, line by
+// line: each "_OPEN" line appends the drawing to opened.txt in the record folder, and each
+// progress line (the AutoLISP "((lambda (/ f) ... (open FILE "a") ... (write-line ENTRY f)")
+// appends ENTRY with CR LF to FILE, its Lisp escapes undone. With KESTRUNE_FAKE_ACAD_STOP_AT=N
+// it ends with status 1 right after the "N,opened" progress line, as a CAD program that hangs
+// or crashes on drawing N would.
 //
 // Started with "/i DRAWING" it plays a console CAD program instead, and the drawing's file
 // name says how:
@@ -44,6 +50,52 @@ void appendLine(const fs::path& path, const std::string& line) {
     const std::string text = line + "\n";
     std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
+}
+
+// The Lisp string literal starting at `at` (its opening quote), its escapes undone; `at` is
+// moved past its closing quote.
+std::string lispLiteral(const std::string& line, std::string::size_type& at) {
+    std::string out;
+    for (++at; at < line.size() && line[at] != '"'; ++at) {
+        if (line[at] == '\\' && at + 1 < line.size())
+            ++at;
+        out += line[at];
+    }
+    ++at;
+    return out;
+}
+
+int play(const std::string& script, const fs::path& record) {
+    std::ifstream in(script, std::ios::binary);
+    const char* stop = std::getenv("KESTRUNE_FAKE_ACAD_STOP_AT");
+    const std::string stopAt = stop != nullptr ? stop : "";
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("_OPEN \"", 0) == 0) {
+            appendLine(record / "opened.txt", line.substr(7, line.size() - 8));
+            continue;
+        }
+        if (line.rfind("((lambda (/ f)", 0) != 0)
+            continue;
+        std::string::size_type at = line.find("(open \"");
+        const std::string::size_type entryAt = line.find("(write-line \"");
+        if (at == std::string::npos || entryAt == std::string::npos)
+            continue;
+        at += 6;
+        const std::string file = lispLiteral(line, at);
+        at = entryAt + 12;
+        const std::string entry = lispLiteral(line, at);
+        if (std::FILE* out = std::fopen(file.c_str(), "ab")) {
+            const std::string text = entry + "\r\n";
+            std::fwrite(text.data(), 1, text.size(), out);
+            std::fclose(out);
+        }
+        if (!stopAt.empty() && entry.find("," + stopAt + ",opened,") != std::string::npos)
+            return 1;
+    }
+    return 0;
 }
 
 int console(int argc, char* argv[]) {
@@ -125,7 +177,10 @@ int main(int argc, char* argv[]) {
         std::error_code ec;
         fs::copy_file(script, dir / "script.scr", fs::copy_options::overwrite_existing, ec);
     }
+    int status = 0;
+    if (const char* playing = std::getenv("KESTRUNE_FAKE_ACAD_PLAY"); playing && *playing && !script.empty())
+        status = play(script, dir);
     writeText(dir / "done.part", "");
     fs::rename(dir / "done.part", dir / "done");
-    return 0;
+    return status;
 }

@@ -107,7 +107,7 @@ TEST(SettingsSchema, SectionsAndNamesOfTheTable) {
 }
 
 TEST(SettingsSchema, BatchSafetySwitchesAreOffFlagsOfStartup) {
-    for (Key k : {Key::TrustLispFolder, Key::DiscardByDBMOD}) {
+    for (Key k : {Key::TrustLispFolder, Key::DiscardByDBMOD, Key::TrackProgress}) {
         EXPECT_EQ(definition(k).section, Section::Startup) << nameOf(k).toStdString();
         EXPECT_EQ(definition(k).type, SettingType::Flag) << nameOf(k).toStdString();
         EXPECT_EQ(defaultText(k, HostDefaults{}), QStringLiteral("0")) << nameOf(k).toStdString();

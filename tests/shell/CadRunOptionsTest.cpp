@@ -115,12 +115,16 @@ TEST_F(ApplyCadRunTest, ARefusedDelayIsNeitherStoredNorTaken) {
 TEST_F(ApplyCadRunTest, TheSafetySwitchesAreWrittenOnlyWhenTheyChange) {
     EXPECT_FALSE(form.trustLispFolder);
     EXPECT_FALSE(form.discardByDbmod);
+    EXPECT_FALSE(form.trackProgress);
     ApplyOptions(form, settings, store, {});
-    for (const char* key : {"Startup/TrustLispFolder", "Startup/DiscardByDBMOD"})
+    for (const char* key : {"Startup/TrustLispFolder", "Startup/DiscardByDBMOD", "Startup/TrackProgress"})
         EXPECT_FALSE(store.writeLog().contains(QString::fromLatin1(key))) << key;
     form.trustLispFolder = true;
     form.discardByDbmod = true;
+    form.trackProgress = true;
     ApplyOptions(form, settings, store, {});
+    EXPECT_EQ(store.read("Startup", "TrackProgress", {}), QStringLiteral("1"));
+    EXPECT_TRUE(settings.flag(Key::TrackProgress));
     EXPECT_EQ(store.read("Startup", "TrustLispFolder", {}), QStringLiteral("1"));
     EXPECT_EQ(store.read("Startup", "DiscardByDBMOD", {}), QStringLiteral("1"));
     EXPECT_TRUE(settings.flag(Key::TrustLispFolder));

@@ -79,6 +79,7 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, QWidget* paren
          {ScriptEncoding::Utf8, ScriptEncoding::Utf8Bom, ScriptEncoding::Windows1252})
         m_encoding->addItem(scriptEncodingName(encoding));
     c.at<QLabel>("lblEncoding")->setBuddy(m_encoding);
+    m_trackProgress = c.at<QCheckBox>("chkTrackProgress");
     auto* resetRegistry = c.at<QPushButton>("cmdResetRegistry");
     auto* resetQP = c.at<QPushButton>("cmdResetQPPos");
     auto* resetEditor = c.at<QPushButton>("cmdResetSCREditPos");
@@ -160,6 +161,7 @@ void frmOptions::fill() {
     // A stored name the compile cannot use writes UTF-8, so that is what the list shows.
     m_encoding->setCurrentText(
         scriptEncodingName(scriptEncodingNamed(f.encoding).value_or(ScriptEncoding::Utf8)));
+    m_trackProgress->setChecked(f.trackProgress);
     m_filling = false;
     showLispTrust();
 }
@@ -190,6 +192,7 @@ OptionsForm frmOptions::form() const {
     f.trustLispFolder = m_trustLispFolder->isChecked();
     f.discardByDbmod = m_discardByDbmod->isChecked();
     f.encoding = m_encoding->currentText();
+    f.trackProgress = m_trackProgress->isChecked();
     return f;
 }
 

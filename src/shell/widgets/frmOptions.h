@@ -123,6 +123,7 @@ class frmOptions : public QDialog {
     QCheckBox* m_trustLispFolder = nullptr;
     QCheckBox* m_discardByDbmod = nullptr;
     QComboBox* m_encoding = nullptr;
+    QCheckBox* m_trackProgress = nullptr;
 
     void showLispTrust();
 };

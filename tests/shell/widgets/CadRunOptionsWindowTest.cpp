@@ -122,11 +122,14 @@ TEST_F(CadRunOptionsWindowTest, TheLispNoteAndTheSafetySwitchesLiveOnTheCadRunPa
     auto* note = control<QLabel>(window.get(), "lblLispTrust");
     auto* trust = control<QCheckBox>(window.get(), "chkTrustLispFolder");
     auto* dbmod = control<QCheckBox>(window.get(), "chkDiscardByDBMOD");
+    auto* track = control<QCheckBox>(window.get(), "chkTrackProgress");
     auto* tabs = control<QTabWidget>(window.get(), "SSTab1");
-    for (QWidget* w : std::initializer_list<QWidget*>{note, trust, dbmod})
+    for (QWidget* w : std::initializer_list<QWidget*>{note, trust, dbmod, track})
         EXPECT_TRUE(tabs->widget(tabs->count() - 1)->isAncestorOf(w));
     EXPECT_FALSE(trust->isChecked());
     EXPECT_TRUE(dbmod->isChecked());
+    EXPECT_FALSE(track->isChecked());
+    EXPECT_EQ(track->text(), QStringLiteral("Track progress"));
     EXPECT_TRUE(note->text().contains(QStringLiteral("must be trusted"))) << note->text().toStdString();
     // The note follows the path map and the LT box as they change.
     box("tbCADPathMap")->setText(QStringLiteral("/=C:\\Program Files\\"));
@@ -137,11 +140,13 @@ TEST_F(CadRunOptionsWindowTest, TheLispNoteAndTheSafetySwitchesLiveOnTheCadRunPa
 
     trust->setChecked(true);
     dbmod->setChecked(false);
+    track->setChecked(true);
     control<QCheckBox>(window.get(), "chkLT")->setChecked(false);
     box("tbCADPathMap")->clear();
     ok();
     EXPECT_EQ(store.read("Startup", "TrustLispFolder", {}), QStringLiteral("1"));
     EXPECT_EQ(store.read("Startup", "DiscardByDBMOD", {}), QStringLiteral("0"));
+    EXPECT_EQ(store.read("Startup", "TrackProgress", {}), QStringLiteral("1"));
 }
 
 TEST_F(CadRunOptionsWindowTest, TheScriptEncodingIsPickedFromTheListAndStoredOnlyWhenChanged) {
