@@ -244,6 +244,21 @@ const ControlRow kControls[] = {
      "No Save / Trial Run: discard only changed drawings (DBMOD)",
      "Answers \"discard changes?\" only when DBMOD shows the drawing was changed (uses AutoLISP: not for "
      "AutoCAD LT)"},
+    {ControlKind::Frame, "fraFindCad", {120, 5160, 6255, 2655}, "pageCadRun", "CAD Programs on this Machine"},
+    {ControlKind::Button,
+     "cmdFindCad",
+     {240, 300, 1095, 315},
+     "fraFindCad",
+     "&Find",
+     "Look for AutoCAD, BricsCAD, ZWCAD, GstarCAD and progeCAD in the Wine prefixes, below /opt and on the PATH"},
+    {ControlKind::Label,
+     "lblFoundCad",
+     {1440, 330, 4695, 255},
+     "fraFindCad",
+     "Pick one to fill in its settings (kept on OK):",
+     nullptr,
+     PlainText},
+    {ControlKind::ListBox, "lstFoundCad", {240, 720, 5895, 1815}, "fraFindCad"},
 };
 } // namespace
 
