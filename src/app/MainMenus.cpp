@@ -79,6 +79,8 @@ MainMenus::MainMenus(QMainWindow* window, QMenu* queueMenu, QObject* parent) : Q
                 m_recentJobs = menu->addMenu(QString::fromUtf8(row.caption));
                 m_recentJobs->setObjectName(QString::fromLatin1(row.name));
                 m_recentJobs->menuAction()->setObjectName(QString::fromLatin1(row.name));
+                // A file may have come or gone since the list was made.
+                connect(m_recentJobs, &QMenu::aboutToShow, this, [this] { setRecentJobs(m_recentPaths); });
                 setRecentJobs({});
                 continue;
             }
@@ -106,6 +108,7 @@ QAction* MainMenus::action(MenuCommand command) const {
 }
 
 void MainMenus::setRecentJobs(const QStringList& paths) {
+    m_recentPaths = paths;
     m_recentJobs->clear();
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QString& path = paths.at(i);

@@ -44,7 +44,8 @@ class MainMenus : public QObject {
     }
     void setItemEnabled(MenuCommand command, bool enabled);
     /// "Recent &Jobs" lists these job files, newest first, as "&1 path"; a file that is not
-    /// there is greyed. No file: the submenu is greyed.
+    /// there is greyed (looked at again each time the submenu opens). No file: the submenu is
+    /// greyed.
     void setRecentJobs(const QStringList& paths);
     QMenu* recentJobsMenu() const { return m_recentJobs; }
 
@@ -56,6 +57,7 @@ class MainMenus : public QObject {
   private:
     std::map<MenuCommand, QAction*> m_actions;
     QMenu* m_recentJobs = nullptr;
+    QStringList m_recentPaths;
 };
 
 } // namespace kestrune

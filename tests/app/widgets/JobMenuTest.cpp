@@ -240,6 +240,11 @@ TEST_F(JobMenuTest, RecentJobsKeepTheLastFourNewestFirstGreyTheGoneAndOpenWhenCh
     EXPECT_EQ(recentItems(), (QStringList{item(1, "j2.kjob"), item(2, "j5.kjob"), item(3, "j4.kjob"),
                                           item(4, "j3.kjob", true)}));
 
+    // Looked at again as the submenu opens.
+    writeBytes(drawing("j3.kjob"), "kestrune-job: 1\n");
+    emit w->menus().recentJobsMenu()->aboutToShow();
+    EXPECT_EQ(recentItems().last(), item(4, "j3.kjob"));
+
     w->replaceQueue({});
     trigger("mnuRecentJob3");
     EXPECT_EQ(h.boxes.shown().size(), 0) << h.boxes.texts().join(u'|').toStdString();
