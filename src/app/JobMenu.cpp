@@ -1,7 +1,5 @@
 #include "app/JobMenu.h"
 
-#include "actions/SavedJob.h"
-#include "app/frmMain.h"
 #include "platform/NameCheck.h"
 #include "platform/TextFile.h"
 #include "settings/RecentJobs.h"
@@ -19,16 +17,16 @@ QString shown(const QString& path) {
 }
 } // namespace
 
-JobMenu::JobMenu(AppServices& services, frmMain& window, IFileChooser& files, QObject* parent)
-    : QObject(parent), m_services(services), m_window(window), m_files(files),
+JobMenu::JobMenu(AppServices& services, Window window, IFileChooser& files, QObject* parent)
+    : QObject(parent), m_services(services), m_window(std::move(window)), m_files(files),
       m_places(CadSearchPlaces::ofThisMachine()) {
     setObjectName(QStringLiteral("JobMenu"));
-    connect(&m_window.menus(), &MainMenus::recentJobChosen, this, &JobMenu::openJobFile);
+    connect(&m_window.menus, &MainMenus::recentJobChosen, this, &JobMenu::openJobFile);
     refreshRecentJobs();
 }
 
 void JobMenu::refreshRecentJobs() {
-    m_window.menus().setRecentJobs(readRecentJobs(m_services.store));
+    m_window.menus.setRecentJobs(readRecentJobs(m_services.store));
 }
 
 void JobMenu::remember(const QString& path) {
@@ -45,7 +43,7 @@ QString JobMenu::startFolder() const {
     const QStringList recent = readRecentJobs(m_services.store);
     if (!recent.isEmpty())
         return QFileInfo(recent.first()).absolutePath();
-    return m_window.selectorDirectory();
+    return m_window.folder();
 }
 
 void JobMenu::saveJob() {
@@ -59,7 +57,7 @@ void JobMenu::saveJob() {
 }
 
 bool JobMenu::saveJobTo(const QString& path) {
-    const QByteArray bytes = jobBytes(jobOf(m_window.actionInputs()));
+    const QByteArray bytes = jobBytes(jobOf(m_window.inputs()));
     const FileResult written = writeFileAtomically(path, bytes);
     if (!written.ok()) {
         tell(QStringLiteral("The job could not be saved to %1.\r\n%2").arg(shown(path), written.detail),
@@ -83,7 +81,7 @@ bool JobMenu::openJobFile(const QString& path) {
         tell(QStringLiteral("The job %1 could not be read.\r\n%2").arg(shown(path), read.detail), MsgIcon::Critical);
         return false;
     }
-    const JobRead job = readJob(*bytes, m_window.actionInputs().settings, QFileInfo(path).absolutePath());
+    const JobRead job = readJob(*bytes, m_window.inputs().settings, QFileInfo(path).absolutePath());
     if (!job.ok()) {
         tell(QStringLiteral("The job %1 was not opened; nothing was changed:\r\n%2")
                  .arg(shown(path), job.problems.join(QStringLiteral("\r\n"))),
@@ -121,7 +119,7 @@ bool JobMenu::openJobFile(const QString& path) {
         for (const QString& g : gone)
             loaded.drawings.removeAll(g);
     }
-    m_window.loadJob(loaded);
+    m_window.load(loaded);
     remember(path);
     return true;
 }

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "actions/ActionInputs.h"
+#include "actions/SavedJob.h"
+#include "app/MainMenus.h"
 #include "platform/FileChooser.h"
 #include "settings/AppServices.h"
 #include "shell/CadPrograms.h"
 
+#include <functional>
 #include <QObject>
 #include <QString>
 
 namespace kestrune {
-
-class frmMain;
 
 /// The jobs of the File menu: "&Save Job..." writes what the window would run as a `.kjob`
 /// file, "&Open Job..." (and "Recent &Jobs", and a job dropped on the window) puts a job into
@@ -18,7 +20,17 @@ class frmMain;
 class JobMenu : public QObject {
     Q_OBJECT
   public:
-    JobMenu(AppServices& services, frmMain& window, IFileChooser& files, QObject* parent = nullptr);
+    /// What the menu needs of the main window, given by the owner (only it knows the window).
+    struct Window {
+        MainMenus& menus;
+        /// What a run would take now (frmMain::actionInputs).
+        std::function<ActionInputs()> inputs;
+        /// Puts an opened job into the window (frmMain::loadJob).
+        std::function<void(const SavedJob&)> load;
+        /// The selector's folder: where the first dialog starts.
+        std::function<QString()> folder;
+    };
+    JobMenu(AppServices& services, Window window, IFileChooser& files, QObject* parent = nullptr);
 
     /// Where a job's `cad: NAME` is looked for.
     void setCadSearchPlaces(const CadSearchPlaces& places) { m_places = places; }
@@ -43,7 +55,7 @@ class JobMenu : public QObject {
     QString startFolder() const;
 
     AppServices& m_services;
-    frmMain& m_window;
+    Window m_window;
     IFileChooser& m_files;
     CadSearchPlaces m_places;
 };

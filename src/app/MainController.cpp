@@ -94,7 +94,10 @@ bool MainController::start() {
 void MainController::connectMainWindow() {
     frmMain* w = m_main.get();
     m_desktopFiles->setParent(w);
-    m_jobMenu = new JobMenu(m_services, *w, *m_files, w);
+    m_jobMenu = new JobMenu(m_services,
+                            {w->menus(), [w] { return w->actionInputs(); },
+                             [w](const SavedJob& job) { w->loadJob(job); }, [w] { return w->selectorDirectory(); }},
+                            *m_files, w);
     m_jobMenu->setCadSearchPlaces(m_cadPlaces);
     connect(w, &frmMain::jobDropped, m_jobMenu, &JobMenu::openJobFile);
     connect(w, &frmMain::menuCommand, this, &MainController::runMenuCommand);
