@@ -410,6 +410,24 @@ QByteArray jobBytes(const SavedJob& job, const QString& relativeFolder) {
     return out.toUtf8();
 }
 
+SavedJob jobOf(const ActionInputs& inputs) {
+    SavedJob job;
+    job.settings = inputs.settings;
+    job.userScript = inputs.userScript;
+    job.drawings = inputs.drawings;
+    job.kind = job.settings.number(Key::Sessions) > 1 ? JobRunKind::Sessions : JobRunKind::Window;
+    return job;
+}
+
+QList<Key> jobSettingKeys() {
+    // The save mode, the SAVEAS folder and the run kind are entries of their own.
+    QList<Key> keys{Key::SAVEAS,         Key::TrialRun, Key::NoQSAVE, Key::SaveAsOriginalLocation,
+                    Key::DWGOutFolder,   Key::Sessions};
+    for (const SettingEntry& e : kSettingEntries)
+        keys << e.key;
+    return keys;
+}
+
 QStringList goneDrawings(const SavedJob& job) {
     QStringList gone;
     for (const QString& path : job.drawings) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/ActionInputs.h"
 #include "settings/Settings.h"
 
 #include <QByteArray>
@@ -44,6 +45,13 @@ JobRead readJob(const QByteArray& bytes, const Settings& base, const QString& fo
 /// The job file for `job`, every entry written, LF line ends. Drawings and the SAVEAS
 /// folder below `relativeTo` are written relative to it; empty: every path as it is.
 QByteArray jobBytes(const SavedJob& job, const QString& relativeTo = {});
+
+/// The job of a run of `inputs` as it stands: its settings, user script and drawings, run in
+/// one CAD program, or in as many sessions as the settings deal the queue into.
+SavedJob jobOf(const ActionInputs& inputs);
+
+/// The settings a job file holds: those a job put over other settings changes, and no other.
+QList<Key> jobSettingKeys();
 
 /// The drawings of `job` that are not there (no file at the path).
 QStringList goneDrawings(const SavedJob& job);

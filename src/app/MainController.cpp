@@ -5,6 +5,8 @@
 #include "settings/Version.h"
 #include "shell/widgets/frmAbout.h"
 #include "app/frmMain.h"
+#include "app/JobMenu.h"
+#include "platform/widgets/QtFileChooser.h"
 #include "shell/widgets/frmOptions.h"
 #include "shell/widgets/frmTips.h"
 #include "shell/widgets/PickerWindow.h"
@@ -49,7 +51,8 @@
 namespace kestrune {
 
 MainController::MainController(AppServices& services, QObject* parent)
-    : QObject(parent), m_services(services) {
+    : QObject(parent), m_services(services), m_desktopFiles(std::make_unique<QtFileChooser>()),
+      m_files(m_desktopFiles.get()), m_cadPlaces(CadSearchPlaces::ofThisMachine()) {
     setObjectName(QStringLiteral("MainController"));
     // Ends every event loop; the main window is then destroyed without its close, so
     // nothing is saved over the emptied store.
@@ -90,6 +93,13 @@ bool MainController::start() {
 
 void MainController::connectMainWindow() {
     frmMain* w = m_main.get();
+    m_desktopFiles->setParent(w);
+    m_jobMenu = new JobMenu(m_services,
+                            {w->menus(), [w] { return w->actionInputs(); },
+                             [w](const SavedJob& job) { w->loadJob(job); }, [w] { return w->selectorDirectory(); }},
+                            *m_files, w);
+    m_jobMenu->setCadSearchPlaces(m_cadPlaces);
+    connect(w, &frmMain::jobDropped, m_jobMenu, &JobMenu::openJobFile);
     connect(w, &frmMain::menuCommand, this, &MainController::runMenuCommand);
     connect(w, &frmMain::compileRequested, this, [this] { compile(); });
     connect(w, &frmMain::createAndRunRequested, this, [this] { createAndRun(); });
@@ -126,6 +136,12 @@ void MainController::runMenuCommand(MenuCommand command) {
     switch (command) {
     case MenuCommand::Exit:
         m_main->close();
+        break;
+    case MenuCommand::OpenJob:
+        m_jobMenu->openJob();
+        break;
+    case MenuCommand::SaveJob:
+        m_jobMenu->saveJob();
         break;
     case MenuCommand::SaveSettingsNow:
         m_main->saveSettings();
@@ -201,6 +217,7 @@ void MainController::runMenuCommand(MenuCommand command) {
         openCommandCapture();
         break;
     case MenuCommand::None:
+    case MenuCommand::RecentJobs:
         break;
     }
 }
@@ -209,6 +226,7 @@ frmOptions* MainController::options() {
     return onFirstUse(m_options, [this] {
         frmMain* w = m_main.get();
         auto* made = new frmOptions(m_services, *m_settings, w);
+        made->setCadSearchPlaces(m_cadPlaces);
         connect(made, &frmOptions::blocksChosen, w, &frmMain::setBlocks);
         connect(made, &frmOptions::outputFormatsChanged, w, &frmMain::fillOutputFormats);
         connect(made, &frmOptions::ltChanged, w, &frmMain::applyMenuStates);

@@ -3,9 +3,12 @@
 #include "actions/ActionFace.h"
 #include "actions/ActionInputs.h"
 #include "actions/ActionOutcome.h"
+#include "app/JobMenu.h"
 #include "app/MainMenus.h"
 #include "gui/BusyPointer.h"
 #include "gui/FirstUse.h"
+#include "platform/FileChooser.h"
+#include "shell/CadPrograms.h"
 #include "queue/DrawingQueue.h"
 #include "queue/Favourites.h"
 #include "settings/AppServices.h"
@@ -19,6 +22,7 @@
 namespace kestrune {
 
 class frmMain;
+class QtFileChooser;
 class UnattendedBoxes;
 class frmNightRun;
 class PickerWindow;
@@ -64,6 +68,14 @@ class MainController : public QObject, private IActionFace {
     /// cannot be written is told once a run, naming it. False when the program
     /// must end without a window (the window is gone then).
     bool start();
+
+    /// The file dialogs of "&Open Job..." and "&Save Job..." (the desktop's until set), and
+    /// where "Find" and a job's CAD program are looked for (this machine's until set). Set
+    /// before start().
+    void setFileChooser(IFileChooser& files) { m_files = &files; }
+    void setCadSearchPlaces(const CadSearchPlaces& places) { m_cadPlaces = places; }
+    /// The jobs of the File menu; null before start().
+    JobMenu* jobMenu() const { return m_jobMenu; }
 
     /// Null before start() and after a refused start.
     frmMain* mainWindow() const { return m_main.get(); }
@@ -176,6 +188,10 @@ class MainController : public QObject, private IActionFace {
     void quickPickClosed();
 
     AppServices& m_services;
+    std::unique_ptr<QtFileChooser> m_desktopFiles;
+    IFileChooser* m_files = nullptr;
+    CadSearchPlaces m_cadPlaces;
+    QPointer<JobMenu> m_jobMenu;
     // What the main window and the secondary windows work on, made afresh with the main window.
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<DrawingQueue> m_queue;

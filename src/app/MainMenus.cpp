@@ -1,6 +1,8 @@
 #include "app/MainMenus.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,6 +29,10 @@ QMenu* topMenu(QMenuBar* bar, const char* name, const QString& caption) {
 const QList<MenuItemRow>& mainMenuTable() {
     using C = MenuCommand;
     static const QList<MenuItemRow> table = {
+        {"mnuFile", "mnuOpenJob", "&Open Job...", C::OpenJob},
+        {"mnuFile", "mnuSaveJob", "&Save Job...", C::SaveJob},
+        {"mnuFile", "mnuRecentJobs", "Recent &Jobs", C::RecentJobs},
+        {"mnuFile", "mnublank004", "", C::None},
         {"mnuFile", "mnuExit", "E&xit", C::Exit},
         {"mnuScript", "mnuScriptBrowser", "Script &Browser", C::ScriptBrowser},
         {"mnuScript", "mnublank005", "", C::None},
@@ -69,6 +75,15 @@ MainMenus::MainMenus(QMainWindow* window, QMenu* queueMenu, QObject* parent) : Q
         for (const MenuItemRow& row : mainMenuTable()) {
             if (qstrcmp(row.menu, top.name) != 0)
                 continue;
+            if (row.command == MenuCommand::RecentJobs) {
+                m_recentJobs = menu->addMenu(QString::fromUtf8(row.caption));
+                m_recentJobs->setObjectName(QString::fromLatin1(row.name));
+                m_recentJobs->menuAction()->setObjectName(QString::fromLatin1(row.name));
+                // A file may have come or gone since the list was made.
+                connect(m_recentJobs, &QMenu::aboutToShow, this, [this] { setRecentJobs(m_recentPaths); });
+                setRecentJobs({});
+                continue;
+            }
             QAction* action =
                 *row.caption ? menu->addAction(QString::fromUtf8(row.caption)) : menu->addSeparator();
             action->setObjectName(QString::fromLatin1(row.name));
@@ -90,6 +105,25 @@ MainMenus::MainMenus(QMainWindow* window, QMenu* queueMenu, QObject* parent) : Q
 QAction* MainMenus::action(MenuCommand command) const {
     const auto it = m_actions.find(command);
     return it == m_actions.end() ? nullptr : it->second;
+}
+
+void MainMenus::setRecentJobs(const QStringList& paths) {
+    m_recentPaths = paths;
+    m_recentJobs->clear();
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString& path = paths.at(i);
+        QString shown = QDir::toNativeSeparators(path);
+        shown.replace(u'&', QStringLiteral("&&"));
+        QAction* item = m_recentJobs->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+        item->setObjectName(QStringLiteral("mnuRecentJob%1").arg(i + 1));
+        // A job on a drive that is not there now comes back when the drive does.
+        const bool there = QFileInfo(path).isFile();
+        item->setEnabled(there);
+        if (!there)
+            item->setToolTip(QStringLiteral("Not found: %1").arg(shown));
+        connect(item, &QAction::triggered, this, [this, path] { emit recentJobChosen(path); });
+    }
+    m_recentJobs->menuAction()->setEnabled(!paths.isEmpty());
 }
 
 void MainMenus::setItemEnabled(MenuCommand command, bool enabled) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QMainWindow;
@@ -42,12 +43,21 @@ class MainMenus : public QObject {
             setItemEnabled(s.command, s.enabled);
     }
     void setItemEnabled(MenuCommand command, bool enabled);
+    /// "Recent &Jobs" lists these job files, newest first, as "&1 path"; a file that is not
+    /// there is greyed (looked at again each time the submenu opens). No file: the submenu is
+    /// greyed.
+    void setRecentJobs(const QStringList& paths);
+    QMenu* recentJobsMenu() const { return m_recentJobs; }
 
   signals:
     void commandTriggered(kestrune::MenuCommand command);
+    /// An item of "Recent &Jobs".
+    void recentJobChosen(const QString& path);
 
   private:
     std::map<MenuCommand, QAction*> m_actions;
+    QMenu* m_recentJobs = nullptr;
+    QStringList m_recentPaths;
 };
 
 } // namespace kestrune

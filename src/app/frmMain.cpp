@@ -12,6 +12,7 @@
 #include "library/widgets/ScriptPanel.h"
 #include "queue/Favourites.h"
 #include "queue/QueueControls.h"
+#include "queue/QueueDrop.h"
 #include "queue/widgets/QueuePanel.h"
 #include "queue/widgets/SelectorPanel.h"
 #include "queue/widgets/SelectorQueueLink.h"
@@ -27,6 +28,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -100,6 +104,16 @@ WindowShowState showStateOf(const QWidget* w) {
     return WindowShowState::Normal;
 }
 
+/// The job file of a drop that carries one `.kjob` file and nothing else; empty otherwise.
+QString droppedJob(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls())
+        return {};
+    const QStringList files = droppedFiles(mime);
+    if (files.size() != 1 || QFileInfo(files.first()).suffix().compare(QStringLiteral("kjob"), Qt::CaseInsensitive) != 0)
+        return {};
+    return files.first();
+}
+
 void setTwipsField(Settings& s, Key key, int px) {
     // A window beyond the 16-bit range of twips keeps the stored value.
     s.setNumberChecked(key, qint64(px) * kTwipsPerPixel);
@@ -116,6 +130,9 @@ frmMain::frmMain(AppServices& services, Settings& settings, DrawingQueue& queue,
     m_menus = new MainMenus(this, m_queuePanel->queueMenu(), this);
     connect(m_menus, &MainMenus::commandTriggered, this, &frmMain::menuCommand);
     giveMenusTheirKeys(this);
+    // A job may be dropped anywhere on the window; the queue takes every other drop itself.
+    setAcceptDrops(true);
+    m_queuePanel->list()->viewport()->installEventFilter(this);
 }
 
 frmMain::~frmMain() = default;
@@ -547,6 +564,61 @@ void frmMain::applyResizeRules() {
 void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     applyResizeRules();
+}
+
+void frmMain::loadJob(const SavedJob& job) {
+    for (const Key key : jobSettingKeys())
+        m_settings.assignStoreText(key, job.settings.storeText(key));
+    const Settings& s = m_settings;
+    m_saveAsTab->apply(s);
+    m_saveAsTab->applyFormat(s);
+    m_saveAsTab->applyLocation(s);
+    // The job says what the PreUserScript holds: No Save asks nothing about clearing it.
+    m_saveOptions->setPreUserScriptEmpty(true);
+    m_saveOptions->apply(s);
+    m_settingsTab->apply(s);
+    m_saveOptions->setPreUserScriptEmpty(m_settingsTab->blockText(SettingsTab::Block::PreUserScript).isEmpty());
+    m_settingsTab->setDebugComments(s.flag(Key::DebugComments));
+    replaceUserScript(job.userScript);
+    replaceQueue(job.drawings);
+    applyCompileButtonRule();
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedJob(event->mimeData()).isEmpty())
+        return QMainWindow::dragEnterEvent(event);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void frmMain::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppedJob(event->mimeData()).isEmpty())
+        return QMainWindow::dragMoveEvent(event);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+    const QString job = droppedJob(event->mimeData());
+    if (job.isEmpty())
+        return QMainWindow::dropEvent(event);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    emit jobDropped(job);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    // A job dropped on the queue opens; the queue would only skip it as no drawing.
+    if (event->type() == QEvent::Drop && watched == m_queuePanel->list()->viewport()) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (const QString job = droppedJob(drop->mimeData()); !job.isEmpty()) {
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            emit jobDropped(job);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "actions/ActionFace.h"
 #include "actions/ActionInputs.h"
+#include "actions/SavedJob.h"
 #include "settings/AppServices.h"
 #include "shell/MainWindowLayout.h"
 #include "shell/Options.h"
@@ -129,6 +130,14 @@ class frmMain : public QMainWindow {
     /// capture sets it.
     void setScriptName(const QString& name);
 
+    /// The menu bar (the owner keeps "Recent &Jobs" up to date).
+    MainMenus& menus() const { return *m_menus; }
+    /// An opened job: its queue and user script replace the window's, and its settings are
+    /// put into the controls that show them (blocks, save mode, SAVEAS, debug comments) and
+    /// into the record the runs read (the CAD program, console and sessions). Only the
+    /// main window's own fields reach the store, at the next save, as any change of them does.
+    void loadJob(const SavedJob& job);
+
     /// The working state as the windows hold it now.
     WorkingState currentWorkingState() const;
     /// What this window changed in the Totals since it last loaded or stored them.
@@ -168,10 +177,16 @@ class frmMain : public QMainWindow {
     void favouritesRequested();
     void wideBrowserRequested();
     void filterWindowRequested(const QString& pattern);
+    /// One `.kjob` file dropped on the window or on the queue.
+    void jobDropped(const QString& path);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     /// The rows of the table made between the panels, in the order they are made.

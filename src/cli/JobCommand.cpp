@@ -45,11 +45,8 @@ int saveJob(CliContext& ctx, const CommandArguments& line, const QString& file) 
         const std::optional<ActionInputs> stored = storedInputs(ctx, QStringLiteral("job"));
         if (!stored)
             return kFailed;
-        job.settings = stored->settings;
-        job.userScript = stored->userScript;
-        job.drawings = stored->drawings;
+        job = jobOf(*stored);
     }
-    job.kind = job.settings.number(Key::Sessions) > 1 ? JobRunKind::Sessions : JobRunKind::Window;
     if (const auto given = line.value(QStringLiteral("sessions"))) {
         const std::optional<qint64> n = parseWholeNumber(*given);
         if (!n || *n < 2 || *n > 16)

@@ -124,6 +124,10 @@ constexpr SettingDef kOtherDefs[] = {
     {u"QPQueueTop", Section::Startup, SettingType::Twips, u"1000"},
     {u"DWGPreviewLeft", Section::Startup, SettingType::Twips, u"1000"},
     {u"DWGPreviewTop", Section::Startup, SettingType::Twips, u"1000"},
+    {u"RecentJob1", Section::Startup, SettingType::Text, u""},
+    {u"RecentJob2", Section::Startup, SettingType::Text, u""},
+    {u"RecentJob3", Section::Startup, SettingType::Text, u""},
+    {u"RecentJob4", Section::Startup, SettingType::Text, u""},
 };
 static_assert(std::size(kOtherDefs) == kOtherKeyCount);
 

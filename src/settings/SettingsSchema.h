@@ -129,6 +129,10 @@ enum class OtherKey : int {
     QPQueueTop,
     DWGPreviewLeft,
     DWGPreviewTop,
+    RecentJob1,
+    RecentJob2,
+    RecentJob3,
+    RecentJob4,
     Count
 };
 constexpr int kOtherKeyCount = int(OtherKey::Count);

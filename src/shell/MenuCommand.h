@@ -6,6 +6,10 @@ namespace kestrune {
 /// windows are not there yet ask for nothing.
 enum class MenuCommand {
     None,
+    OpenJob,
+    SaveJob,
+    /// The "Recent &Jobs" submenu: its items name files, not commands.
+    RecentJobs,
     Exit,
     ScriptBrowser,
     CheckScriptSyntax,

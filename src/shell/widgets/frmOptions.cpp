@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -32,7 +33,7 @@ void MoveToResetGeometry(QWidget* window) {
 
 frmOptions::frmOptions(AppServices& services, Settings& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_services(services),
-      m_settings(settings) {
+      m_settings(settings), m_cadPlaces(CadSearchPlaces::ofThisMachine()) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral(" Kestrune Options"));
     setFixedSize(pixels(layout().twips.width()), pixels(layout().twips.height()));
@@ -80,6 +81,9 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, QWidget* paren
         m_encoding->addItem(scriptEncodingName(encoding));
     c.at<QLabel>("lblEncoding")->setBuddy(m_encoding);
     m_trackProgress = c.at<QCheckBox>("chkTrackProgress");
+    m_foundCadList = c.at<QListWidget>("lstFoundCad");
+    connect(c.at<QPushButton>("cmdFindCad"), &QPushButton::clicked, this, &frmOptions::findCadPrograms);
+    connect(m_foundCadList, &QListWidget::currentRowChanged, this, &frmOptions::pickFoundCad);
     auto* resetRegistry = c.at<QPushButton>("cmdResetRegistry");
     auto* resetQP = c.at<QPushButton>("cmdResetQPPos");
     auto* resetEditor = c.at<QPushButton>("cmdResetSCREditPos");
@@ -317,6 +321,47 @@ void frmOptions::onResetPreviewPosition() {
     // This window stays: hiding a modal window would end its modal run.
     emit previewHideRequested();
     ResetPreviewPosition(m_services.store);
+}
+
+void frmOptions::findCadPrograms() {
+    m_foundCadList->clear();
+    m_foundCad = kestrune::findCadPrograms(m_cadPlaces);
+    if (m_foundCad.isEmpty()) {
+        const CadSearchPlaces& p = m_cadPlaces;
+        m_services.boxes.show(
+            {kAppTitle,
+             QStringLiteral("No CAD program was found. Kestrune looked for AutoCAD (and its console), BricsCAD, ZWCAD, "
+                            "GstarCAD and progeCAD:\r\n"
+                            "- in the Wine prefixes %1%2/.wine and those of winetricks, Bottles, PlayOnLinux, "
+                            "Lutris (%2/Games) and CrossOver;\r\n"
+                            "- below %3;\r\n"
+                            "- in the folders of the PATH.")
+                 .arg(p.winePrefixEnv.isEmpty() ? QString() : p.winePrefixEnv + QStringLiteral(" ($WINEPREFIX), "),
+                      p.home, p.opt),
+             MsgIcon::Information,
+             MsgButtons::Ok,
+             {}});
+        return;
+    }
+    for (const CadProfile& profile : std::as_const(m_foundCad)) {
+        auto* item = new QListWidgetItem(profile.name, m_foundCadList);
+        item->setToolTip(profile.program);
+    }
+}
+
+void frmOptions::pickFoundCad(int row) {
+    if (row < 0 || row >= m_foundCad.size())
+        return;
+    const CadProfile& p = m_foundCad.at(row);
+    m_acadExe->setText(p.executable);
+    m_switches->setText(p.switches);
+    m_scriptSwitch->setText(p.scriptSwitch);
+    m_cadPathMap->setText(p.pathMap);
+    // A program without a console leaves the console boxes as they are, as applyCadProfile does.
+    if (!p.consoleExecutable.isEmpty()) {
+        m_consoleExe->setText(p.consoleExecutable);
+        m_consoleArgs->setText(p.consoleArguments);
+    }
 }
 
 PickerWindow* frmOptions::picker(int kind) const {

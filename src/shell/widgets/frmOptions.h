@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/ControlRow.h"
+#include "shell/CadPrograms.h"
 #include "shell/Options.h"
 
 #include <QDialog>
@@ -9,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -50,6 +52,13 @@ class frmOptions : public QDialog {
 
     void onOk();
 
+    /// Where "&Find" looks for CAD programs (this machine's until set).
+    void setCadSearchPlaces(const CadSearchPlaces& places) { m_cadPlaces = places; }
+    /// "&Find": the CAD programs found, listed to pick from; none: a box saying where it looked.
+    void findCadPrograms();
+    /// A found program picked: its settings go into the boxes of the CAD settings, kept on OK.
+    void pickFoundCad(int row);
+
   signals:
     /// The compatibility questions answered Yes: the four blocks of the "Settings" tab.
     void blocksChosen(const kestrune::BlockTexts& blocks);
@@ -90,6 +99,9 @@ class frmOptions : public QDialog {
     bool m_filling = false;
     bool m_leaving = false;
     PickerWindow* m_pickers[3] = {nullptr, nullptr, nullptr};
+    CadSearchPlaces m_cadPlaces;
+    QList<CadProfile> m_foundCad;
+    QListWidget* m_foundCadList = nullptr;
 
     QTabWidget* m_tabs = nullptr;
     QRadioButton* m_a2k = nullptr;

@@ -7,6 +7,7 @@
 #include "app/frmMain.h"
 #include "app/MainController.h"
 #include "support/FakeClipboard.h"
+#include "support/FakeFileChooser.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProgramStarter.h"
 #include "support/MemorySettingsStore.h"
@@ -35,8 +36,7 @@ class MainWindowHarness {
 
     /// Runs the start-up sequence; null when it refused to start.
     frmMain* start() {
-        if (!controller)
-            controller = std::make_unique<MainController>(services);
+        prepare();
         if (!controller->start())
             return nullptr;
         frmMain* window = controller->mainWindow();
@@ -60,14 +60,22 @@ class MainWindowHarness {
     FakeUserInfo user;
     FakeProgramStarter starter;
     FakeClipboard clipboard;
+    FakeFileChooser files;
     AppServices services;
     /// Created by the first start(), so that a test may connect to it first through prepare().
     std::unique_ptr<MainController> controller;
 
     /// The owner, created now if start() has not run yet.
     MainController& prepare() {
-        if (!controller)
+        if (!controller) {
             controller = std::make_unique<MainController>(services);
+            controller->setFileChooser(files);
+            // CAD programs are looked for in empty folders of the test's own unless it says so.
+            CadSearchPlaces places;
+            places.home = QDir(dir.path()).filePath(QStringLiteral("home"));
+            places.opt = QDir(dir.path()).filePath(QStringLiteral("opt"));
+            controller->setCadSearchPlaces(places);
+        }
         return *controller;
     }
 

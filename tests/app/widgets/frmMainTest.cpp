@@ -382,7 +382,7 @@ TEST(frmMainMenus, BarHoldsTheFiveMenusWithTheirItemsInOrder) {
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return items;
     };
-    EXPECT_EQ(itemsOf("mnuFile"), QStringList{"E&xit"});
+    EXPECT_EQ(itemsOf("mnuFile"), (QStringList{"&Open Job...", "&Save Job...", "Recent &Jobs", "-", "E&xit"}));
     EXPECT_EQ(itemsOf("mnuScript"), (QStringList{"Script &Browser", "-", "&Check Current User Script Syntax",
                                                  "-", "Create Batch Script in a &different location",
                                                  "&View Previous Batch Script", "&Run in Console..."}));

@@ -13,6 +13,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -186,6 +191,101 @@ TEST_F(CadRunOptionsWindowTest, TheScriptEncodingIsPickedFromTheListAndStoredOnl
         }
         window.reset();
     }
+}
+
+// "&Find": the CAD programs of fake Wine prefixes and a fake /opt, picked from a list.
+class FindCadOptionsWindowTest : public CadRunOptionsWindowTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(places.isValid());
+        search.home = places.filePath(QStringLiteral("home"));
+        search.opt = places.filePath(QStringLiteral("opt"));
+        bin = places.filePath(QStringLiteral("bin"));
+        search.path = {bin};
+        ASSERT_TRUE(QDir().mkpath(search.home) && QDir().mkpath(search.opt));
+        executable(bin + QStringLiteral("/env"));
+        executable(bin + QStringLiteral("/wine"));
+    }
+    static void executable(const QString& path) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        writeBytes(path, {});
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    frmOptions& openWithSearch() {
+        open();
+        window->setCadSearchPlaces(search);
+        return *window;
+    }
+    QListWidget* found() { return control<QListWidget>(window.get(), "lstFoundCad"); }
+    void find() { QTest::mouseClick(control<QPushButton>(window.get(), "cmdFindCad"), Qt::LeftButton); }
+
+    QTemporaryDir places;
+    CadSearchPlaces search;
+    QString bin;
+};
+
+TEST_F(FindCadOptionsWindowTest, APickedProgramFillsTheCadBoxesAndOnlyOkStoresThem) {
+    const QString prefix = search.home + QStringLiteral("/.wine");
+    const QString acadDir = prefix + QStringLiteral("/drive_c/Program Files/Autodesk/AutoCAD 2018");
+    ASSERT_TRUE(QDir().mkpath(acadDir));
+    writeBytes(acadDir + QStringLiteral("/acad.exe"), {});
+    writeBytes(acadDir + QStringLiteral("/AcCoreConsole.exe"), {});
+    executable(search.opt + QStringLiteral("/bricsys/bricscad/v23/bricscad.sh"));
+    openWithSearch();
+    auto* tabs = control<QTabWidget>(window.get(), "SSTab1");
+    EXPECT_TRUE(tabs->widget(tabs->count() - 1)->isAncestorOf(found())) << "on the CAD Run page";
+    find();
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ASSERT_EQ(found()->count(), 2);
+    EXPECT_EQ(found()->item(0)->text(), QStringLiteral("AutoCAD 2018 (~/.wine)"));
+    EXPECT_EQ(found()->item(1)->text(),
+              QStringLiteral("bricscad.sh (%1/bricsys/bricscad/v23)").arg(search.opt));
+
+    found()->setCurrentRow(0);
+    EXPECT_EQ(box("tbAutoCadEXE")->text(), bin + QStringLiteral("/env"));
+    EXPECT_EQ(box("tbSwitches")->text(),
+              QStringLiteral("WINEPREFIX=%1 %2/wine \"%3/acad.exe\"").arg(prefix, bin, acadDir));
+    EXPECT_EQ(box("tbScriptSwitch")->text(), QStringLiteral("/b"));
+    EXPECT_EQ(box("tbCADPathMap")->text(), QStringLiteral("/=Z:\\"));
+    EXPECT_EQ(box("tbConsoleEXE")->text(), bin + QStringLiteral("/env"));
+    EXPECT_TRUE(box("tbConsoleArgs")->text().endsWith(QStringLiteral("AcCoreConsole.exe\" /i \"{drawing}\" /s \"{script}\"")))
+        << box("tbConsoleArgs")->text().toStdString();
+    EXPECT_TRUE(store.writeLog().isEmpty()) << "nothing is stored before OK";
+    EXPECT_EQ(settings.text(Key::AutoCADEXE), QString());
+
+    // A native program has no console: the console boxes keep what the last pick put there.
+    found()->setCurrentRow(1);
+    EXPECT_EQ(box("tbAutoCadEXE")->text(), search.opt + QStringLiteral("/bricsys/bricscad/v23/bricscad.sh"));
+    EXPECT_EQ(box("tbSwitches")->text(), QString());
+    EXPECT_EQ(box("tbScriptSwitch")->text(), QStringLiteral("-b"));
+    EXPECT_EQ(box("tbCADPathMap")->text(), QString());
+    EXPECT_EQ(box("tbConsoleEXE")->text(), bin + QStringLiteral("/env"));
+    ok();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(store.read("Paths", "AutoCADEXE", {}), search.opt + QStringLiteral("/bricsys/bricscad/v23/bricscad.sh"));
+    EXPECT_EQ(store.read("Paths", "ScriptSwitch", {}), QStringLiteral("-b"));
+    EXPECT_EQ(store.read("Console", "ConsoleEXE", {}), bin + QStringLiteral("/env"));
+}
+
+TEST_F(FindCadOptionsWindowTest, NothingFoundSaysSoAndWhereItLookedAndEscapePutsBackAPick) {
+    openWithSearch();
+    find();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    const QString said = boxes.shown()[0].text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("No CAD program was found."))) << said.toStdString();
+    for (const QString& place : {search.home + QStringLiteral("/.wine"), QStringLiteral("below ") + search.opt,
+                                 QStringLiteral("PATH")})
+        EXPECT_TRUE(said.contains(place)) << place.toStdString() << " in " << said.toStdString();
+    EXPECT_EQ(found()->count(), 0);
+
+    executable(search.opt + QStringLiteral("/zw/zwcad"));
+    find();
+    ASSERT_EQ(found()->count(), 1);
+    found()->setCurrentRow(0);
+    EXPECT_EQ(box("tbAutoCadEXE")->text(), search.opt + QStringLiteral("/zw/zwcad"));
+    static_cast<QDialog*>(window.get())->reject();
+    EXPECT_EQ(box("tbAutoCadEXE")->text(), QString()) << "Escape puts back what is stored";
+    EXPECT_TRUE(store.writeLog().isEmpty());
 }
 
 } // namespace
