@@ -8,55 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace kestrune {
 
 namespace {
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF; decoding such bytes
-// and encoding them again gives the same bytes. Eight ASCII bytes at a time, as paths mostly are.
-bool isValidUtf8(const unsigned char* p, const unsigned char* end) {
-    while (p < end) {
-        if (end - p >= 8) {
-            quint64 word;
-            std::memcpy(&word, p, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                p += 8;
-                continue;
-            }
-        }
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int more = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            low = c == 0xE0 ? 0xA0 : 0x80;
-            high = c == 0xED ? 0x9F : 0xBF;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            low = c == 0xF0 ? 0x90 : 0x80;
-            high = c == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (end - p <= more || p[1] < low || p[1] > high)
-            return false;
-        for (int i = 2; i <= more; ++i)
-            if (p[i] < 0x80 || p[i] > 0xBF)
-                return false;
-        p += more + 1;
-    }
-    return true;
-}
 
 // A quick first test of a line against the names: most lines of a long queue differ from
 // every name in their last bytes, and a bit of a small table tells so without hashing the line.
@@ -107,7 +63,9 @@ QueueAppend appendToStoredQueue(const QString& path, const QStringList& names) {
         return result;
     if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
         return result;
-    if (!isValidUtf8(mapped, mapped + size))
+    // Strict UTF-8 (no overlong forms, no surrogates): decoding it and encoding it again gives
+    // the same bytes.
+    if (!QByteArrayView(data, size).isValidUtf8())
         return result;
 
     // The names wanted, each once, in order; a name given twice is added once.

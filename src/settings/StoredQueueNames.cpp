@@ -16,17 +16,26 @@ QStringList storedQueueEntries(const QByteArray& bytes) {
     return lines;
 }
 
-bool mayHoldUncarriedEntries(const QByteArray& bytes) {
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<unsigned char>(bytes.at(i));
-        if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n') {
-            ++i;
-            continue;
+void UncarriedByteScan::feed(QByteArrayView piece) {
+    for (const char byte : piece) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (m_afterCr) {
+            m_afterCr = false;
+            if (c == '\n')
+                continue;
+            m_found = true;
         }
-        if (c < 0x20 || c == 0x7f || c == '"')
-            return true;
+        if (c == '\r')
+            m_afterCr = true;
+        else if (c < 0x20 || c == 0x7f || c == '"')
+            m_found = true;
     }
-    return false;
+}
+
+bool mayHoldUncarriedEntries(const QByteArray& bytes) {
+    UncarriedByteScan scan;
+    scan.feed(bytes);
+    return scan.found();
 }
 
 QStringList uncarriedStoredEntries(const QString& queueFile) {

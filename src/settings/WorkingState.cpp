@@ -108,35 +108,22 @@ std::optional<QStringList> readStoredQueue(const WorkingStateFiles& files, FileR
     // may hold a line break: such a rare file is read again whole, so that it is split only
     // where the queue's writer split it.
     LineStream lines;
-    bool suspect = false;
-    bool afterCr = false;
+    UncarriedByteScan scan;
     const bool read = readFileInPieces(files.queue, failure, readlimits::kQueue, {}, [&](QByteArrayView piece) {
-        for (const char byte : piece) {
-            const auto c = static_cast<unsigned char>(byte);
-            if (afterCr) {
-                afterCr = false;
-                if (c == '\n')
-                    continue;
-                suspect = true;
-            }
-            if (c == '\r')
-                afterCr = true;
-            else if (c < 0x20 || c == 0x7f || c == '"')
-                suspect = true;
-        }
-        if (!suspect)
+        scan.feed(piece);
+        if (!scan.foundSoFar())
             lines.feed(piece);
     });
     if (!read) {
         nameTheQueue(files, failure);
         return std::nullopt;
     }
-    if (!suspect && !afterCr)
+    if (!scan.found())
         return lines.finish();
     const std::optional<QByteArray> bytes = readStoredQueueBytes(files, failure);
     if (!bytes)
         return std::nullopt;
-    return mayHoldUncarriedEntries(*bytes) ? storedQueueEntries(*bytes) : EncodedLines(*bytes).decodeAll();
+    return storedQueueEntries(*bytes);
 }
 
 QStringList mergeQueue(const QStringList& base, const QStringList& theirs, const QStringList& mine) {
