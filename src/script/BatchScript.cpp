@@ -184,8 +184,8 @@ std::optional<QString> saveAsLineFor(const CompileInputs& in, const QString& pat
 }
 } // namespace
 
-std::optional<QString> saveAsLine(const CompileInputs& in, const QString& path) {
-    return saveAsLineFor(in, path, nullptr);
+std::optional<QString> saveAsLine(const CompileInputs& in, const QString& path, QString* unmapped) {
+    return saveAsLineFor(in, path, unmapped);
 }
 
 namespace {

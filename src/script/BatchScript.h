@@ -122,9 +122,10 @@ BatchScriptText StreamBatchScript(const CompileInputs& inputs, const ScriptSink&
 /// nullopt when the drawing's file name is too short to have a base name.
 std::optional<QString> SaveAsTarget(const CompileInputs& inputs, const QString& path);
 
-/// The SAVEAS line of one drawing, without its line end.
-/// nullopt when the drawing's file name is too short to have a base name.
-std::optional<QString> saveAsLine(const CompileInputs& inputs, const QString& path);
+/// The SAVEAS line of one drawing, without its line end, its target as the CAD program sees
+/// it through inputs.PathMap. nullopt when the drawing's file name is too short to have a base
+/// name, or when the map has no place for the target (its reason then in `unmapped`).
+std::optional<QString> saveAsLine(const CompileInputs& inputs, const QString& path, QString* unmapped = nullptr);
 
 /// The entries of the SAVEAS output format list, "Don't Change" first (the one to select).
 /// Without R14 the releases after 2000 follow, as the CAD program's SAVEAS names them, and R13,

@@ -27,8 +27,21 @@ ConsoleJob ConsolePlan::job(qsizetype index) const {
     job.drawing = inputs.Drawings.at(index);
     job.script = stem + QStringLiteral(".scr");
     job.log = stem + QStringLiteral(".log");
-    job.arguments = ConsoleArguments(argumentTemplate, job.drawing, job.script);
+    job.arguments = arguments(job.drawing, job.script).value_or(QStringList{});
     return job;
+}
+
+std::optional<QStringList> ConsolePlan::arguments(const QString& drawing, const QString& script,
+                                                  QString* unmapped) const {
+    const CadPathMap& map = inputs.PathMap;
+    const std::optional<QString> cadDrawing = map.toCad(drawing);
+    const std::optional<QString> cadScript = map.toCad(script);
+    if (!cadDrawing || !cadScript) {
+        if (unmapped)
+            *unmapped = map.unmappedReason(cadDrawing ? script : drawing);
+        return std::nullopt;
+    }
+    return ConsoleArguments(argumentTemplate, *cadDrawing, *cadScript);
 }
 
 QList<ConsoleJob> ConsolePlan::jobs() const {
@@ -160,6 +173,17 @@ ConsolePlanResult planConsoleRun(const Settings& settings, const QStringList& dr
     plan.width = std::max(4, int(QString::number(drawings.size()).size()));
     plan.argumentTemplate = settings.text(Key::ConsoleArgs);
     plan.inputs = std::move(inputs);
+    // Every script path must have its place in the map before the first program starts; the
+    // drawings had theirs checked with their scripts.
+    for (qsizetype i = 0; i < plan.count(); ++i) {
+        QString unmapped;
+        if (!plan.arguments(plan.inputs.Drawings.at(i), plan.job(i).script, &unmapped)) {
+            if (writeFiles)
+                QDir().rmdir(plan.folder);
+            result.error = unmapped;
+            return result;
+        }
+    }
     result.plan = std::move(plan);
     return result;
 }

@@ -31,8 +31,13 @@ struct ConsolePlan {
     QString reportPath() const;
     qsizetype count() const { return inputs.Drawings.size(); }
     /// Drawing `index` (from 0): its script 0001.scr and log 0001.log in the folder, and its
-    /// program's arguments.
+    /// program's arguments (empty when the path map has no place for a path of them).
     ConsoleJob job(qsizetype index) const;
+    /// The program's arguments for `drawing` and its `script`, both as the CAD program sees
+    /// them through the CAD path map (inputs.PathMap); nullopt, with the map's reason in
+    /// `unmapped`, when the map has no place for one of them.
+    std::optional<QStringList> arguments(const QString& drawing, const QString& script,
+                                         QString* unmapped = nullptr) const;
     /// Every drawing's job, in queue order.
     QList<ConsoleJob> jobs() const;
     /// Writes the script of drawing `index` to job(index).script, replacing what is there;
@@ -59,7 +64,8 @@ std::chrono::milliseconds consoleTimeout(const Settings& settings);
 /// dropped (the first drawing whose tags or SAVEAS name cannot be computed stops it, naming
 /// the drawing, and nothing is written), then a new folder DATA/runs/<yyyyMMdd-HHmmss> (with
 /// "-2", "-3", ... when that name is taken) is made. The scripts are not written here: the
-/// plan writes each when asked (writeScript). With `writeFiles` false nothing is created and
+/// plan writes each when asked (writeScript). A drawing or script path the CAD path map has
+/// no place for stops it too, with the map's reason, and leaves no folder. With `writeFiles` false nothing is created and
 /// the paths are those the run would use. ConsoleEXE must be set; with `checkProgram` it must
 /// also be an executable file here (not for commands printed for other machines). `created`,
 /// when valid, stands for the clock's time (a resumed run keeps its own).

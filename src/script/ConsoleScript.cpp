@@ -26,7 +26,24 @@ ConsoleScriptText BuildConsoleScript(const CompileInputs& in, qsizetype index) {
         tags.Now = in.Created;
         tags.TimeTexts = {};
     }
-    const TagExpansion body = ExpandTags(in.UserScript, path, counterValueFor(tags, number), tags);
+    // With a CAD path map the tags see the drawing as the CAD program does, as in the batch
+    // script: a Windows path and the mapped program folder.
+    if (!in.PathMapError.isEmpty())
+        return fail(in.PathMapError);
+    QString cadPath = path;
+    if (!in.PathMap.isEmpty()) {
+        const std::optional<QString> mapped = in.PathMap.toCad(path);
+        if (!mapped)
+            return fail(in.PathMap.unmappedReason(path));
+        cadPath = *mapped;
+        tags.Style = PathStyle::Windows;
+        if (const auto folder = in.PathMap.toCad(tags.ProgramFolder))
+            tags.ProgramFolder = *folder;
+        else if (in.UserScript.contains(QStringLiteral("$KES_PATH$"), Qt::CaseInsensitive))
+            return fail(QStringLiteral("$KES_PATH$ cannot be written: ") +
+                        in.PathMap.unmappedReason(tags.ProgramFolder));
+    }
+    const TagExpansion body = ExpandTags(in.UserScript, cadPath, counterValueFor(tags, number), tags);
     if (!body.ok())
         return fail(body.failure->describe());
 
@@ -55,9 +72,12 @@ ConsoleScriptText BuildConsoleScript(const CompileInputs& in, qsizetype index) {
                 return fail(
                     QStringLiteral("The SAVEAS name \"%1\" holds %2, which a batch script line cannot carry.")
                         .arg(printableName(typed), nameFaultText(fault)));
-        const std::optional<QString> line = saveAsLine(in, path);
+        QString unmapped;
+        const std::optional<QString> line = saveAsLine(in, path, &unmapped);
         if (!line)
-            return fail(TagFailure{TagFailureKind::FileNameTooShort, FileNameOf(path, in.Style)}.describe());
+            return fail(!unmapped.isEmpty()
+                            ? unmapped
+                            : TagFailure{TagFailureKind::FileNameTooShort, FileNameOf(path, in.Style)}.describe());
         text += *line + QStringLiteral("\r\n");
         break;
     }

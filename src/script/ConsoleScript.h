@@ -21,6 +21,8 @@ struct ConsoleScriptText {
 /// comments as the batch script. No `_OPEN`: the console program opens the drawing it is
 /// given, and the batch blocks are left out because every drawing is a session of its own.
 /// A Trial run keeps its delay; "discard changes?" never comes up, so no answer is added.
+/// With a CAD path map the tags and the SAVEAS target are the paths the CAD program sees, as
+/// in the batch script; a path the map has no place for fails the drawing with its reason.
 ConsoleScriptText BuildConsoleScript(const CompileInputs& inputs, qsizetype index);
 
 } // namespace kestrune

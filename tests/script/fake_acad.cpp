@@ -25,6 +25,8 @@
 // and its own process id (and its helper's) to pids.txt, one line each, and writes its
 // arguments, each followed by a line feed, to <file name of the drawing>.args, and a byte copy
 // of the script named after "/s" (as it was when the program started) to <file name>.scr.
+// A drawing or script given as "Z:\..." is read as Wine reads its drive Z: ("/" and the rest,
+// each "\" a "/"); the arguments are recorded as given.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +100,16 @@ int play(const std::string& script, const fs::path& record) {
     return 0;
 }
 
+std::string wineDriveZ(std::string path) {
+    if (path.rfind("Z:\\", 0) != 0)
+        return path;
+    path.erase(0, 2);
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
 int console(int argc, char* argv[]) {
     std::string drawing;
     std::string script;
@@ -110,6 +122,8 @@ int console(int argc, char* argv[]) {
         if (std::string(argv[i]) == "/i" && i + 1 < argc)
             drawing = argv[i + 1];
     }
+    drawing = wineDriveZ(drawing);
+    script = wineDriveZ(script);
     const std::string name = fs::path(drawing).filename().string();
     const bool hang = name.find("hang") != std::string::npos;
     pid_t helper = 0;
