@@ -2,13 +2,16 @@
 
 #include "actions/CompileAction.h"
 #include "actions/RunGuard.h"
+#include "actions/SavedJob.h"
 #include "script/ConsoleCommand.h"
 #include "script/ConsoleReport.h"
 #include "script/ConsolePlan.h"
 #include "script/ConsoleRun.h"
 #include "platform/NameCheck.h"
+#include "platform/TextFile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 namespace kestrune {
@@ -43,6 +46,44 @@ ConsolePlanResult plan(const ActionInputs& inputs, const ActionServices& service
     return planned;
 }
 
+// The run's own inputs as a job, with the drawings at once and the time-out it runs with.
+QString keepJob(const ActionInputs& inputs, const ConsolePlan& plan) {
+    SavedJob job;
+    job.kind = JobRunKind::Console;
+    job.settings = inputs.settings;
+    job.settings.setNumber(Key::ConsoleJobs, qint16(plan.jobsAtOnce));
+    job.settings.setNumber(Key::ConsoleTimeout, qint16(plan.timeout.count() / 1000));
+    job.userScript = inputs.userScript;
+    job.drawings = inputs.drawings;
+    const QString path = plan.folder + u'/' + QString::fromLatin1(kConsoleRunJob);
+    const FileResult written = writeFileAtomically(path, jobBytes(job));
+    if (!written.ok())
+        return QStringLiteral("The run's job \"%1\" could not be written: %2").arg(printableName(path), written.detail);
+    return {};
+}
+
+// The inputs a resume of `folder` goes on with: those it kept, over `inputs`.
+std::optional<ActionInputs> resumeInputs(const QString& folder, const ActionInputs& inputs, QString& error) {
+    const QString path = folder + u'/' + QString::fromLatin1(kConsoleRunJob);
+    if (!QFileInfo::exists(path))
+        return inputs;
+    FileResult read;
+    const std::optional<QByteArray> bytes = readWholeFile(path, &read);
+    if (!bytes) {
+        error = QStringLiteral("The run's job \"%1\" cannot be read: %2").arg(printableName(path), read.detail);
+        return std::nullopt;
+    }
+    const JobRead job = readJob(*bytes, inputs.settings, folder);
+    if (!job.ok()) {
+        error = QStringLiteral("The run's job \"%1\" cannot be read: %2").arg(printableName(path), job.problems.first());
+        return std::nullopt;
+    }
+    ActionInputs kept = inputs;
+    kept.settings = job.job.settings;
+    kept.userScript = job.job.userScript;
+    return kept;
+}
+
 } // namespace
 
 ConsoleStart prepareConsoleRun(const ActionInputs& inputs, const ActionServices& services, IActionFace& face,
@@ -57,20 +98,29 @@ ConsoleStart prepareConsoleRun(const ActionInputs& inputs, const ActionServices&
         p.jobsAtOnce = *overrides.jobsAtOnce;
     if (overrides.timeoutSeconds)
         p.timeout = std::chrono::seconds(*overrides.timeoutSeconds);
+    if (overrides.keepJob) {
+        if (const QString error = keepJob(inputs, p); !error.isEmpty()) {
+            QDir(p.folder).removeRecursively();
+            start.outcome.status = ActionStatus::NotPlanned;
+            start.outcome.reason = error;
+            return start;
+        }
+    }
     start.folder = p.folder;
     start.reportPath = p.reportPath();
     start.outcome.drawings = int(p.count());
     start.run = std::make_unique<ConsoleRun>(services.starter, p.program, p.jobs(), p.folder, p.reportPath(),
                                              p.jobsAtOnce, p.timeout);
     start.run->prepareEachWith([plan = std::move(p)](int index, ConsoleJob& job) {
-        job.arguments = plan.job(index).arguments;
-        return plan.writeScript(index);
+        QString unmapped;
+        job.arguments = plan.arguments(job.drawing, job.script, &unmapped).value_or(QStringList{});
+        return unmapped.isEmpty() ? plan.writeScript(index) : unmapped;
     });
     start.run->holdRunLock(std::move(runLock));
     return start;
 }
 
-ConsoleStart resumeConsoleRun(const QString& folder, const ActionInputs& inputs, const ActionServices& services,
+ConsoleStart resumeConsoleRun(const QString& folder, const ActionInputs& given, const ActionServices& services,
                               IActionFace& face, const ConsoleOverrides& overrides) {
     ConsoleStart start;
     std::unique_ptr<RunLock> runLock = takeRunLock(services, start.outcome);
@@ -83,6 +133,11 @@ ConsoleStart resumeConsoleRun(const QString& folder, const ActionInputs& inputs,
         start.outcome.reason = reason;
         return std::move(start);
     };
+    QString keptFault;
+    const std::optional<ActionInputs> kept = resumeInputs(folder, given, keptFault);
+    if (!kept)
+        return notPlanned(keptFault);
+    const ActionInputs& inputs = *kept;
     FileResult read;
     std::optional<QList<ReportRow>> rows = readConsoleReport(start.reportPath, &read);
     if (!rows)
@@ -143,6 +198,14 @@ ConsoleStart resumeConsoleRun(const QString& folder, const ActionInputs& inputs,
         return start;
     ConsolePlan& p = *checked.plan;
     p.folder = folder;
+    // Every drawing left must have its place in the map before the first program starts.
+    for (const ConsoleJob& job : jobs) {
+        QString unmapped;
+        if (job.outcome != ConsoleOutcome::Done && !p.arguments(job.drawing, job.script, &unmapped)) {
+            start.outcome.drawings = 0;
+            return notPlanned(unmapped);
+        }
+    }
     start.run = std::make_unique<ConsoleRun>(services.starter, p.program, jobs, folder, start.reportPath,
                                              overrides.jobsAtOnce.value_or(p.jobsAtOnce),
                                              overrides.timeoutSeconds
@@ -150,7 +213,10 @@ ConsoleStart resumeConsoleRun(const QString& folder, const ActionInputs& inputs,
                                                  : p.timeout);
     // Scripts the run left are the drawings' own and stay as they are.
     start.run->prepareEachWith([plan = std::move(p), makeScripts](int index, ConsoleJob& job) {
-        job.arguments = ConsoleArguments(plan.argumentTemplate, job.drawing, job.script);
+        QString unmapped;
+        job.arguments = plan.arguments(job.drawing, job.script, &unmapped).value_or(QStringList{});
+        if (!unmapped.isEmpty())
+            return unmapped;
         if (!makeScripts || QFileInfo(job.script).isFile())
             return QString();
         return plan.writeScript(index);

@@ -16,7 +16,14 @@ class ConsoleRun;
 struct ConsoleOverrides {
     std::optional<int> jobsAtOnce;
     std::optional<int> timeoutSeconds; ///< 0: no time-out
+    /// The inputs are not the stored ones (a saved job, or a CAD program picked for this run
+    /// only): the run folder keeps them as the job file kConsoleRunJob, the drawings at once
+    /// and time-out of the run in it, so that a resume goes on with what the run ran on.
+    bool keepJob = false;
 };
+
+/// The job a console run kept in its folder, when it kept one.
+inline constexpr const char* kConsoleRunJob = "job.kjob";
 
 /// A console run made ready: its drawings' scripts are written, nothing runs yet.
 struct ConsoleStart {
@@ -35,8 +42,11 @@ ConsoleStart prepareConsoleRun(const ActionInputs& inputs, const ActionServices&
 
 /// `kestrune-cli runs resume`: the console run of `folder` (DATA/runs/<name>) goes on in that
 /// folder with the drawings its report does not call done, each once, with their own
-/// scripts and the console settings of `inputs`. Under the run lock, as every run. A run with
-/// nothing left is done without a run; a folder without a readable report is NotPlanned.
+/// scripts and the console settings of `inputs`; a folder that kept its job (keepJob) takes
+/// the job's settings and user script over those of `inputs`. Under the run lock, as every
+/// run. A run with nothing left is done without a run; a folder without a readable report,
+/// with a kept job that cannot be read, or with a path the CAD path map has no place for is
+/// NotPlanned.
 ConsoleStart resumeConsoleRun(const QString& folder, const ActionInputs& inputs, const ActionServices& services,
                               IActionFace& face, const ConsoleOverrides& overrides = {});
 

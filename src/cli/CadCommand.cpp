@@ -21,7 +21,8 @@ const char* const kCadUsage =
     "  use NAME  store the settings of the profile NAME (Paths AutoCADEXE, Switches,\n"
     "            ScriptSwitch, CADPathMap, and Console ConsoleEXE and ConsoleArgs when it has\n"
     "            a console program)\n"
-    "'kestrune-cli run --cad NAME' runs with a profile once, leaving the stored settings.\n\n"
+    "'kestrune-cli run --cad NAME' runs with a profile once, leaving the stored settings;\n"
+    "'run --cad NAME --console' runs its console program (with the Wine profile's path map).\n\n"
     "Exit status: 0 done, 1 no CAD program found or none named NAME, 2 usage error.\n";
 
 /// The profile found under `name`, or the reason and the names found on standard error.
@@ -80,11 +81,19 @@ int useProfile(CliContext& ctx, const QString& name) {
 
 } // namespace
 
-bool applyNamedCad(CliContext& ctx, const QString& command, const QString& name, Settings& settings) {
+bool applyNamedCad(CliContext& ctx, const QString& command, const QString& name, Settings& settings,
+                   bool console) {
     const std::optional<CadProfile> profile = namedCad(ctx, command, name);
-    if (profile)
-        applyCadProfile(*profile, settings);
-    return profile.has_value();
+    if (!profile)
+        return false;
+    // Without it the run would start whatever console program the settings name.
+    if (console && profile->consoleExecutable.isEmpty()) {
+        ctx.err << "kestrune-cli " << command << ": the CAD program '" << profile->name
+                << "' has no console program\n";
+        return false;
+    }
+    applyCadProfile(*profile, settings);
+    return true;
 }
 
 int runCad(CliContext& ctx, const QStringList& arguments) {

@@ -1,8 +1,10 @@
 #include "ConsoleRunCommand.h"
 
 #include "actions/ConsoleAction.h"
+#include "CadCommand.h"
 #include "CliActionFace.h"
 #include "CommandArguments.h"
+#include "JobFile.h"
 #include "platform/StoreLock.h"
 #include "script/ConsoleRun.h"
 
@@ -35,7 +37,7 @@ QString seconds(qint64 milliseconds) {
 
 } // namespace
 
-int runConsoleRun(CliContext& ctx, const CommandArguments& line) {
+int runConsoleRun(CliContext& ctx, const CommandArguments& line, const SavedJob* job) {
     std::optional<int> jobs;
     std::optional<int> timeout;
     if (const auto text = line.value(QStringLiteral("jobs"))) {
@@ -51,11 +53,19 @@ int runConsoleRun(CliContext& ctx, const CommandArguments& line) {
                 QStringLiteral("--timeout takes whole seconds from 0 (none) to 32767, not '%1'").arg(*text));
     }
     const bool printOnly = line.isSet(QStringLiteral("print-commands"));
+    const std::optional<QString> cad = line.value(QStringLiteral("cad"));
 
     // The settings, queue and script as one saved state; the lock is not held while the
-    // drawings run, which may take hours.
+    // drawings run, which may take hours. A job was read under the caller's lock.
     ActionInputs inputs;
-    {
+    int gone = 0;
+    if (job) {
+        inputs = jobInputs(ctx, QStringLiteral("run"), *job, gone);
+        if (inputs.drawings.isEmpty() && gone > 0) {
+            ctx.err << "kestrune-cli run: every drawing of the job is gone; nothing was run\n";
+            return kFailed;
+        }
+    } else {
         const StoreLock lock(ctx.store.lockFilePath());
         if (!lock) {
             ctx.err << "kestrune-cli run: " << lock.errorText() << "\n";
@@ -66,7 +76,13 @@ int runConsoleRun(CliContext& ctx, const CommandArguments& line) {
             return kFailed;
         inputs = std::move(*stored);
     }
+    if (cad && !applyNamedCad(ctx, QStringLiteral("run"), *cad, inputs.settings, true)) {
+        ctx.err << "kestrune-cli run: nothing was run\n";
+        return kFailed;
+    }
+    const int ended = gone > 0 ? kPartly : kOk;
     CliActionFace face(ctx, inputs.settings, QStringLiteral("run"));
+    face.setStoreUntouched(job != nullptr);
     CliServices services;
 
     if (printOnly) {
@@ -79,14 +95,17 @@ int runConsoleRun(CliContext& ctx, const CommandArguments& line) {
         if (!commands.outcome.done())
             return kFailed;
         ctx.err << "kestrune-cli run: the scripts are in " << commands.folder << "\n";
-        return kOk;
+        return ended;
     }
 
-    ConsoleStart start = prepareConsoleRun(inputs, services.of(ctx), face, {jobs, timeout});
+    ConsoleOverrides overrides{jobs, timeout};
+    overrides.keepJob = job != nullptr || cad.has_value();
+    ConsoleStart start = prepareConsoleRun(inputs, services.of(ctx), face, overrides);
     face.reportEnd(start.outcome);
     if (!start.outcome.done())
         return kFailed;
-    return followConsoleRun(ctx, start);
+    const int status = followConsoleRun(ctx, start);
+    return status == kOk ? ended : status;
 }
 
 int followConsoleRun(CliContext& ctx, ConsoleStart& start) {

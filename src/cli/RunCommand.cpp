@@ -41,11 +41,15 @@ const char* const kRunUsage =
     "\n"
     "  --job FILE  run the queue, user script and settings of the job file ('-': standard\n"
     "              input) instead of the stored ones, which stay as they are (the Totals too);\n"
-    "              the job's 'run:' line says window or sessions N, --sessions overrides it.\n"
+    "              the job's 'run:' line says window or sessions N, --sessions overrides it,\n"
+    "              or console: the job runs as 'run --console' below does, with the job's\n"
+    "              console settings (--jobs, --timeout and --print-commands go with it).\n"
     "              Drawings of the job that are gone are listed and left out\n"
     "              ('kestrune-cli job --help').\n"
     "  --cad NAME  start the CAD program found under NAME ('kestrune-cli cad detect') with its\n"
-    "              settings, for this run only; the stored settings stay as they are.\n"
+    "              settings, for this run only; the stored settings stay as they are. With\n"
+    "              --console (or a console job) its console program runs; a profile without\n"
+    "              one is refused.\n"
     "  --track     track the progress (Startup TrackProgress, turned on for this run only):\n"
     "              every drawing's block appends to DATA/runs/<date-time>/progress.txt (one\n"
     "              file per session) when the drawing is opened and when it is saved; waits\n"
@@ -55,11 +59,15 @@ const char* const kRunUsage =
     "              progress file is damaged, 3 some not saved: each listed on standard output\n"
     "              as \"not saved: N opened|waiting PATH\" ('kestrune-cli runs resume').\n"
     "\n"
-    "Usage: kestrune-cli run --console [--jobs N] [--timeout S] [--print-commands]\n"
+    "Usage: kestrune-cli run --console [--cad NAME] [--jobs N] [--timeout S] [--print-commands]\n"
+    "       kestrune-cli run --job FILE [--cad NAME] [--jobs N] [--timeout S] [--print-commands]\n"
     "Runs the console CAD program of the settings (Console ConsoleEXE) once per queued drawing,\n"
     "with the argument template ConsoleArgs ({drawing} and {script} replaced), N drawings at\n"
     "once (default ConsoleJobs), each ended after S seconds (default ConsoleTimeout; 0: never).\n"
-    "Each drawing's script and log and report.csv go to a new folder DATA/runs/<date-time>.\n"
+    "With Paths CADPathMap set, {drawing}, {script} and the paths in the drawing's script are\n"
+    "the ones the CAD program sees; a path the map has no place for refuses the run.\n"
+    "Each drawing's script and log and report.csv go to a new folder DATA/runs/<date-time>;\n"
+    "a run of a job or with --cad keeps what it ran on there as job.kjob, for 'runs resume'.\n"
     "Prints one line per finished drawing and a summary; Ctrl+C cancels the run.\n"
     "  --print-commands  write the scripts, then print one command line per drawing, quoted for\n"
     "                    a POSIX shell, instead of running them (for GNU parallel, Slurm, ...)\n"
@@ -83,18 +91,17 @@ int runRun(CliContext& ctx, const QStringList& args) {
         return line.usageError(QStringLiteral("unexpected argument '%1'").arg(line.arguments().first()));
     if (line.isSet(QStringLiteral("console")) && line.isSet(QStringLiteral("skip-read-only")))
         return line.usageError(QStringLiteral("--skip-read-only does not go with --console"));
-    if (line.isSet(QStringLiteral("console")) && line.isSet(QStringLiteral("cad")))
-        return line.usageError(QStringLiteral("--cad does not go with --console"));
     if (line.isSet(QStringLiteral("console")) && line.isSet(QStringLiteral("track")))
         return line.usageError(QStringLiteral("--track does not go with --console: a console run reports each drawing"));
     if (line.isSet(QStringLiteral("console")) && line.isSet(QStringLiteral("job")))
         return line.usageError(QStringLiteral("--console does not go with --job: the job says how it runs"));
     if (line.isSet(QStringLiteral("console")))
         return runConsoleRun(ctx, line);
-    for (const char* consoleOnly : {"jobs", "timeout", "print-commands"})
-        if (line.isSet(QString::fromLatin1(consoleOnly)))
-            return line.usageError(
-                QStringLiteral("--%1 goes with --console").arg(QString::fromLatin1(consoleOnly)));
+    // A job's run line says whether they go with it; it is read further on.
+    const QStringList consoleOnly{QStringLiteral("jobs"), QStringLiteral("timeout"), QStringLiteral("print-commands")};
+    for (const QString& option : consoleOnly)
+        if (line.isSet(option) && !line.isSet(QStringLiteral("job")))
+            return line.usageError(QStringLiteral("--%1 goes with --console").arg(option));
     std::optional<qint64> sessions;
     if (const auto given = line.value(QStringLiteral("sessions"))) {
         sessions = parseWholeNumber(*given);
@@ -113,10 +120,17 @@ int runRun(CliContext& ctx, const QStringList& args) {
     if (jobFile && !(job = loadJob(ctx, QStringLiteral("run"), *jobFile)))
         return kFailed;
     if (job && job->kind == JobRunKind::Console) {
-        ctx.err << "kestrune-cli run: " << *jobFile
-                << ": console jobs are not run by 'run --job' yet; nothing was run\n";
-        return kFailed;
+        for (const QString& option :
+             {QStringLiteral("sessions"), QStringLiteral("skip-read-only"), QStringLiteral("track")})
+            if (line.isSet(option))
+                return line.usageError(QStringLiteral("--%1 does not go with a console job").arg(option));
+        // Its drawings may run for hours; the store is not held meanwhile.
+        lock.reset();
+        return runConsoleRun(ctx, line, &*job);
     }
+    for (const QString& option : consoleOnly)
+        if (line.isSet(option))
+            return line.usageError(QStringLiteral("--%1 goes with --console or a console job").arg(option));
     int gone = 0;
     std::optional<ActionInputs> read = job ? std::optional(jobInputs(ctx, QStringLiteral("run"), *job, gone))
                                            : storedInputs(ctx, QStringLiteral("run"));

@@ -3,6 +3,7 @@
 #include "CliSandbox.h"
 #include "settings/Settings.h"
 #include "settings/SettingsIO.h"
+#include "script/ConsoleCommand.h"
 #include "settings/WorkingState.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/StandInRecord.h"
@@ -162,10 +163,68 @@ TEST_F(CadCliTest, NothingFoundAndUsageErrors) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith("Usage: kestrune-cli cad detect\n"));
     for (const QStringList& args : {QStringList{"cad"}, QStringList{"cad", "find"}, QStringList{"cad", "use"},
-                                    QStringList{"cad", "detect", "x"}, QStringList{"run", "--console", "--cad", "x"}}) {
+                                    QStringList{"cad", "detect", "x"}}) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         EXPECT_EQ(cli.run(args).exitCode, 2);
     }
+    const CliRun console = cli.run({QStringLiteral("run"), QStringLiteral("--console"), QStringLiteral("--cad"), QStringLiteral("x")});
+    EXPECT_EQ(console.exitCode, 1);
+    EXPECT_TRUE(console.err.contains("no CAD program named 'x' was found (none was found at all)\n")) << console.err.constData();
+}
+
+TEST_F(CadCliTest, ConsoleRunWithAWineProfileGivesItsConsoleProgramWindowsPaths) {
+    const QString console = QFileInfo(acadExe).path() + QStringLiteral("/accoreconsole.exe");
+    writeBytes(console, "MZ");
+    const QString profile = QStringLiteral("AutoCAD 2018 (~/.wine)");
+    set("Startup", "DebugComments", QStringLiteral("0"));
+    writeBytes(cli.files().script, "_AUDIT\r\n; $FILEPATH$\r\n");
+    const QString data = cli.tempPath(QStringLiteral("DATA/runs/"));
+    auto onDriveZ = [](const QString& local) { return QStringLiteral("Z:") + QString(local).replace(u'/', u'\\'); };
+    const QStringList winePart{QStringLiteral("WINEPREFIX=") + home + QStringLiteral("/.wine"), bin + QStringLiteral("/wine"),
+                               console};
+
+    // What --print-commands shows is what the console program gets.
+    const CliRun printed = cli.run({QStringLiteral("run"), QStringLiteral("--console"), QStringLiteral("--cad"), profile,
+                                    QStringLiteral("--print-commands")});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.constData();
+    QStringList runs = QDir(data).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(runs.size(), 1);
+    const QString printedScript = data + runs.first() + QStringLiteral("/0001.scr");
+    EXPECT_EQ(QString::fromUtf8(printed.out),
+              PosixCommandLine(QStringLiteral("/usr/bin/env"),
+                               winePart + QStringList{QStringLiteral("/i"), onDriveZ(cli.tempPath(QStringLiteral("a.dwg"))),
+                                                      QStringLiteral("/s"), onDriveZ(printedScript)}) +
+                  u'\n');
+    EXPECT_EQ(QString::fromUtf8(printed.out).count(QStringLiteral("'WINEPREFIX=") + home), 1) << printed.out.constData();
+
+    QDir(data).removeRecursively();
+    const QString record = cli.tempPath(QStringLiteral("console record"));
+    qputenv("KESTRUNE_FAKE_ACAD_RECORD", record.toLocal8Bit());
+    const CliRun r = cli.run({QStringLiteral("run"), QStringLiteral("--console"), QStringLiteral("--cad"), profile});
+    qunsetenv("KESTRUNE_FAKE_ACAD_RECORD");
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData() << r.out.constData();
+    runs = QDir(data).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(runs.size(), 1);
+    const QString folder = data + runs.first();
+    EXPECT_EQ(readBytes(record + QStringLiteral("/a.dwg.args")),
+              (console + QStringLiteral("\n/i\n") + onDriveZ(cli.tempPath(QStringLiteral("a.dwg"))) +
+               QStringLiteral("\n/s\n") + onDriveZ(folder + QStringLiteral("/0001.scr")) + u'\n')
+                  .toUtf8());
+    // Wine's Z: drive led the stand-in to the script.
+    EXPECT_EQ(readBytes(record + QStringLiteral("/a.dwg.scr")),
+              "ZOOM E\r\nBLIPMODE OFF\r\n_AUDIT\r\n; " + onDriveZ(cli.tempPath(QString())).toUtf8() + "\r\n_QSAVE\r\n");
+    // The run keeps the profile's settings for a resume; the store keeps its own.
+    const QByteArray kept = readBytes(folder + QStringLiteral("/job.kjob"));
+    EXPECT_TRUE(kept.contains("\npath-map: /=Z:\\\nconsole-executable: /usr/bin/env\n")) << kept.constData();
+    EXPECT_EQ(stored().text(Key::ConsoleEXE), QString());
+    EXPECT_EQ(stored().text(Key::CADPathMap), QString());
+
+    const CliRun native = cli.run({QStringLiteral("run"), QStringLiteral("--console"), QStringLiteral("--cad"),
+                                   QStringLiteral("bricscad (PATH)")});
+    EXPECT_EQ(native.exitCode, 1);
+    EXPECT_TRUE(native.err.contains("kestrune-cli run: the CAD program 'bricscad (PATH)' has no console program\n"))
+        << native.err.constData();
+    EXPECT_EQ(QDir(data).entryList(QDir::Dirs | QDir::NoDotAndDotDot), runs) << "nothing was run";
 }
 
 } // namespace

@@ -81,6 +81,8 @@ class CliSandbox {
     IniSettingsStore store() const {
         return IniSettingsStore(m_config.path(), IniSettingsStore::kApplication);
     }
+    /// The folder of the store's files (XDG_CONFIG_HOME).
+    QString configFolder() const { return m_config.path(); }
     const TempProgramDir& program() const { return m_program; }
     QString tempPath(const QString& name) const { return m_program.path() + u'/' + name; }
 

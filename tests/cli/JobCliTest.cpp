@@ -241,10 +241,6 @@ TEST_F(JobCliTest, HelpAndUsageErrors) {
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.err.contains("Try 'kestrune-cli ")) << r.err.constData();
     }
-    const CliRun console = cli.run({QStringLiteral("run"), QStringLiteral("--job"), QStringLiteral("-")},
-                                   "kestrune-job: 1\nrun: console\ndrawing: DWG/a.dwg\n", jobs);
-    EXPECT_EQ(console.exitCode, 1);
-    EXPECT_TRUE(console.err.contains("console jobs are not run by 'run --job' yet")) << console.err.constData();
 }
 
 } // namespace
