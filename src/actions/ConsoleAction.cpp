@@ -7,6 +7,7 @@
 #include "script/ConsoleReport.h"
 #include "script/ConsolePlan.h"
 #include "script/ConsoleRun.h"
+#include "platform/CadPathMap.h"
 #include "platform/NameCheck.h"
 #include "platform/TextFile.h"
 
@@ -184,8 +185,26 @@ ConsoleStart resumeConsoleRun(const QString& folder, const ActionInputs& given, 
                                          "script to make it from is empty.")
                               .arg(first.script, printableName(first.drawing)));
     }
+    // Every drawing left, and its script, must have its place in the map before anything starts.
+    if (const CadPathMap::Parsed map = CadPathMap::parse(inputs.settings.text(Key::CADPathMap)); map.map) {
+        for (const ConsoleJob& job : jobs) {
+            if (job.outcome == ConsoleOutcome::Done)
+                continue;
+            for (const QString& path : {job.drawing, job.script})
+                if (!map.map->toCad(path))
+                    return notPlanned(map.map->unmappedReason(path));
+        }
+    }
+    // Without scripts to make, one drawing left stands for all: the plan only checks the program
+    // and what the CAD path map does with a drawing.
+    QString standIn = drawings.value(0, QStringLiteral("x"));
+    for (const ConsoleJob& job : jobs)
+        if (job.outcome != ConsoleOutcome::Done) {
+            standIn = job.drawing;
+            break;
+        }
     ConsolePlanResult checked = planConsoleRun(
-        inputs.settings, makeScripts ? drawings : QStringList{drawings.value(0, QStringLiteral("x"))},
+        inputs.settings, makeScripts ? drawings : QStringList{standIn},
         makeScripts ? inputs.userScript : QStringLiteral("x"), services.env, services.user, services.clock, false,
         true, inputs.locale, created);
     if (!checked.plan) {
@@ -198,14 +217,6 @@ ConsoleStart resumeConsoleRun(const QString& folder, const ActionInputs& given, 
         return start;
     ConsolePlan& p = *checked.plan;
     p.folder = folder;
-    // Every drawing left must have its place in the map before the first program starts.
-    for (const ConsoleJob& job : jobs) {
-        QString unmapped;
-        if (job.outcome != ConsoleOutcome::Done && !p.arguments(job.drawing, job.script, &unmapped)) {
-            start.outcome.drawings = 0;
-            return notPlanned(unmapped);
-        }
-    }
     start.run = std::make_unique<ConsoleRun>(services.starter, p.program, jobs, folder, start.reportPath,
                                              overrides.jobsAtOnce.value_or(p.jobsAtOnce),
                                              overrides.timeoutSeconds

@@ -4,6 +4,7 @@
 
 #include "actions/ConsoleAction.h"
 #include "script/ConsoleCommand.h"
+#include "script/ConsoleReport.h"
 #include "script/ConsoleRun.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProgramStarter.h"
@@ -161,6 +162,33 @@ TEST_F(ConsolePathMapTest, TheSaveAsTargetIsMappedOrRefusesTheRun) {
     EXPECT_EQ(refused.outcome.reason, QStringLiteral("Drawing 1 (\"/dwg/A-101.dwg\"): The path /out/A-101.dwg lies "
                                                      "under no folder of the CAD path map."));
     EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST_F(ConsolePathMapTest, AResumeWithADrawingTheMapCannotPlaceStartsNothing) {
+    const QString run = folder();
+    ASSERT_TRUE(QDir().mkpath(run));
+    writeBytes(run + QStringLiteral("/0002.scr"), "_AUDIT\r\n");
+    writeBytes(run + QStringLiteral("/report.csv"),
+               consoleReportBytes({{QStringLiteral("/dwg/A-101.dwg"), QStringLiteral("done"), QStringLiteral("0"),
+                                    QStringLiteral("1.000"), QStringLiteral("0001.log")},
+                                   {QStringLiteral("/other/A-102.dwg"), QStringLiteral("failed"), QStringLiteral("3"),
+                                    QStringLiteral("1.000"), QStringLiteral("0002.log")}}));
+    inputs.settings.setText(Key::CADPathMap, QStringLiteral("/dwg/=P:\\;") + QDir::cleanPath(env.dataDir()) +
+                                                 QStringLiteral("=D:\\"));
+    const ConsoleStart start = resumeConsoleRun(run, inputs, services(), face);
+    EXPECT_EQ(start.outcome.status, ActionStatus::NotPlanned);
+    EXPECT_EQ(start.outcome.reason,
+              QStringLiteral("The path /other/A-102.dwg lies under no folder of the CAD path map."));
+    EXPECT_FALSE(start.run);
+    EXPECT_TRUE(starter.watchedStarts().isEmpty());
+
+    // The drawing that is done needs no place: with the other one placed, the run goes on.
+    inputs.settings.setText(Key::CADPathMap, QStringLiteral("/other/=O:\\;") + QDir::cleanPath(env.dataDir()) +
+                                                 QStringLiteral("=D:\\"));
+    const ConsoleStart resumed = resumeConsoleRun(run, inputs, services(), face);
+    EXPECT_TRUE(resumed.outcome.done()) << resumed.outcome.reason.toStdString();
+    EXPECT_EQ(resumed.outcome.drawings, 1);
+    EXPECT_TRUE(resumed.run);
 }
 
 } // namespace
