@@ -72,7 +72,8 @@ const char* const kRunUsage =
     "  --print-commands  write the scripts, then print one command line per drawing, quoted for\n"
     "                    a POSIX shell, instead of running them (for GNU parallel, Slurm, ...)\n"
     "Exit status: 0 every drawing done (or commands printed), 1 none done or not started,\n"
-    "2 usage error, 3 some drawings failed, timed out or were cancelled.\n";
+    "2 usage error, 3 some drawings failed, timed out or were cancelled, or drawings of the job\n"
+    "are gone.\n";
 
 } // namespace
 
