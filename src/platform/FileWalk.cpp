@@ -8,12 +8,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <cstring>
 #include <set>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #endif
 
@@ -29,16 +32,41 @@ struct DirEntry {
     QString name;
     bool isDir = false;
     bool notText = false; ///< the name on disk is no valid text in the file name encoding
+    FoundFile::Kind kind = FoundFile::Kind::Other;
+    qsizetype nativeAt = 0; ///< where the name's own bytes start in the folder's name buffer
+};
+
+/// One folder's listing: the entries and, in one buffer, the names as the system spells them.
+struct Listing {
+    std::vector<DirEntry> entries;
+    QByteArray native; ///< the folder's path, then every name, each ending in a zero byte
+    qsizetype nameBytesAt = 0;
+#ifdef Q_OS_UNIX
+    DIR* handle = nullptr; ///< kept open while the entries are handled, so files open relative to it
+#endif
+    Listing() = default;
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+    ~Listing() {
+#ifdef Q_OS_UNIX
+        if (handle)
+            ::closedir(handle);
+#endif
+    }
 };
 
 /// Identity of a directory on disk, so that a walk can tell when a link leads back.
 using DirId = std::pair<quint64, quint64>;
 
+/// Folders deeper than this are closed once listed (an open folder per level would otherwise
+/// use up the process's descriptors in a pathological tree); their files open by whole path.
+constexpr int kMaxOpenFolders = 64;
+
 class Walker {
   public:
-    Walker(const WildcardPattern& pattern, int patternLength,
-           const std::function<void(const QString&)>& append, const WalkCallbacks& callbacks)
-        : m_pattern(pattern), m_patternLength(patternLength), m_append(append), m_callbacks(callbacks) {}
+    Walker(const WildcardPattern& pattern, int patternLength, const std::function<void(const FoundFile&)>& found,
+           const WalkCallbacks& callbacks)
+        : m_pattern(pattern), m_patternLength(patternLength), m_found(found), m_callbacks(callbacks) {}
 
     void walk(QString dir) {
         if (m_callbacks.enteringDirectory)
@@ -47,29 +75,33 @@ class Walker {
         const QString named = dir;
         if (!dir.endsWith(sep))
             dir += sep;
-        std::vector<DirEntry> entries;
+        Listing listing;
         QString why;
-        if (!list(dir, entries, why)) {
+        if (!list(dir, listing, why)) {
             if (!why.isEmpty() && m_callbacks.unreadable)
                 m_callbacks.unreadable(named, why);
             return;
         }
-        for (const DirEntry& e : entries) {
+        ++m_depth;
+        // The folder's part of a path never changes the verdict on its files' names: it ends
+        // in a separator, so no surrogate pair or line break spans the two.
+        const bool folderCarries = scriptCanCarry(dir);
+        for (const DirEntry& e : listing.entries) {
             if (e.isDir) {
                 if (e.notText)
                     skip(dir + e.name + sep);
                 else
                     walk(dir + e.name);
             } else if (codePointCount(e.name) >= m_patternLength && m_pattern.matches(e.name)) {
-                const QString path = dir + e.name;
-                if (e.notText || !scriptCanCarry(path)) {
-                    skip(path);
+                if (e.notText || !folderCarries || !scriptCanCarry(e.name)) {
+                    skip(dir + e.name);
                     continue;
                 }
-                m_append(path);
+                hand(dir, listing, e);
                 ++m_added;
             }
         }
+        --m_depth;
     }
 
     qint64 added() const { return m_added; }
@@ -80,11 +112,28 @@ class Walker {
             m_callbacks.skipped(path);
     }
 
-    /// Lists a directory once; false when it cannot be read or was walked already.
-    bool list(const QString& dir, std::vector<DirEntry>& out, QString& why) {
+    void hand(const QString& dir, Listing& listing, const DirEntry& e) {
 #ifdef Q_OS_UNIX
-        const QByteArray native = QFile::encodeName(dir);
-        DIR* d = ::opendir(native.constData());
+        const char* name = listing.native.constData() + e.nativeAt;
+        if (listing.handle) {
+            m_found(FoundFile{dir, e.name, e.kind, ::dirfd(listing.handle), name});
+            return;
+        }
+        const QByteArray whole = listing.native.left(listing.nameBytesAt - 1) + name;
+        m_found(FoundFile{dir, e.name, e.kind, -1, whole.constData()});
+#else
+        Q_UNUSED(listing);
+        m_found(FoundFile{dir, e.name, e.kind});
+#endif
+    }
+
+    /// Lists a directory once; false when it cannot be read or was walked already.
+    bool list(const QString& dir, Listing& out, QString& why) {
+#ifdef Q_OS_UNIX
+        out.native = QFile::encodeName(dir);
+        out.native.append('\0');
+        out.nameBytesAt = out.native.size();
+        DIR* d = ::opendir(out.native.constData());
         if (!d) {
             why = QString::fromLocal8Bit(::strerror(errno));
             return false;
@@ -100,18 +149,26 @@ class Walker {
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
             bool isDir = e->d_type == DT_DIR;
+            FoundFile::Kind kind = e->d_type == DT_REG ? FoundFile::Kind::Regular : FoundFile::Kind::Other;
             if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
                 // Links (and file systems that do not say) need a look at the target.
                 struct stat target {};
-                isDir = ::fstatat(::dirfd(d), name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+                const bool known = ::fstatat(::dirfd(d), name, &target, 0) == 0;
+                isDir = known && S_ISDIR(target.st_mode);
+                kind = known && S_ISREG(target.st_mode) ? FoundFile::Kind::Regular : FoundFile::Kind::Other;
             }
             // Bytes that do not decode come back as U+FFFD, and that name opens nothing.
             QString decoded = QFile::decodeName(name);
             const bool notText = decoded.contains(QChar::ReplacementCharacter) &&
                                  QFile::encodeName(decoded) != QByteArrayView(name);
-            out.push_back({std::move(decoded), isDir, notText});
+            const qsizetype at = out.native.size();
+            out.native.append(name, qsizetype(std::strlen(name)) + 1);
+            out.entries.push_back({std::move(decoded), isDir, notText, kind, at});
         }
-        ::closedir(d);
+        if (m_depth < kMaxOpenFolders)
+            out.handle = d;
+        else
+            ::closedir(d);
         return true;
 #else
         const QFileInfo info(dir);
@@ -125,7 +182,7 @@ class Walker {
         QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         while (it.hasNext()) {
             it.next();
-            out.push_back({it.fileName(), it.fileInfo().isDir(), false});
+            out.entries.push_back({it.fileName(), it.fileInfo().isDir(), false});
         }
         return true;
 #endif
@@ -133,23 +190,62 @@ class Walker {
 
     const WildcardPattern& m_pattern;
     const int m_patternLength;
-    const std::function<void(const QString&)>& m_append;
+    const std::function<void(const FoundFile&)>& m_found;
     const WalkCallbacks& m_callbacks;
     std::set<DirId> m_seen;
     std::set<QString> m_seenPaths;
     qint64 m_added = 0;
+    int m_depth = 0;
 };
 
 } // namespace
 
-qint64 AddFilesRecursive(const QString& dir, const QString& pattern,
-                         const std::function<void(const QString&)>& append, const WalkCallbacks& callbacks) {
+FileHeadError FoundFile::readHead(char* buffer, qsizetype length) const {
+#ifdef Q_OS_UNIX
+    if (kind == Kind::Regular) {
+        // The listing said a regular file, so there is no fstat as readFileHead makes: should it
+        // have become a FIFO since, the open still does not wait and the read finds it short.
+        const int fd = ::openat(folderFd < 0 ? AT_FDCWD : folderFd, native,
+                                O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) {
+            const int error = errno;
+            return error == ENOENT || error == ENOTDIR ? FileHeadError::NotFound
+                   : error == EACCES || error == EPERM ? FileHeadError::Denied
+                                                       : FileHeadError::Access;
+        }
+        qsizetype got = 0;
+        while (got < length) {
+            const ssize_t n = ::read(fd, buffer + got, size_t(length - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        ::close(fd);
+        return got < length ? FileHeadError::TooShort : FileHeadError::None;
+    }
+#endif
+    const FileHead head = readFileHead(path(), length);
+    if (head.error == FileHeadError::None)
+        std::memcpy(buffer, head.bytes.constData(), size_t(length));
+    return head.error;
+}
+
+qint64 walkFiles(const QString& dir, const QString& pattern, const std::function<void(const FoundFile&)>& found,
+                 const WalkCallbacks& callbacks) {
     if (dir.isEmpty())
         return 0;
     const WildcardPattern compiled(pattern);
-    Walker walker(compiled, compiled.patternLength(), append, callbacks);
+    Walker walker(compiled, compiled.patternLength(), found, callbacks);
     walker.walk(dir);
     return walker.added();
+}
+
+qint64 AddFilesRecursive(const QString& dir, const QString& pattern,
+                         const std::function<void(const QString&)>& append, const WalkCallbacks& callbacks) {
+    return walkFiles(
+        dir, pattern, [&append](const FoundFile& file) { append(file.path()); }, callbacks);
 }
 
 qint64 AddFilesRecursive(const QString& dir, const QString& pattern, QStringList& list,

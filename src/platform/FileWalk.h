@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileFacts.h"
+
 #include <functional>
 #include <optional>
 #include <QString>
@@ -42,6 +44,30 @@ struct WalkCallbacks {
 qint64 AddFilesRecursive(const QString& dir, const QString& pattern,
                          const std::function<void(const QString&)>& append,
                          const WalkCallbacks& callbacks = {});
+
+/// A file the walk found whose name matched, handed over while its folder is still open, so
+/// that a caller reading every such file (the version scan) opens it relative to the folder:
+/// the system does not look up the whole path again, and no path is built unless wanted.
+struct FoundFile {
+    enum class Kind {
+        Regular, ///< the folder listing (or a look at a link's target) says a regular file
+        Other,   ///< a FIFO, a device, a socket, a broken link: what it is shows on opening
+    };
+    const QString& folder; ///< as walked, ending in a separator
+    const QString& name;
+    Kind kind = Kind::Other;
+    int folderFd = -1;            ///< the open folder, or -1: `native` is then the whole path
+    const char* native = nullptr; ///< the name as the system spells it (POSIX only)
+
+    QString path() const { return folder + name; }
+    /// The first `length` bytes into `buffer`, as readFileHead reports them. A regular file
+    /// costs an open, a read and a close (no look at the type: the listing told it).
+    FileHeadError readHead(char* buffer, qsizetype length) const;
+};
+
+/// The walk of AddFilesRecursive, each file that would be appended handed to `found`.
+qint64 walkFiles(const QString& dir, const QString& pattern, const std::function<void(const FoundFile&)>& found,
+                 const WalkCallbacks& callbacks = {});
 
 /// The same walk into a string list.
 qint64 AddFilesRecursive(const QString& dir, const QString& pattern, QStringList& list,
