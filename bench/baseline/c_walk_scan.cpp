@@ -13,16 +13,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static char **versions;
+static char** versions;
 static int versionCount;
 static long found;
 
-static int wanted(const char *name) {
+static int wanted(const char* name) {
     size_t n = strlen(name);
     return n >= 5 && strcasecmp(name + n - 4, ".dwg") == 0;
 }
 
-static void check(const char *path) {
+static void check(const char* path) {
     char head[6];
     int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
@@ -41,13 +41,13 @@ static void check(const char *path) {
     }
 }
 
-static void walk(char *path, size_t len) {
-    DIR *d = opendir(path);
+static void walk(char* path, size_t len) {
+    DIR* d = opendir(path);
     if (!d)
         return;
-    struct dirent *e;
+    struct dirent* e;
     while ((e = readdir(d)) != NULL) {
-        const char *name = e->d_name;
+        const char* name = e->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         size_t n = strlen(name);
@@ -69,7 +69,7 @@ static void walk(char *path, size_t len) {
     closedir(d);
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc < 3) {
         fputs("usage: c_walk_scan DIR VERSION...\n", stderr);
         return 2;

@@ -77,7 +77,7 @@ DwgVersionCheck checkDwgVersion(const QString& path, const QStringList& versionT
         return DwgVersionCheck::Failed;
     }
     return versionMatches(QString::fromLatin1(head.bytes), versionTexts) ? DwgVersionCheck::Match
-                                                                          : DwgVersionCheck::NoMatch;
+                                                                         : DwgVersionCheck::NoMatch;
 }
 
 namespace {
@@ -128,8 +128,9 @@ qint64 searchForFileREV(const QString& folder, const QString& pattern, const QSt
     walkCallbacks.unreadable = callbacks.folderUnreadable;
     const auto wantedBytes = versionBytesOf(versionTexts);
     const bool byBytes = !wantedBytes.empty() || versionTexts.isEmpty();
-    // Every candidate costs an open, a read of six bytes and a close, and a path is made only
-    // for the drawings kept and the failures: the scan may walk a whole drive.
+    // Every candidate costs an open, a read of six bytes and a close (read ahead by the walk,
+    // two at a time), and a path is made only for the drawings kept and the failures: the
+    // scan may walk a whole drive.
     walkFiles(
         folder, pattern,
         [&](const FoundFile& file) {
@@ -140,14 +141,15 @@ qint64 searchForFileREV(const QString& folder, const QString& pattern, const QSt
                     callbacks.fileFailed(failureOf(failureKind(error), file.path()));
                 return;
             }
-            const bool match = byBytes ? headMatches(head, wantedBytes)
-                                       : versionMatches(QString::fromLatin1(head, kVersionLength), versionTexts);
+            const bool match = byBytes
+                                   ? headMatches(head, wantedBytes)
+                                   : versionMatches(QString::fromLatin1(head, kVersionLength), versionTexts);
             if (match) {
                 target.append(dwgScanListEntry(file.path(), listStyle));
                 ++matched;
             }
         },
-        walkCallbacks);
+        walkCallbacks, kVersionLength);
     return matched;
 }
 

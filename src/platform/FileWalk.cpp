@@ -2,13 +2,14 @@
 
 #include "platform/CodePoints.h"
 #include "platform/NameCheck.h"
+#include "platform/ParallelHeads.h"
 #include "platform/PathStyle.h"
 #include "platform/Wildcard.h"
 
+#include <cstring>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <cstring>
 #include <set>
 
 #ifdef Q_OS_UNIX
@@ -16,8 +17,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace kestrune {
@@ -34,6 +35,8 @@ struct DirEntry {
     bool notText = false; ///< the name on disk is no valid text in the file name encoding
     FoundFile::Kind kind = FoundFile::Kind::Other;
     qsizetype nativeAt = 0; ///< where the name's own bytes start in the folder's name buffer
+    bool matched = false;   ///< a file whose name the pattern takes
+    int readAheadAt = -1;   ///< its head among the folder's read-ahead items
 };
 
 /// One folder's listing: the entries and, in one buffer, the names as the system spells them.
@@ -64,9 +67,11 @@ constexpr int kMaxOpenFolders = 64;
 
 class Walker {
   public:
-    Walker(const WildcardPattern& pattern, int patternLength, const std::function<void(const FoundFile&)>& found,
-           const WalkCallbacks& callbacks)
-        : m_pattern(pattern), m_patternLength(patternLength), m_found(found), m_callbacks(callbacks) {}
+    Walker(const WildcardPattern& pattern, int patternLength,
+           const std::function<void(const FoundFile&)>& found, const WalkCallbacks& callbacks,
+           ParallelHeads* readAhead)
+        : m_pattern(pattern), m_patternLength(patternLength), m_found(found), m_callbacks(callbacks),
+          m_readAhead(readAhead) {}
 
     void walk(QString dir) {
         if (m_callbacks.enteringDirectory)
@@ -86,18 +91,22 @@ class Walker {
         // The folder's part of a path never changes the verdict on its files' names: it ends
         // in a separator, so no surrogate pair or line break spans the two.
         const bool folderCarries = scriptCanCarry(dir);
+        for (DirEntry& e : listing.entries)
+            e.matched = !e.isDir && codePointCount(e.name) >= m_patternLength && m_pattern.matches(e.name);
+        std::vector<ParallelHeads::Item> heads;
+        readAhead(listing, folderCarries, heads);
         for (const DirEntry& e : listing.entries) {
             if (e.isDir) {
                 if (e.notText)
                     skip(dir + e.name + sep);
                 else
                     walk(dir + e.name);
-            } else if (codePointCount(e.name) >= m_patternLength && m_pattern.matches(e.name)) {
-                if (e.notText || !folderCarries || !scriptCanCarry(e.name)) {
+            } else if (e.matched) {
+                if (!carries(e, folderCarries)) {
                     skip(dir + e.name);
                     continue;
                 }
-                hand(dir, listing, e);
+                hand(dir, listing, e, e.readAheadAt < 0 ? nullptr : &heads[size_t(e.readAheadAt)]);
                 ++m_added;
             }
         }
@@ -112,17 +121,48 @@ class Walker {
             m_callbacks.skipped(path);
     }
 
-    void hand(const QString& dir, Listing& listing, const DirEntry& e) {
+    static bool carries(const DirEntry& e, bool folderCarries) {
+        return !e.notText && folderCarries && scriptCanCarry(e.name);
+    }
+
+    /// The heads of the folder's regular files that will be handed over, read before the
+    /// first is handed over (only while the folder is open).
+    void readAhead(Listing& listing, bool folderCarries, std::vector<ParallelHeads::Item>& heads) {
+#ifdef Q_OS_UNIX
+        if (!m_readAhead || !listing.handle)
+            return;
+        for (DirEntry& e : listing.entries) {
+            if (e.matched && e.kind == FoundFile::Kind::Regular && carries(e, folderCarries)) {
+                e.readAheadAt = int(heads.size());
+                heads.push_back({listing.native.constData() + e.nativeAt});
+            }
+        }
+        if (!heads.empty())
+            m_readAhead->read(::dirfd(listing.handle), heads);
+#else
+        Q_UNUSED(listing);
+        Q_UNUSED(folderCarries);
+        Q_UNUSED(heads);
+#endif
+    }
+
+    void hand(const QString& dir, Listing& listing, const DirEntry& e, const ParallelHeads::Item* head) {
 #ifdef Q_OS_UNIX
         const char* name = listing.native.constData() + e.nativeAt;
         if (listing.handle) {
-            m_found(FoundFile{dir, e.name, e.kind, ::dirfd(listing.handle), name});
+            FoundFile file{dir, e.name, e.kind, ::dirfd(listing.handle), name};
+            if (head) {
+                file.readAhead = head->head;
+                file.readAheadError = head->error;
+            }
+            m_found(file);
             return;
         }
         const QByteArray whole = listing.native.left(listing.nameBytesAt - 1) + name;
         m_found(FoundFile{dir, e.name, e.kind, -1, whole.constData()});
 #else
         Q_UNUSED(listing);
+        Q_UNUSED(head);
         m_found(FoundFile{dir, e.name, e.kind});
 #endif
     }
@@ -192,6 +232,7 @@ class Walker {
     const int m_patternLength;
     const std::function<void(const FoundFile&)>& m_found;
     const WalkCallbacks& m_callbacks;
+    ParallelHeads* const m_readAhead;
     std::set<DirId> m_seen;
     std::set<QString> m_seenPaths;
     qint64 m_added = 0;
@@ -201,30 +242,14 @@ class Walker {
 } // namespace
 
 FileHeadError FoundFile::readHead(char* buffer, qsizetype length) const {
-#ifdef Q_OS_UNIX
-    if (kind == Kind::Regular) {
-        // The listing said a regular file, so there is no fstat as readFileHead makes: should it
-        // have become a FIFO since, the open still does not wait and the read finds it short.
-        const int fd = ::openat(folderFd < 0 ? AT_FDCWD : folderFd, native,
-                                O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        if (fd < 0) {
-            const int error = errno;
-            return error == ENOENT || error == ENOTDIR ? FileHeadError::NotFound
-                   : error == EACCES || error == EPERM ? FileHeadError::Denied
-                                                       : FileHeadError::Access;
-        }
-        qsizetype got = 0;
-        while (got < length) {
-            const ssize_t n = ::read(fd, buffer + got, size_t(length - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        ::close(fd);
-        return got < length ? FileHeadError::TooShort : FileHeadError::None;
+    if (readAhead) {
+        if (readAheadError == FileHeadError::None)
+            std::memcpy(buffer, readAhead, size_t(length));
+        return readAheadError;
     }
+#ifdef Q_OS_UNIX
+    if (kind == Kind::Regular)
+        return ParallelHeads::readOne(folderFd < 0 ? AT_FDCWD : folderFd, native, buffer, length);
 #endif
     const FileHead head = readFileHead(path(), length);
     if (head.error == FileHeadError::None)
@@ -232,12 +257,20 @@ FileHeadError FoundFile::readHead(char* buffer, qsizetype length) const {
     return head.error;
 }
 
-qint64 walkFiles(const QString& dir, const QString& pattern, const std::function<void(const FoundFile&)>& found,
-                 const WalkCallbacks& callbacks) {
+qint64 walkFiles(const QString& dir, const QString& pattern,
+                 const std::function<void(const FoundFile&)>& found, const WalkCallbacks& callbacks,
+                 qsizetype readAheadLength) {
     if (dir.isEmpty())
         return 0;
     const WildcardPattern compiled(pattern);
-    Walker walker(compiled, compiled.patternLength(), found, callbacks);
+    std::optional<ParallelHeads> heads;
+#ifdef Q_OS_UNIX
+    if (readAheadLength > 0 && readAheadLength <= ParallelHeads::kMaxLength)
+        heads.emplace(readAheadLength);
+#else
+    Q_UNUSED(readAheadLength);
+#endif
+    Walker walker(compiled, compiled.patternLength(), found, callbacks, heads ? &*heads : nullptr);
     walker.walk(dir);
     return walker.added();
 }
