@@ -103,7 +103,6 @@ ActionOutcome compileQueue(const ActionInputs& inputs, const ActionServices& ser
         QList<ReadOnlyDrawing> readOnly;
         std::thread check([&readOnly, all = drawings] { readOnly = DrawingsOpeningReadOnly(all); });
         bool checked = false;
-        bool busyShown = false;
         auto checkFoundNone = [&] {
             if (!checked) {
                 check.join();
@@ -111,20 +110,11 @@ ActionOutcome compileQueue(const ActionInputs& inputs, const ActionServices& ser
             }
             return readOnly.isEmpty();
         };
-        compile([&] {
-            if (!checkFoundNone())
-                return false;
-            face.busy(true);
-            busyShown = true;
-            return true;
-        });
-        if (checkFoundNone()) {
-            compiled = true;
-            // The face sees what it saw before the overlap: busy around the compile.
-            if (!busyShown)
-                face.busy(true);
-            face.busy(false);
-        } else {
+        face.busy(true);
+        compile(checkFoundNone);
+        compiled = checkFoundNone();
+        face.busy(false);
+        if (!compiled) {
             drawings = face.reviewReadOnlyDrawings(drawings, readOnly);
             if (drawings.isEmpty())
                 return ActionOutcome{ActionStatus::AllLeftOut, {}, 0, {}};

@@ -1,6 +1,5 @@
-// The read-only check runs beside the script's build. Neither the face nor the disk may show
-// it: the face is asked in the order it always was, and no script built before the review
-// replaces the old one.
+// The read-only check runs beside the script's build. The face reviews what the check found
+// before any script is written, and no script built before the review replaces the old one.
 
 #include "actions/CompileAction.h"
 #include "script/BatchCompile.h"
@@ -116,16 +115,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CompileOverlapTest,
     ::testing::Values(
         OverlapCase{"NothingFound", false, false, 1, {"busy on", "busy off", "compiled 40"}, 40},
-        OverlapCase{
-            "FoundAndKept", true, false, 1, {"read-only 1", "busy on", "busy off", "compiled 40"}, 40},
-        OverlapCase{
-            "FoundAndLeftOut", true, true, 1, {"read-only 1", "busy on", "busy off", "compiled 39"}, 39},
+        OverlapCase{"FoundAndKept",
+                    true,
+                    false,
+                    1,
+                    {"busy on", "busy off", "read-only 1", "busy on", "busy off", "compiled 40"},
+                    40},
+        OverlapCase{"FoundAndLeftOut",
+                    true,
+                    true,
+                    1,
+                    {"busy on", "busy off", "read-only 1", "busy on", "busy off", "compiled 39"},
+                    39},
         OverlapCase{"SessionsNothingFound", false, false, 3, {"busy on", "busy off", "compiled 40"}, 40},
         OverlapCase{"SessionsFoundAndLeftOut",
                     true,
                     true,
                     3,
-                    {"read-only 1", "busy on", "busy off", "compiled 39"},
+                    {"busy on", "busy off", "read-only 1", "busy on", "busy off", "compiled 39"},
                     39}),
     [](const auto& info) { return std::string(info.param.name); });
 
