@@ -1,14 +1,16 @@
 #!/bin/sh
 # Whole-process timing of `kestrune-cli compile` against `cat` copying the script it wrote.
 #
-#   bench/compile_vs_cat.sh BUILD/bin/kestrune-cli [DRAWINGS [RUNS [VERIFY]]]
+#   bench/compile_vs_cat.sh BUILD/bin/kestrune-cli [DRAWINGS [RUNS [VERIFY [MODE]]]]
 #   bench/compile_vs_cat.sh BUILD/bin/kestrune-cli 1000000 3     (the million-drawing case)
 #
 # A private program folder and settings store are set up in a temporary folder; the queue
 # holds DRAWINGS paths (default 100000), the user script is ten lines with $FIRSTFILECHARS$,
 # $FILEPATH$, $FILENAME$, $SHEET$, $USER$ and $DATE$, debug comments are on, the save mode is
 # QSAVE. VERIFY (default 0) is stored as VerifyFiles; with 1 the drawings are created as
-# empty files so that the check opens every one. Prints the best and the median of RUNS
+# empty files so that the check opens every one. MODE is qsave (default: every drawing is
+# checked for opening read-only) or trial (a trial run, which is not checked). With
+# DRAWINGS_EXIST=1 in the environment the drawings are created whatever VERIFY says. Prints the best and the median of RUNS
 # (default 7) runs of each command in milliseconds, their ratios, and the peak memory of each
 # (maximum resident set, in MB) against the size of the queue file.
 set -eu
@@ -16,6 +18,8 @@ cli=$(readlink -f "$1")
 drawings=${2:-100000}
 runs=${3:-7}
 verify=${4:-0}
+mode=${5:-qsave}
+exist=${DRAWINGS_EXIST:-$verify}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -28,6 +32,11 @@ user=$(id -un)
 "$k" settings set Paths OutputNorm "$work/out/kestrune.scr"
 "$k" settings set Startup DebugComments 1
 "$k" settings set Startup VerifyFiles "$verify"
+case $mode in
+qsave) ;;
+trial) "$k" settings set Startup TrialRun 1 ;;
+*) echo "MODE is qsave or trial" >&2; exit 2 ;;
+esac
 "$k" settings set UserTags FirstFileChars 4
 "$k" settings set UserTags SheetChars 3
 printf '%s\r\n' '_AUDIT' '_Y' '; $FIRSTFILECHARS$ of $FILENAME$' '(setq p "$FILEPATH$")' \
@@ -35,7 +44,7 @@ printf '%s\r\n' '_AUDIT' '_Y' '; $FIRSTFILECHARS$ of $FILENAME$' '(setq p "$FILE
 
 awk -v n="$drawings" -v d="$work/dwg" 'BEGIN { for (i = 0; i < n; i++)
     printf "%s/P-%04d/A-%06d.dwg\r\n", d, int(i / 500), i }' > "$work/program/DATA/$user-list.tmp"
-if [ "$verify" = 1 ]; then
+if [ "$exist" = 1 ]; then
     awk -v n="$drawings" -v d="$work/dwg" 'BEGIN { for (i = 0; i < n; i += 500)
         printf "%s/P-%04d\n", d, int(i / 500) }' | xargs mkdir -p
     tr -d '\r' < "$work/program/DATA/$user-list.tmp" | xargs touch
@@ -71,7 +80,7 @@ set -- $(time_runs "$k" compile)
 ceb=$1 cem=$2 ccb=$3 ccm=$4 cpk=$5
 set -- $(time_runs sh -c 'cat "$1" > "$2"' sh "$work/out/kestrune.scr" "$work/out/copy.scr")
 teb=$1 tem=$2 tcb=$3 tcm=$4 tpk=$5
-echo "drawings=$drawings script_bytes=$size queue_bytes=$queue verify=$verify runs=$runs"
+echo "drawings=$drawings script_bytes=$size queue_bytes=$queue verify=$verify mode=$mode drawings_exist=$exist runs=$runs load: $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo ?)"
 awk -v ceb="$ceb" -v cem="$cem" -v ccb="$ccb" -v ccm="$ccm" -v teb="$teb" -v tem="$tem" -v tcb="$tcb" \
     -v tcm="$tcm" -v cpk="$cpk" -v tpk="$tpk" -v q="$queue" 'function r(a, b) { return a / (b > 0 ? b : 1) }
     BEGIN {

@@ -7,8 +7,8 @@
 #include "script/RunProgress.h"
 
 #include <QFileInfo>
-
 #include <QSet>
+#include <thread>
 
 namespace kestrune {
 
@@ -31,12 +31,13 @@ QStringList leaveOutReadOnly(const QStringList& drawings, const QList<ReadOnlyDr
 
 QString readOnlyDrawingsQuestion(const QList<ReadOnlyDrawing>& found) {
     constexpr qsizetype kNamed = 10;
-    QString text = found.size() == 1
-                       ? QStringLiteral("This queued drawing would open read-only, and its save would stop the "
-                                        "batch at a question:\r\n\r\n")
-                       : QStringLiteral("These %1 queued drawings would open read-only, and their save would stop "
-                                        "the batch at a question:\r\n\r\n")
-                             .arg(found.size());
+    QString text =
+        found.size() == 1
+            ? QStringLiteral("This queued drawing would open read-only, and its save would stop the "
+                             "batch at a question:\r\n\r\n")
+            : QStringLiteral("These %1 queued drawings would open read-only, and their save would stop "
+                             "the batch at a question:\r\n\r\n")
+                  .arg(found.size());
     for (qsizetype i = 0; i < found.size() && i < kNamed; ++i)
         text += describeReadOnlyDrawing(found.at(i)) + QStringLiteral("\r\n");
     if (found.size() > kNamed)
@@ -65,42 +66,65 @@ ActionOutcome compileQueue(const ActionInputs& inputs, const ActionServices& ser
     }
 
     const SaveMode mode = saveModeOf(inputs.settings);
-    // Only a save into the drawing's own folder meets a read-only drawing: a trial run or No
-    // Save closes it unsaved, a SAVEAS to another folder writes a new file there.
-    const bool savesInPlace =
-        mode == SaveMode::QSave ||
-        (mode == SaveMode::SaveAs && inputs.settings.number(Key::SaveAsOriginalLocation) == -1);
-    if (savesInPlace) {
-        const QList<ReadOnlyDrawing> readOnly = DrawingsOpeningReadOnly(drawings);
-        if (!readOnly.isEmpty())
-            drawings = face.reviewReadOnlyDrawings(drawings, readOnly);
-        if (drawings.isEmpty())
-            return ActionOutcome{ActionStatus::AllLeftOut, {}, 0, {}};
-    }
-
     const QString path = target.path ? *target.path : scrOutputPath(inputs.settings);
-    CompileOutcome outcome;
-    QStringList written;
     ProgressTarget progress;
     if (!target.runFolder.isEmpty()) {
         progress.File = target.runFolder + u'/' + kProgressFileName;
         progress.Run = QFileInfo(target.runFolder).fileName();
     }
-    face.busy(true);
-    if (target.sessions > 1) {
-        const SessionsOutcome dealt =
-            compileSessionScripts(inputs.settings, drawings, inputs.userScript, mode, path, target.sessions,
-                                  services.env, services.user, services.clock, inputs.locale, progress);
-        outcome = dealt.outcome;
-        if (dealt.written())
-            written = dealt.paths;
-    } else {
-        outcome = compileBatchScript(inputs.settings, drawings, inputs.userScript, mode, path, services.env,
-                                     services.user, services.clock, inputs.locale, progress);
-        if (outcome.written())
-            written = QStringList{outcome.path};
+    CompileOutcome outcome;
+    QStringList written;
+    auto compile = [&](const std::function<bool()>& beforeReplace) {
+        if (target.sessions > 1) {
+            const SessionsOutcome dealt = compileSessionScripts(
+                inputs.settings, drawings, inputs.userScript, mode, path, target.sessions, services.env,
+                services.user, services.clock, inputs.locale, progress, beforeReplace);
+            outcome = dealt.outcome;
+            written = dealt.written() ? dealt.paths : QStringList();
+        } else {
+            outcome =
+                compileBatchScript(inputs.settings, drawings, inputs.userScript, mode, path, services.env,
+                                   services.user, services.clock, inputs.locale, progress, beforeReplace);
+            written = outcome.written() ? QStringList{outcome.path} : QStringList();
+        }
+    };
+
+    // Only a save into the drawing's own folder meets a read-only drawing: a trial run or No
+    // Save closes it unsaved, a SAVEAS to another folder writes a new file there.
+    const bool savesInPlace =
+        mode == SaveMode::QSave ||
+        (mode == SaveMode::SaveAs && inputs.settings.number(Key::SaveAsOriginalLocation) == -1);
+    bool compiled = false;
+    if (savesInPlace) {
+        // The check asks the system about every drawing, which on a long queue takes as long
+        // as building the script, so the two run side by side: the script replaces the old
+        // one only once the check found nothing. Else it is thrown away unwritten, and the
+        // drawings are reviewed and the script built again, as if it had never been.
+        QList<ReadOnlyDrawing> readOnly;
+        std::thread check([&readOnly, all = drawings] { readOnly = DrawingsOpeningReadOnly(all); });
+        bool checked = false;
+        auto checkFoundNone = [&] {
+            if (!checked) {
+                check.join();
+                checked = true;
+            }
+            return readOnly.isEmpty();
+        };
+        face.busy(true);
+        compile(checkFoundNone);
+        compiled = checkFoundNone();
+        face.busy(false);
+        if (!compiled) {
+            drawings = face.reviewReadOnlyDrawings(drawings, readOnly);
+            if (drawings.isEmpty())
+                return ActionOutcome{ActionStatus::AllLeftOut, {}, 0, {}};
+        }
     }
-    face.busy(false);
+    if (!compiled) {
+        face.busy(true);
+        compile({});
+        face.busy(false);
+    }
     if (!outcome.written()) {
         reportCompileOutcome(outcome, services.boxes,
                              [&face] { face.settingNeeded(NeededSetting::ScriptLocation); });
@@ -112,11 +136,13 @@ ActionOutcome compileQueue(const ActionInputs& inputs, const ActionServices& ser
         // are written, but nothing starts.
         const FileResult listed = writeFileAtomically(
             target.runFolder + u'/' + kRunListFileName,
-            runListBytes(runListOf(progress.Run, drawings, dealIntoSessions(int(drawings.size()), target.sessions),
-                                   CadPathMap::parse(inputs.settings.text(Key::CADPathMap)).map.value_or(CadPathMap{}))));
+            runListBytes(runListOf(
+                progress.Run, drawings, dealIntoSessions(int(drawings.size()), target.sessions),
+                CadPathMap::parse(inputs.settings.text(Key::CADPathMap)).map.value_or(CadPathMap{}))));
         if (!listed.ok()) {
-            services.boxes.ok(kAlertTitle, QStringLiteral("The run's list of drawings could not be written:\r\n%1")
-                                               .arg(listed.detail));
+            services.boxes.ok(
+                kAlertTitle,
+                QStringLiteral("The run's list of drawings could not be written:\r\n%1").arg(listed.detail));
             return ActionOutcome{ActionStatus::CompileFailed, {}, 0, {}};
         }
     }

@@ -5,6 +5,9 @@
 #include "platform/MessageBoxes.h"
 #include "queue/DrawingQueue.h"
 
+#include <array>
+#include <vector>
+
 namespace kestrune {
 
 namespace {
@@ -23,26 +26,27 @@ DwgScanFailure failureOf(const DwgScanFailure& kind, const QString& path) {
     return f;
 }
 
-/// The first six bytes, or the failure. One open and one read per candidate.
-std::optional<QByteArray> readVersionBytes(const QString& path, DwgScanFailure& failure) {
-    FileHead head = readFileHead(path, kVersionLength);
-    switch (head.error) {
-    case FileHeadError::None:
-        return std::move(head.bytes);
+const DwgScanFailure& failureKind(FileHeadError error) {
+    switch (error) {
     case FileHeadError::NotFound:
-        failure = failureOf(kNotFound, path);
-        break;
+        return kNotFound;
     case FileHeadError::Denied:
-        failure = failureOf(kDenied, path);
-        break;
-    case FileHeadError::Access:
-        failure = failureOf(kAccess, path);
-        break;
+        return kDenied;
     case FileHeadError::TooShort:
-        failure = failureOf(kPastEnd, path);
+        return kPastEnd;
+    case FileHeadError::None:
+    case FileHeadError::Access:
         break;
     }
-    return std::nullopt;
+    return kAccess;
+}
+
+bool versionMatches(const QString& text, const QStringList& versionTexts) {
+    for (const QString& wanted : versionTexts) {
+        if (text.compare(wanted, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -67,16 +71,52 @@ QString dwgScanCopiedText(qint64 count) {
 
 DwgVersionCheck checkDwgVersion(const QString& path, const QStringList& versionTexts,
                                 DwgScanFailure& failure) {
-    const auto bytes = readVersionBytes(path, failure);
-    if (!bytes)
+    const FileHead head = readFileHead(path, kVersionLength);
+    if (head.error != FileHeadError::None) {
+        failure = failureOf(failureKind(head.error), path);
         return DwgVersionCheck::Failed;
-    const QString text = QString::fromLatin1(*bytes);
-    for (const QString& wanted : versionTexts) {
-        if (text.compare(wanted, Qt::CaseInsensitive) == 0)
-            return DwgVersionCheck::Match;
     }
-    return DwgVersionCheck::NoMatch;
+    return versionMatches(QString::fromLatin1(head.bytes), versionTexts) ? DwgVersionCheck::Match
+                                                                         : DwgVersionCheck::NoMatch;
 }
+
+namespace {
+
+/// The version texts as the bytes a head must hold, for the common case of texts of six ASCII
+/// characters: then a case-blind compare of bytes says what the compare of texts says (no
+/// other Latin-1 character folds to an ASCII one). Empty when a text is anything else.
+std::vector<std::array<char, kVersionLength>> versionBytesOf(const QStringList& versionTexts) {
+    std::vector<std::array<char, kVersionLength>> out;
+    for (const QString& text : versionTexts) {
+        if (text.size() != kVersionLength)
+            return {};
+        std::array<char, kVersionLength> bytes{};
+        for (int i = 0; i < kVersionLength; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c == 0 || c > 0x7f)
+                return {};
+            bytes[size_t(i)] = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        }
+        out.push_back(bytes);
+    }
+    return out;
+}
+
+bool headMatches(const char* head, const std::vector<std::array<char, kVersionLength>>& wanted) {
+    for (const auto& bytes : wanted) {
+        int i = 0;
+        for (; i < kVersionLength; ++i) {
+            const char c = head[i];
+            if ((c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c) != bytes[size_t(i)])
+                break;
+        }
+        if (i == kVersionLength)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 qint64 searchForFileREV(const QString& folder, const QString& pattern, const QStringList& versionTexts,
                         QStringList& target, PathStyle listStyle, const DwgScanCallbacks& callbacks) {
@@ -86,24 +126,30 @@ qint64 searchForFileREV(const QString& folder, const QString& pattern, const QSt
     walkCallbacks.enteringDirectory = callbacks.enteringFolder;
     walkCallbacks.skipped = callbacks.nameSkipped;
     walkCallbacks.unreadable = callbacks.folderUnreadable;
-    AddFilesRecursive(
+    const auto wantedBytes = versionBytesOf(versionTexts);
+    const bool byBytes = !wantedBytes.empty() || versionTexts.isEmpty();
+    // Every candidate costs an open, a read of six bytes and a close (read ahead by the walk,
+    // two at a time), and a path is made only for the drawings kept and the failures: the
+    // scan may walk a whole drive.
+    walkFiles(
         folder, pattern,
-        [&](const QString& path) {
-            DwgScanFailure failure;
-            switch (checkDwgVersion(path, versionTexts, failure)) {
-            case DwgVersionCheck::Match:
-                target.append(dwgScanListEntry(path, listStyle));
-                ++matched;
-                break;
-            case DwgVersionCheck::Failed:
+        [&](const FoundFile& file) {
+            char head[kVersionLength];
+            const FileHeadError error = file.readHead(head, kVersionLength);
+            if (error != FileHeadError::None) {
                 if (callbacks.fileFailed)
-                    callbacks.fileFailed(failure);
-                break;
-            case DwgVersionCheck::NoMatch:
-                break;
+                    callbacks.fileFailed(failureOf(failureKind(error), file.path()));
+                return;
+            }
+            const bool match = byBytes
+                                   ? headMatches(head, wantedBytes)
+                                   : versionMatches(QString::fromLatin1(head, kVersionLength), versionTexts);
+            if (match) {
+                target.append(dwgScanListEntry(file.path(), listStyle));
+                ++matched;
             }
         },
-        walkCallbacks);
+        walkCallbacks, kVersionLength);
     return matched;
 }
 

@@ -58,15 +58,17 @@ FileHead readFileHead(const QString& path, qsizetype length) {
 
 QString openRegularFile(const QString& path, QFile& file) {
     const QString folder = QStringLiteral("%1 is a folder.").arg(path);
-    const QString notRegular = QStringLiteral("%1 is not a regular file (it is a device, a FIFO or a socket), so "
-                                              "Kestrune does not read it.")
-                                   .arg(path);
+    const QString notRegular =
+        QStringLiteral("%1 is not a regular file (it is a device, a FIFO or a socket), so "
+                       "Kestrune does not read it.")
+            .arg(path);
 #ifdef Q_OS_UNIX
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
     if (native.isEmpty() || ::stat(native.constData(), &st) != 0)
-        return errno == ENOENT || native.isEmpty() ? QStringLiteral("%1 does not exist.").arg(path)
-                                                   : QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(::strerror(errno)));
+        return errno == ENOENT || native.isEmpty()
+                   ? QStringLiteral("%1 does not exist.").arg(path)
+                   : QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(::strerror(errno)));
     if (S_ISDIR(st.st_mode))
         return folder;
     if (!S_ISREG(st.st_mode))
@@ -146,7 +148,8 @@ SaveAccess saveAccessOf(const QString& path) {
         return SaveAccess::Absent;
     // Refused: only a regular file is a drawing the user cannot save.
     struct stat st {};
-    return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) ? SaveAccess::ReadOnly : SaveAccess::Absent;
+    return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) ? SaveAccess::ReadOnly
+                                                                       : SaveAccess::Absent;
 #else
     const QFileInfo info(path);
     if (!info.exists())
@@ -154,6 +157,54 @@ SaveAccess saveAccessOf(const QString& path) {
     if (info.isWritable())
         return SaveAccess::Writable;
     return info.isFile() ? SaveAccess::ReadOnly : SaveAccess::Absent;
+#endif
+}
+
+SaveAccessChecker::~SaveAccessChecker() {
+#ifdef Q_OS_UNIX
+    if (m_fd >= 0)
+        ::close(m_fd);
+#endif
+}
+
+SaveAccess SaveAccessChecker::of(const QString& path) {
+#ifdef Q_OS_UNIX
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash <= 0 || !path.startsWith(u'/'))
+        return saveAccessOf(path);
+    const QStringView folder = QStringView(path).left(slash);
+    if (folder != m_folder) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_folder = folder.toString();
+        m_fd = ::open(QFile::encodeName(m_folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    const QStringView name = QStringView(path).mid(slash + 1);
+    if (m_fd < 0 || name.isEmpty())
+        return saveAccessOf(path);
+    // Names of ASCII only (nearly all) are their own bytes; others are encoded as ever.
+    m_name.resize(name.size() + 1);
+    char* out = m_name.data();
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80 || c.unicode() == 0) {
+            m_name = QFile::encodeName(name.toString());
+            out = nullptr;
+            break;
+        }
+        *out++ = char(c.unicode());
+    }
+    if (out)
+        *out = '\0';
+    const char* native = m_name.constData();
+    if (::faccessat(m_fd, native, W_OK, 0) == 0)
+        return SaveAccess::Writable;
+    if (errno == ENOENT || errno == ENOTDIR)
+        return SaveAccess::Absent;
+    struct stat st {};
+    return ::fstatat(m_fd, native, &st, 0) == 0 && S_ISREG(st.st_mode) ? SaveAccess::ReadOnly
+                                                                       : SaveAccess::Absent;
+#else
+    return saveAccessOf(path);
 #endif
 }
 

@@ -49,4 +49,22 @@ enum class SaveAccess {
 };
 SaveAccess saveAccessOf(const QString& path);
 
+/// saveAccessOf over many paths in a row, as a queue lists them: the folder of the last
+/// absolute path stays open, so the next path in it costs one faccessat of its name instead
+/// of a look-up of every folder on the way.
+class SaveAccessChecker {
+  public:
+    SaveAccessChecker() = default;
+    ~SaveAccessChecker();
+    SaveAccessChecker(const SaveAccessChecker&) = delete;
+    SaveAccessChecker& operator=(const SaveAccessChecker&) = delete;
+
+    SaveAccess of(const QString& path);
+
+  private:
+    QString m_folder; ///< the folder open as m_fd (-1: it did not open, each path goes the long way)
+    int m_fd = -1;
+    QByteArray m_name;
+};
+
 } // namespace kestrune

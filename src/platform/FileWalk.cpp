@@ -2,9 +2,11 @@
 
 #include "platform/CodePoints.h"
 #include "platform/NameCheck.h"
+#include "platform/ParallelHeads.h"
 #include "platform/PathStyle.h"
 #include "platform/Wildcard.h"
 
+#include <cstring>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -14,7 +16,9 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace kestrune {
@@ -29,16 +33,45 @@ struct DirEntry {
     QString name;
     bool isDir = false;
     bool notText = false; ///< the name on disk is no valid text in the file name encoding
+    FoundFile::Kind kind = FoundFile::Kind::Other;
+    qsizetype nativeAt = 0; ///< where the name's own bytes start in the folder's name buffer
+    bool matched = false;   ///< a file whose name the pattern takes
+    int readAheadAt = -1;   ///< its head among the folder's read-ahead items
+};
+
+/// One folder's listing: the entries and, in one buffer, the names as the system spells them.
+struct Listing {
+    std::vector<DirEntry> entries;
+    QByteArray native; ///< the folder's path, then every name, each ending in a zero byte
+    qsizetype nameBytesAt = 0;
+#ifdef Q_OS_UNIX
+    DIR* handle = nullptr; ///< kept open while the entries are handled, so files open relative to it
+#endif
+    Listing() = default;
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+    ~Listing() {
+#ifdef Q_OS_UNIX
+        if (handle)
+            ::closedir(handle);
+#endif
+    }
 };
 
 /// Identity of a directory on disk, so that a walk can tell when a link leads back.
 using DirId = std::pair<quint64, quint64>;
 
+/// Folders deeper than this are closed once listed (an open folder per level would otherwise
+/// use up the process's descriptors in a pathological tree); their files open by whole path.
+constexpr int kMaxOpenFolders = 64;
+
 class Walker {
   public:
     Walker(const WildcardPattern& pattern, int patternLength,
-           const std::function<void(const QString&)>& append, const WalkCallbacks& callbacks)
-        : m_pattern(pattern), m_patternLength(patternLength), m_append(append), m_callbacks(callbacks) {}
+           const std::function<void(const FoundFile&)>& found, const WalkCallbacks& callbacks,
+           ParallelHeads* readAhead)
+        : m_pattern(pattern), m_patternLength(patternLength), m_found(found), m_callbacks(callbacks),
+          m_readAhead(readAhead) {}
 
     void walk(QString dir) {
         if (m_callbacks.enteringDirectory)
@@ -47,29 +80,37 @@ class Walker {
         const QString named = dir;
         if (!dir.endsWith(sep))
             dir += sep;
-        std::vector<DirEntry> entries;
+        Listing listing;
         QString why;
-        if (!list(dir, entries, why)) {
+        if (!list(dir, listing, why)) {
             if (!why.isEmpty() && m_callbacks.unreadable)
                 m_callbacks.unreadable(named, why);
             return;
         }
-        for (const DirEntry& e : entries) {
+        ++m_depth;
+        // The folder's part of a path never changes the verdict on its files' names: it ends
+        // in a separator, so no surrogate pair or line break spans the two.
+        const bool folderCarries = scriptCanCarry(dir);
+        for (DirEntry& e : listing.entries)
+            e.matched = !e.isDir && codePointCount(e.name) >= m_patternLength && m_pattern.matches(e.name);
+        std::vector<ParallelHeads::Item> heads;
+        readAhead(listing, folderCarries, heads);
+        for (const DirEntry& e : listing.entries) {
             if (e.isDir) {
                 if (e.notText)
                     skip(dir + e.name + sep);
                 else
                     walk(dir + e.name);
-            } else if (codePointCount(e.name) >= m_patternLength && m_pattern.matches(e.name)) {
-                const QString path = dir + e.name;
-                if (e.notText || !scriptCanCarry(path)) {
-                    skip(path);
+            } else if (e.matched) {
+                if (!carries(e, folderCarries)) {
+                    skip(dir + e.name);
                     continue;
                 }
-                m_append(path);
+                hand(dir, listing, e, e.readAheadAt < 0 ? nullptr : &heads[size_t(e.readAheadAt)]);
                 ++m_added;
             }
         }
+        --m_depth;
     }
 
     qint64 added() const { return m_added; }
@@ -80,11 +121,59 @@ class Walker {
             m_callbacks.skipped(path);
     }
 
-    /// Lists a directory once; false when it cannot be read or was walked already.
-    bool list(const QString& dir, std::vector<DirEntry>& out, QString& why) {
+    static bool carries(const DirEntry& e, bool folderCarries) {
+        return !e.notText && folderCarries && scriptCanCarry(e.name);
+    }
+
+    /// The heads of the folder's regular files that will be handed over, read before the
+    /// first is handed over (only while the folder is open).
+    void readAhead(Listing& listing, bool folderCarries, std::vector<ParallelHeads::Item>& heads) {
 #ifdef Q_OS_UNIX
-        const QByteArray native = QFile::encodeName(dir);
-        DIR* d = ::opendir(native.constData());
+        if (!m_readAhead || !listing.handle)
+            return;
+        for (DirEntry& e : listing.entries) {
+            if (e.matched && e.kind == FoundFile::Kind::Regular && carries(e, folderCarries)) {
+                e.readAheadAt = int(heads.size());
+                heads.push_back({listing.native.constData() + e.nativeAt});
+            }
+        }
+        if (!heads.empty())
+            m_readAhead->read(::dirfd(listing.handle), heads);
+#else
+        Q_UNUSED(listing);
+        Q_UNUSED(folderCarries);
+        Q_UNUSED(heads);
+#endif
+    }
+
+    void hand(const QString& dir, Listing& listing, const DirEntry& e, const ParallelHeads::Item* head) {
+#ifdef Q_OS_UNIX
+        const char* name = listing.native.constData() + e.nativeAt;
+        if (listing.handle) {
+            FoundFile file{dir, e.name, e.kind, ::dirfd(listing.handle), name};
+            if (head) {
+                file.readAhead = head->head;
+                file.readAheadError = head->error;
+            }
+            m_found(file);
+            return;
+        }
+        const QByteArray whole = listing.native.left(listing.nameBytesAt - 1) + name;
+        m_found(FoundFile{dir, e.name, e.kind, -1, whole.constData()});
+#else
+        Q_UNUSED(listing);
+        Q_UNUSED(head);
+        m_found(FoundFile{dir, e.name, e.kind});
+#endif
+    }
+
+    /// Lists a directory once; false when it cannot be read or was walked already.
+    bool list(const QString& dir, Listing& out, QString& why) {
+#ifdef Q_OS_UNIX
+        out.native = QFile::encodeName(dir);
+        out.native.append('\0');
+        out.nameBytesAt = out.native.size();
+        DIR* d = ::opendir(out.native.constData());
         if (!d) {
             why = QString::fromLocal8Bit(::strerror(errno));
             return false;
@@ -100,18 +189,26 @@ class Walker {
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
             bool isDir = e->d_type == DT_DIR;
+            FoundFile::Kind kind = e->d_type == DT_REG ? FoundFile::Kind::Regular : FoundFile::Kind::Other;
             if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
                 // Links (and file systems that do not say) need a look at the target.
                 struct stat target {};
-                isDir = ::fstatat(::dirfd(d), name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+                const bool known = ::fstatat(::dirfd(d), name, &target, 0) == 0;
+                isDir = known && S_ISDIR(target.st_mode);
+                kind = known && S_ISREG(target.st_mode) ? FoundFile::Kind::Regular : FoundFile::Kind::Other;
             }
             // Bytes that do not decode come back as U+FFFD, and that name opens nothing.
             QString decoded = QFile::decodeName(name);
             const bool notText = decoded.contains(QChar::ReplacementCharacter) &&
                                  QFile::encodeName(decoded) != QByteArrayView(name);
-            out.push_back({std::move(decoded), isDir, notText});
+            const qsizetype at = out.native.size();
+            out.native.append(name, qsizetype(std::strlen(name)) + 1);
+            out.entries.push_back({std::move(decoded), isDir, notText, kind, at});
         }
-        ::closedir(d);
+        if (m_depth < kMaxOpenFolders)
+            out.handle = d;
+        else
+            ::closedir(d);
         return true;
 #else
         const QFileInfo info(dir);
@@ -125,7 +222,7 @@ class Walker {
         QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         while (it.hasNext()) {
             it.next();
-            out.push_back({it.fileName(), it.fileInfo().isDir(), false});
+            out.entries.push_back({it.fileName(), it.fileInfo().isDir(), false});
         }
         return true;
 #endif
@@ -133,23 +230,55 @@ class Walker {
 
     const WildcardPattern& m_pattern;
     const int m_patternLength;
-    const std::function<void(const QString&)>& m_append;
+    const std::function<void(const FoundFile&)>& m_found;
     const WalkCallbacks& m_callbacks;
+    ParallelHeads* const m_readAhead;
     std::set<DirId> m_seen;
     std::set<QString> m_seenPaths;
     qint64 m_added = 0;
+    int m_depth = 0;
 };
 
 } // namespace
 
-qint64 AddFilesRecursive(const QString& dir, const QString& pattern,
-                         const std::function<void(const QString&)>& append, const WalkCallbacks& callbacks) {
+FileHeadError FoundFile::readHead(char* buffer, qsizetype length) const {
+    if (readAhead) {
+        if (readAheadError == FileHeadError::None)
+            std::memcpy(buffer, readAhead, size_t(length));
+        return readAheadError;
+    }
+#ifdef Q_OS_UNIX
+    if (kind == Kind::Regular)
+        return ParallelHeads::readOne(folderFd < 0 ? AT_FDCWD : folderFd, native, buffer, length);
+#endif
+    const FileHead head = readFileHead(path(), length);
+    if (head.error == FileHeadError::None)
+        std::memcpy(buffer, head.bytes.constData(), size_t(length));
+    return head.error;
+}
+
+qint64 walkFiles(const QString& dir, const QString& pattern,
+                 const std::function<void(const FoundFile&)>& found, const WalkCallbacks& callbacks,
+                 qsizetype readAheadLength) {
     if (dir.isEmpty())
         return 0;
     const WildcardPattern compiled(pattern);
-    Walker walker(compiled, compiled.patternLength(), append, callbacks);
+    std::optional<ParallelHeads> heads;
+#ifdef Q_OS_UNIX
+    if (readAheadLength > 0 && readAheadLength <= ParallelHeads::kMaxLength)
+        heads.emplace(readAheadLength);
+#else
+    Q_UNUSED(readAheadLength);
+#endif
+    Walker walker(compiled, compiled.patternLength(), found, callbacks, heads ? &*heads : nullptr);
     walker.walk(dir);
     return walker.added();
+}
+
+qint64 AddFilesRecursive(const QString& dir, const QString& pattern,
+                         const std::function<void(const QString&)>& append, const WalkCallbacks& callbacks) {
+    return walkFiles(
+        dir, pattern, [&append](const FoundFile& file) { append(file.path()); }, callbacks);
 }
 
 qint64 AddFilesRecursive(const QString& dir, const QString& pattern, QStringList& list,

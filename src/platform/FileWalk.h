@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileFacts.h"
+
 #include <functional>
 #include <optional>
 #include <QString>
@@ -34,14 +36,45 @@ struct WalkCallbacks {
 /// characters as the pattern and matches it by the wildcard match is passed to `append` as
 /// dir + separator + name and counted. Directories are walked,
 /// never appended, even when their names match. A directory that cannot be listed is
-/// skipped and reported to `unreadable`. Symbolic links to directories are followed, but no directory is walked
-/// twice, so links that form a cycle end the descent there. An empty `dir` walks nothing
-/// (it would otherwise become the root of the whole file system).
+/// skipped and reported to `unreadable`. Symbolic links to directories are followed, but no directory is
+/// walked twice, so links that form a cycle end the descent there. An empty `dir` walks nothing (it would
+/// otherwise become the root of the whole file system).
 ///
 /// Returns the number of paths this call appended.
 qint64 AddFilesRecursive(const QString& dir, const QString& pattern,
                          const std::function<void(const QString&)>& append,
                          const WalkCallbacks& callbacks = {});
+
+/// A file the walk found whose name matched, handed over while its folder is still open, so
+/// that a caller reading every such file (the version scan) opens it relative to the folder:
+/// the system does not look up the whole path again, and no path is built unless wanted.
+struct FoundFile {
+    enum class Kind {
+        Regular, ///< the folder listing (or a look at a link's target) says a regular file
+        Other,   ///< a FIFO, a device, a socket, a broken link: what it is shows on opening
+    };
+    const QString& folder; ///< as walked, ending in a separator
+    const QString& name;
+    Kind kind = Kind::Other;
+    int folderFd = -1;               ///< the open folder, or -1: `native` is then the whole path
+    const char* native = nullptr;    ///< the name as the system spells it (POSIX only)
+    const char* readAhead = nullptr; ///< the head the walk read already, or null
+    FileHeadError readAheadError = FileHeadError::None;
+
+    QString path() const { return folder + name; }
+    /// The first `length` bytes into `buffer`, as readFileHead reports them. A regular file
+    /// costs an open, a read and a close (no look at the type: the listing told it), nothing
+    /// when the walk read it ahead.
+    FileHeadError readHead(char* buffer, qsizetype length) const;
+};
+
+/// The walk of AddFilesRecursive, each file that would be appended handed to `found`. With a
+/// `readAheadLength` (at most 16), the walk reads that many first bytes of a folder's regular
+/// files before it hands them over, on two threads where there are two processors; the
+/// callbacks still come in the walk's order and on the calling thread.
+qint64 walkFiles(const QString& dir, const QString& pattern,
+                 const std::function<void(const FoundFile&)>& found, const WalkCallbacks& callbacks = {},
+                 qsizetype readAheadLength = 0);
 
 /// The same walk into a string list.
 qint64 AddFilesRecursive(const QString& dir, const QString& pattern, QStringList& list,

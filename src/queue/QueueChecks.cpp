@@ -140,25 +140,32 @@ QString holderOf(const QString& lockFile) {
 QList<ReadOnlyDrawing> DrawingsOpeningReadOnly(const QStringList& drawings) {
     QList<ReadOnlyDrawing> found;
     Folders folders;
+    // A queue lists a folder's drawings one after the other: its facts are looked up once.
+    QString lastFolder;
+    Folders::Facts* lastFacts = nullptr;
+    SaveAccessChecker access;
     for (const QString& path : drawings) {
-        const SaveAccess access = saveAccessOf(path);
-        if (access == SaveAccess::Absent)
+        const SaveAccess saved = access.of(path);
+        if (saved == SaveAccess::Absent)
             continue;
-        if (access == SaveAccess::ReadOnly) {
+        if (saved == SaveAccess::ReadOnly) {
             found.append({path, ReadOnlyReason::FileReadOnly, {}, {}});
             continue;
         }
         // Queued paths are absolute; anything else goes the long way.
         const qsizetype slash = path.lastIndexOf(u'/');
-        const QString folder = slash > 0 ? path.left(slash)
-                               : slash == 0 ? QStringLiteral("/")
-                                            : QFileInfo(path).absolutePath();
         const QStringView name = QStringView(path).mid(slash + 1);
         const qsizetype dot = name.lastIndexOf(u'.');
-        Folders::Facts& facts = folders.of(folder);
+        if (!lastFacts || slash <= 0 || QStringView(path).left(slash) != lastFolder) {
+            lastFolder = slash > 0    ? path.left(slash)
+                         : slash == 0 ? QStringLiteral("/")
+                                      : QFileInfo(path).absolutePath();
+            lastFacts = &folders.of(lastFolder);
+        }
+        Folders::Facts& facts = *lastFacts;
         if (!facts.writable) {
             found.append({path, ReadOnlyReason::FolderReadOnly, {}, {}});
-        } else if (const QString lock = folders.lockOf(facts, folder, dot >= 0 ? name.left(dot) : name);
+        } else if (const QString lock = folders.lockOf(facts, lastFolder, dot >= 0 ? name.left(dot) : name);
                    !lock.isEmpty()) {
             found.append({path, ReadOnlyReason::OpenElsewhere, lock, holderOf(lock)});
         }

@@ -7,15 +7,15 @@
 #include "settings/Version.h"
 
 #include <algorithm>
-#include <memory>
-#include <vector>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kestrune {
 
@@ -33,6 +33,7 @@ CompileOutcome failed(const QString& path, CompileStatus status, const QString& 
     o.path = path;
     switch (status) {
     case CompileStatus::Written:
+    case CompileStatus::Withheld:
         break;
     case CompileStatus::ReadOnly:
         o.box = alert(kAlertTitle, kReadOnly);
@@ -115,7 +116,8 @@ FileResult writeInPlace(const QString& path, const QByteArray& bytes) {
 }
 
 QString notEncodedText(const UnencodableChar& fault, ScriptEncoding encoding) {
-    return QStringLiteral("The batch script was not written: it is to be written as %1 (Startup Encoding).\r\n%2\r\n%3")
+    return QStringLiteral(
+               "The batch script was not written: it is to be written as %1 (Startup Encoding).\r\n%2\r\n%3")
         .arg(scriptEncodingName(encoding), unencodableText(fault, encoding), kPreviousKept);
 }
 
@@ -192,6 +194,10 @@ CompileOutcome writeBatchScript(const QString& path, const CompileInputs& inputs
             file.discard();
             return failed(path, CompileStatus::DrawingFailed, notEncodedText(*unencodable, inputs.Encoding));
         }
+        if (written.ok() && inputs.BeforeReplace && !inputs.BeforeReplace()) {
+            file.discard();
+            return failed(path, CompileStatus::Withheld);
+        }
         if (written.ok())
             written = file.commit(hooks);
         drawingsWritten = script.drawingsWritten;
@@ -205,7 +211,10 @@ CompileOutcome writeBatchScript(const QString& path, const CompileInputs& inputs
                 return drawingFailed(*script.failure);
             const EncodedText encoded = scriptFileBytes(script.bytes, inputs.Encoding);
             if (!encoded.ok())
-                return failed(path, CompileStatus::DrawingFailed, notEncodedText(*encoded.fault, inputs.Encoding));
+                return failed(path, CompileStatus::DrawingFailed,
+                              notEncodedText(*encoded.fault, inputs.Encoding));
+            if (inputs.BeforeReplace && !inputs.BeforeReplace())
+                return failed(path, CompileStatus::Withheld);
             written = writeInPlace(path, encoded.bytes);
             if (!written.ok())
                 return failed(
@@ -295,7 +304,8 @@ SessionsOutcome writeSessionScripts(const QString& path, const CompileInputs& in
             part.Progress.File = sessionScriptPath(inputs.Progress.File, int(k) + 1);
         const auto [script, unencodable] = streamEncoded(part, file, written);
         if (unencodable && !script.failure) {
-            result.outcome = failed(path, CompileStatus::DrawingFailed, notEncodedText(*unencodable, inputs.Encoding));
+            result.outcome =
+                failed(path, CompileStatus::DrawingFailed, notEncodedText(*unencodable, inputs.Encoding));
             return result;
         }
         if (script.failure) {
@@ -312,6 +322,12 @@ SessionsOutcome writeSessionScripts(const QString& path, const CompileInputs& in
         first += lengths.at(k);
     }
 
+    if (inputs.BeforeReplace && !inputs.BeforeReplace()) {
+        for (const auto& file : files)
+            file->discard();
+        result.outcome = failed(path, CompileStatus::Withheld);
+        return result;
+    }
     for (qsizetype k = 0; k < paths.size(); ++k) {
         const FileResult written = files.at(size_t(k))->commit();
         if (!written.ok()) {

@@ -19,6 +19,7 @@ enum class CompileStatus {
     BadPath,       ///< empty path, a folder, or anything else that cannot be a file
     DrawingFailed, ///< a drawing's tags or SAVEAS name could not be computed
     WriteFailed,   ///< the disk refused the bytes (full, gone, ...)
+    Withheld,      ///< built, but BeforeReplace held it back: nothing was written, no box
 };
 
 /// The result of writeBatchScript. Every status but Written leaves the previous script as

@@ -51,6 +51,10 @@ struct CompileInputs {
     QDateTime Created;   ///< the header's date and time, and that of every date or time tag
     /// Asked once per drawing in SaveAs mode with overwrite on; unset means "never exists".
     std::function<bool(const QString& fullPath)> FileExists;
+    /// Asked once the whole script is built, before it replaces the old one (or is written
+    /// over it): false withholds it and nothing is written. Lets a check that ran meanwhile
+    /// have the last word. Unset goes ahead.
+    std::function<bool()> BeforeReplace;
     PathStyle Style = hostPathStyle();  ///< separator of the queued paths
     QLocale Locale = QLocale::system(); ///< the header's date and time forms
     /// Where the CAD program finds the drawings and the program folder. Empty writes the
@@ -91,7 +95,7 @@ struct BatchScriptText {
     QByteArray bytes;
     int drawingsWritten = 0; ///< the queue length when ok
     std::optional<DrawingFailure>
-        failure; ///< set when a drawing could not be written; bytes are then partial
+        failure;              ///< set when a drawing could not be written; bytes are then partial
     bool sinkRefused = false; ///< StreamBatchScript only: the sink refused bytes, the build stopped
 
     bool ok() const { return !failure.has_value() && !sinkRefused; }

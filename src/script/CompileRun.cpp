@@ -1,8 +1,8 @@
 #include "script/CompileRun.h"
 
-#include "settings/Settings.h"
 #include "script/ScriptSyntax.h"
 #include "script/TagExpansion.h"
+#include "settings/Settings.h"
 
 namespace kestrune {
 
@@ -13,11 +13,13 @@ void warnBeforeCompile(const Settings& settings, const QString& userScript, IMes
 CompileOutcome compileBatchScript(const Settings& settings, const QStringList& drawings,
                                   const QString& userScript, SaveMode mode, const QString& path,
                                   const AppEnvironment& env, const IUserInfo& user, const IClock& clock,
-                                  const QLocale& locale, const ProgressTarget& progress) {
+                                  const QLocale& locale, const ProgressTarget& progress,
+                                  const std::function<bool()>& beforeReplace) {
     const TagContext tags = tagContextFromSettings(settings, env, user, clock, locale);
     CompileInputs inputs = compileInputsFromSettings(settings, drawings, userScript, tags, clock.now());
     inputs.Mode = mode;
     inputs.Progress = progress;
+    inputs.BeforeReplace = beforeReplace;
     return writeBatchScript(path, inputs);
 }
 
@@ -25,11 +27,13 @@ SessionsOutcome compileSessionScripts(const Settings& settings, const QStringLis
                                       const QString& userScript, SaveMode mode, const QString& path,
                                       int sessions, const AppEnvironment& env, const IUserInfo& user,
                                       const IClock& clock, const QLocale& locale,
-                                      const ProgressTarget& progress) {
+                                      const ProgressTarget& progress,
+                                      const std::function<bool()>& beforeReplace) {
     const TagContext tags = tagContextFromSettings(settings, env, user, clock, locale);
     CompileInputs inputs = compileInputsFromSettings(settings, drawings, userScript, tags, clock.now());
     inputs.Mode = mode;
     inputs.Progress = progress;
+    inputs.BeforeReplace = beforeReplace;
     return writeSessionScripts(path, inputs, sessions);
 }
 

@@ -25,7 +25,9 @@ void warnBeforeCompile(const Settings& settings, const QString& userScript, IMes
 CompileOutcome compileBatchScript(const Settings& settings, const QStringList& drawings,
                                   const QString& userScript, SaveMode mode, const QString& path,
                                   const AppEnvironment& env, const IUserInfo& user, const IClock& clock,
-                                  const QLocale& locale = QLocale::system(), const ProgressTarget& progress = {});
+                                  const QLocale& locale = QLocale::system(),
+                                  const ProgressTarget& progress = {},
+                                  const std::function<bool()>& beforeReplace = {});
 
 /// Step 2 for several CAD sessions: as compileBatchScript, the queue dealt into `sessions`
 /// scripts beside `path` (writeSessionScripts).
@@ -33,6 +35,7 @@ SessionsOutcome compileSessionScripts(const Settings& settings, const QStringLis
                                       const QString& userScript, SaveMode mode, const QString& path,
                                       int sessions, const AppEnvironment& env, const IUserInfo& user,
                                       const IClock& clock, const QLocale& locale = QLocale::system(),
-                                      const ProgressTarget& progress = {});
+                                      const ProgressTarget& progress = {},
+                                      const std::function<bool()>& beforeReplace = {});
 
 } // namespace kestrune
