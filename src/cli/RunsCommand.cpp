@@ -21,7 +21,8 @@ namespace {
 
 const char* const kRunsUsage =
     "Usage: kestrune-cli runs\n"
-    "       kestrune-cli runs resume [NAME] [--skip-stopped] [--time-out S] [--go-on] [--restarts N]\n"
+    "       kestrune-cli runs resume [NAME] [--skip-stopped]\n"
+    "                                [--time-out S] [--go-on] [--restarts N]\n"
     "Lists the runs of DATA/runs, oldest first. A console run shows what its report.csv says of\n"
     "its drawings. A drawing a run left \"running\" when it was killed, or when the machine went\n"
     "down, reads as \"interrupted\", and its report is changed to say so. A tracked run (Create\n"
