@@ -16,10 +16,11 @@ namespace kestrune::cli {
 namespace {
 
 const char* const kRunUsage =
-    "Usage: kestrune-cli run [--skip-read-only] [--track [--time-out S] [--go-on] [--restarts N]]\n"
+    "Usage: kestrune-cli run [--skip-read-only] [--track]\n"
     "       kestrune-cli run --sessions N [--skip-read-only] [--track]\n"
     "       kestrune-cli run --job FILE [--sessions N] [--skip-read-only] [--track]\n"
     "       kestrune-cli run --cad NAME [--job FILE] [--sessions N] [--skip-read-only] [--track]\n"
+    "       (--track takes [--time-out S] [--go-on] [--restarts N])\n"
     "Writes the batch script as 'kestrune-cli compile' does and starts AutoCAD on it, as\n"
     "\"Create && RUN Batch Script\" does in Kestrune: the AutoCAD executable of the settings\n"
     "(Paths AutoCADEXE) must be an executable file, and it is started directly (never through a\n"
