@@ -13,6 +13,18 @@
 
 namespace kestrune {
 
+namespace {
+
+// The watch boxes take digits only (blanks around them aside): "1.5" seconds is no time-out.
+std::optional<qint64> digitsNumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 5 || !std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    return t.toLongLong();
+}
+
+} // namespace
+
 OptionsForm OptionsFormFrom(const Settings& s) {
     OptionsForm f;
     f.r14 = s.number(Key::R14) == 1;
@@ -40,6 +52,9 @@ OptionsForm OptionsFormFrom(const Settings& s) {
     f.discardByDbmod = s.flag(Key::DiscardByDBMOD);
     f.encoding = s.text(Key::Encoding);
     f.trackProgress = s.flag(Key::TrackProgress);
+    f.drawingTimeOut = QString::number(s.number(Key::DrawingTimeOut));
+    f.goOnAfterStop = s.flag(Key::GoOnAfterStop);
+    f.goOnRestarts = QString::number(s.number(Key::GoOnRestarts));
     return f;
 }
 
@@ -80,6 +95,12 @@ std::optional<QString> CadRunFieldsFault(const OptionsForm& f) {
         return QStringLiteral("The Script Switch must be /b or -b.");
     if (const CadPathMap::Parsed map = CadPathMap::parse(f.cadPathMap); !map.map)
         return map.error;
+    const std::optional<qint64> timeOut = digitsNumber(f.drawingTimeOut);
+    if (!timeOut || *timeOut < 0 || *timeOut > 32767)
+        return QStringLiteral("The Time-out per drawing must be a whole number of seconds from 0 to 32767.");
+    const std::optional<qint64> restarts = digitsNumber(f.goOnRestarts);
+    if (!restarts || *restarts < 0 || *restarts > 32767)
+        return QStringLiteral("The Restarts must be a whole number from 0 to 32767.");
     return std::nullopt;
 }
 
@@ -132,6 +153,14 @@ QString ApplyOptions(const OptionsForm& f, Settings& s, ISettingsStore& store,
             values.append({Key::Sessions, sessions});
             s.setNumber(Key::Sessions, qint16(sessions.toInt()));
         }
+        for (const auto& [key, text] : {std::pair{Key::DrawingTimeOut, f.drawingTimeOut},
+                                        std::pair{Key::GoOnRestarts, f.goOnRestarts}}) {
+            const qint16 number = qint16(*digitsNumber(text));
+            if (number != s.number(key)) {
+                values.append({key, QString::number(number)});
+                s.setNumber(key, number);
+            }
+        }
         const std::pair<Key, QString> texts[] = {{Key::ScriptSwitch, f.scriptSwitch},
                                                  {Key::CADPathMap, f.cadPathMap}};
         for (const auto& [key, text] : texts)
@@ -142,7 +171,8 @@ QString ApplyOptions(const OptionsForm& f, Settings& s, ISettingsStore& store,
     }
     const std::pair<Key, bool> safety[] = {{Key::TrustLispFolder, f.trustLispFolder},
                                            {Key::DiscardByDBMOD, f.discardByDbmod},
-                                           {Key::TrackProgress, f.trackProgress}};
+                                           {Key::TrackProgress, f.trackProgress},
+                                           {Key::GoOnAfterStop, f.goOnAfterStop}};
     for (const auto& [key, on] : safety)
         if (on != s.flag(key)) {
             values.append({key, flagText(on)});

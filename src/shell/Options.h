@@ -43,6 +43,9 @@ struct OptionsForm {
     bool discardByDbmod = false;  ///< chkDiscardByDBMOD: No Save and Trial Run ask DBMOD first
     QString encoding = QStringLiteral("UTF-8"); ///< cboEncoding: the bytes of the written batch script
     bool trackProgress = false;   ///< chkTrackProgress: each drawing appends to the run's progress file
+    QString drawingTimeOut = QStringLiteral("0"); ///< txtDrawingTimeOut: seconds without progress, 0 = none
+    bool goOnAfterStop = false;                   ///< chkGoOnAfterStop: a watched run starts the rest again
+    QString goOnRestarts = QStringLiteral("10");  ///< txtGoOnRestarts: at most this many restarts
 };
 
 /// Why OK cannot take the "Trial Run" delay as typed, or nothing when it can.
@@ -53,8 +56,8 @@ std::optional<QString> TrialRunDelayFault(const OptionsForm& form);
 /// the release and path map the form holds.
 QString LispTrustNote(const OptionsForm& form, const QString& programDir, PathStyle style = hostPathStyle());
 
-/// Why OK cannot take the CAD run boxes as they are (sessions, script switch, path map), or
-/// nothing when it can. One sentence naming the box.
+/// Why OK cannot take the CAD run boxes as they are (sessions, script switch, path map, the
+/// time-out per drawing and the restarts), or nothing when it can. One sentence naming the box.
 std::optional<QString> CadRunFieldsFault(const OptionsForm& form);
 
 /// The controls as the window fills them at creation.
@@ -63,9 +66,9 @@ OptionsForm OptionsFormFrom(const Settings& settings);
 /// OK's effect on the settings, after the "Really?" question: the fields, the flag writes
 /// to "Startup", R14 (then fillOutputFormats), OutputToDefaultPath, then the texts written
 /// as typed. Returns the new SCROutputPath. The CAD run keys (Sessions, ScriptSwitch,
-/// CADPathMap) go along only when they differ from the record and CadRunFieldsFault has
-/// nothing to say, and the batch-safety flags (TrustLispFolder, DiscardByDBMOD, TrackProgress)
-/// only when they differ, so a window left at its defaults writes what it always wrote; so
+/// CADPathMap, DrawingTimeOut, GoOnRestarts) go along only when they differ from the record and
+/// CadRunFieldsFault has nothing to say, and the batch-safety flags (TrustLispFolder,
+/// DiscardByDBMOD, TrackProgress, GoOnAfterStop) only when they differ, so a window left at its defaults writes what it always wrote; so
 /// does the script encoding, which is taken only when it names one. A delay that
 /// TrialRunDelayFault refuses is not taken. R14 and OutputToDefaultPath
 /// change in memory only; the next save stores them.

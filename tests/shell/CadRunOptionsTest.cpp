@@ -132,6 +132,45 @@ TEST_F(ApplyCadRunTest, TheSafetySwitchesAreWrittenOnlyWhenTheyChange) {
     EXPECT_TRUE(OptionsFormFrom(settings).trustLispFolder);
 }
 
+// The watch of tracked runs: the time-out and the restarts are whole numbers a 16-bit setting
+// holds, stored only when they change; going on is a flag like the safety switches.
+TEST_F(ApplyCadRunTest, TheWatchSettingsAreCheckedAndWrittenOnlyWhenTheyChange) {
+    EXPECT_EQ(form.drawingTimeOut, QStringLiteral("0"));
+    EXPECT_EQ(form.goOnRestarts, QStringLiteral("10"));
+    EXPECT_FALSE(form.goOnAfterStop);
+    const struct {
+        const char* timeOut;
+        const char* restarts;
+        bool accepted;
+    } rows[] = {{"0", "0", true},     {"32767", "32767", true}, {" 90 ", "3", true}, {"-1", "10", false},
+                {"32768", "10", false}, {"1.5", "10", false},   {"", "10", false},   {"30", "-2", false},
+                {"30", "many", false},  {"30", "", false}};
+    for (const auto& row : rows) {
+        OptionsForm f = form;
+        f.drawingTimeOut = QString::fromUtf8(row.timeOut);
+        f.goOnRestarts = QString::fromUtf8(row.restarts);
+        EXPECT_EQ(!CadRunFieldsFault(f).has_value(), row.accepted) << row.timeOut << " " << row.restarts;
+    }
+    ApplyOptions(form, settings, store, {});
+    for (const char* key : {"Startup/DrawingTimeOut", "Startup/GoOnAfterStop", "Startup/GoOnRestarts"})
+        EXPECT_FALSE(store.writeLog().contains(QString::fromLatin1(key))) << key;
+    form.drawingTimeOut = QStringLiteral(" 90 ");
+    form.goOnAfterStop = true;
+    form.goOnRestarts = QStringLiteral("3");
+    ApplyOptions(form, settings, store, {});
+    EXPECT_EQ(store.read("Startup", "DrawingTimeOut", {}), QStringLiteral("90"));
+    EXPECT_EQ(store.read("Startup", "GoOnAfterStop", {}), QStringLiteral("1"));
+    EXPECT_EQ(store.read("Startup", "GoOnRestarts", {}), QStringLiteral("3"));
+    EXPECT_EQ(settings.number(Key::DrawingTimeOut), 90);
+    EXPECT_TRUE(settings.flag(Key::GoOnAfterStop));
+    EXPECT_EQ(settings.number(Key::GoOnRestarts), 3);
+    // A refused box keeps what was stored.
+    form.drawingTimeOut = QStringLiteral("-5");
+    ApplyOptions(form, settings, store, {});
+    EXPECT_EQ(store.read("Startup", "DrawingTimeOut", {}), QStringLiteral("90"));
+    EXPECT_EQ(settings.number(Key::DrawingTimeOut), 90);
+}
+
 TEST(LispTrustNote, SaysWhetherTheLispFolderMustBeTrusted) {
     struct Row {
         const char* what;

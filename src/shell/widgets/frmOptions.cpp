@@ -81,6 +81,11 @@ frmOptions::frmOptions(AppServices& services, Settings& settings, QWidget* paren
         m_encoding->addItem(scriptEncodingName(encoding));
     c.at<QLabel>("lblEncoding")->setBuddy(m_encoding);
     m_trackProgress = c.at<QCheckBox>("chkTrackProgress");
+    m_drawingTimeOut = c.at<QLineEdit>("txtDrawingTimeOut");
+    c.at<QLabel>("lblDrawingTimeOut")->setBuddy(m_drawingTimeOut);
+    m_goOnAfterStop = c.at<QCheckBox>("chkGoOnAfterStop");
+    m_goOnRestarts = c.at<QLineEdit>("txtGoOnRestarts");
+    c.at<QLabel>("lblGoOnRestarts")->setBuddy(m_goOnRestarts);
     m_foundCadList = c.at<QListWidget>("lstFoundCad");
     connect(c.at<QPushButton>("cmdFindCad"), &QPushButton::clicked, this, &frmOptions::findCadPrograms);
     connect(m_foundCadList, &QListWidget::currentRowChanged, this, &frmOptions::pickFoundCad);
@@ -166,6 +171,9 @@ void frmOptions::fill() {
     m_encoding->setCurrentText(
         scriptEncodingName(scriptEncodingNamed(f.encoding).value_or(ScriptEncoding::Utf8)));
     m_trackProgress->setChecked(f.trackProgress);
+    m_drawingTimeOut->setText(f.drawingTimeOut);
+    m_goOnAfterStop->setChecked(f.goOnAfterStop);
+    m_goOnRestarts->setText(f.goOnRestarts);
     m_filling = false;
     showLispTrust();
 }
@@ -197,6 +205,9 @@ OptionsForm frmOptions::form() const {
     f.discardByDbmod = m_discardByDbmod->isChecked();
     f.encoding = m_encoding->currentText();
     f.trackProgress = m_trackProgress->isChecked();
+    f.drawingTimeOut = m_drawingTimeOut->text();
+    f.goOnAfterStop = m_goOnAfterStop->isChecked();
+    f.goOnRestarts = m_goOnRestarts->text();
     return f;
 }
 

@@ -136,6 +136,9 @@ class frmOptions : public QDialog {
     QCheckBox* m_discardByDbmod = nullptr;
     QComboBox* m_encoding = nullptr;
     QCheckBox* m_trackProgress = nullptr;
+    QLineEdit* m_drawingTimeOut = nullptr;
+    QCheckBox* m_goOnAfterStop = nullptr;
+    QLineEdit* m_goOnRestarts = nullptr;
 
     void showLispTrust();
 };

@@ -154,6 +154,34 @@ TEST_F(CadRunOptionsWindowTest, TheLispNoteAndTheSafetySwitchesLiveOnTheCadRunPa
     EXPECT_EQ(store.read("Startup", "TrackProgress", {}), QStringLiteral("1"));
 }
 
+TEST_F(CadRunOptionsWindowTest, TheWatchSettingsSitBelowTrackProgressAndAreStoredOnOkOnly) {
+    settings.setNumber(Key::DrawingTimeOut, 120);
+    open();
+    auto* tabs = control<QTabWidget>(window.get(), "SSTab1");
+    auto* goOn = control<QCheckBox>(window.get(), "chkGoOnAfterStop");
+    for (QWidget* w : std::initializer_list<QWidget*>{box("txtDrawingTimeOut"), goOn, box("txtGoOnRestarts")})
+        EXPECT_TRUE(tabs->widget(tabs->count() - 1)->isAncestorOf(w));
+    EXPECT_EQ(box("txtDrawingTimeOut")->text(), QStringLiteral("120"));
+    EXPECT_EQ(box("txtGoOnRestarts")->text(), QStringLiteral("10"));
+    EXPECT_FALSE(goOn->isChecked());
+    EXPECT_EQ(goOn->text(), QStringLiteral("&Go on after a stop"));
+    EXPECT_EQ(control<QLabel>(window.get(), "lblDrawingTimeOut")->buddy(), box("txtDrawingTimeOut"));
+
+    box("txtDrawingTimeOut")->setText(QStringLiteral("45"));
+    goOn->setChecked(true);
+    box("txtGoOnRestarts")->setText(QStringLiteral("x"));
+    ok();
+    EXPECT_TRUE(window->isVisible()) << "a restarts box that is no number keeps the window open";
+    EXPECT_FALSE(store.writeLog().contains(QStringLiteral("Startup/DrawingTimeOut")));
+    EXPECT_FALSE(store.writeLog().contains(QStringLiteral("Startup/GoOnAfterStop")));
+    box("txtGoOnRestarts")->setText(QStringLiteral("2"));
+    ok();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(store.read("Startup", "DrawingTimeOut", {}), QStringLiteral("45"));
+    EXPECT_EQ(store.read("Startup", "GoOnAfterStop", {}), QStringLiteral("1"));
+    EXPECT_EQ(store.read("Startup", "GoOnRestarts", {}), QStringLiteral("2"));
+}
+
 TEST_F(CadRunOptionsWindowTest, TheScriptEncodingIsPickedFromTheListAndStoredOnlyWhenChanged) {
     struct Case {
         const char* stored;
