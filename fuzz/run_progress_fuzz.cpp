@@ -1,6 +1,6 @@
 // The run list and progress file readers: any bytes are read without a fault; a list they take
 // writes back to the very same bytes, and a progress reading only ever holds drawings of the
-// list and of the session it was read for.
+// list and of the session it was read for, the same whether the file is read whole or as it grows.
 #include "script/RunProgress.h"
 #include "FuzzInput.h"
 
@@ -23,6 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::check(list->drawings.at(e.number - 1).session == session, "an entry of another session");
             fuzz::check(list->drawings.at(e.number - 1).cad == e.path, "an entry of another path", e.path);
         }
+        // Fed in two pieces, cut anywhere, the file reads as it reads whole.
+        const QByteArray bytes = fields.bytes(session);
+        const qsizetype cut = bytes.isEmpty() ? 0 : qsizetype(quint8(bytes.at(0))) % (bytes.size() + 1);
+        kestrune::ProgressParser parser(*list, session);
+        kestrune::ProgressReading pieces = parser.feed(bytes.left(cut));
+        const kestrune::ProgressReading rest = parser.feed(bytes.mid(cut));
+        pieces.entries += rest.entries;
+        pieces.faults += rest.faults;
+        fuzz::check(pieces.entries.size() == reading.entries.size() && pieces.faults == reading.faults &&
+                        rest.tornEnd == reading.tornEnd,
+                    "a progress file fed in pieces reads otherwise than whole");
         readings << reading;
     }
     const QList<kestrune::DrawingStage> stages = kestrune::stagesOf(*list, readings);

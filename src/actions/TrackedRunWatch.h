@@ -31,6 +31,9 @@ enum class StopCause {
 };
 
 /// A CAD program that stopped before its session was done.
+/// "ended", "timed out", "cancelled": as stops.txt and the terminal write it.
+QString stopCauseText(StopCause cause);
+
 struct WatchedStop {
     int number = 0;  ///< the drawing it stopped on, in the first run's numbering (the first not saved of its session)
     int session = 1; ///< the session of the first run, from 1
@@ -57,6 +60,8 @@ struct WatchedSession {
     qint64 elapsedMs = 0; ///< from its first start to now, or to its end
     std::optional<qint64> remainingMs; ///< estimate from the mean time per saved drawing; none before the first
 };
+
+struct WatchedProgram;
 
 /// A tracked Create && RUN (or sessions run, or a resume) followed to its end: one object for the
 /// window's run monitor and `kestrune-cli run --track`. It starts the run (createAndRun with Track
@@ -100,7 +105,13 @@ class TrackedRunWatch : public QObject {
     /// when it did not stop, or when they were started already.
     ActionOutcome skipAndContinue(int session);
 
+    /// How long a CAD program asked to end (time-out, cancel) has before it is killed.
+    static constexpr int kKillDelaySeconds = 5;
+
   signals:
+    /// Each progress line as it is read, in the first run's numbering (also one that changes
+    /// no stage, as a second "opened").
+    void progressLine(int number, kestrune::DrawingStage stage);
     void drawingChanged(int number); ///< its stage changed (number from 1)
     void stopped(const WatchedStop& stop);
     void restarted(const QString& runFolder, int drawings);
@@ -108,6 +119,12 @@ class TrackedRunWatch : public QObject {
     void ended(); ///< no CAD program of the run is running and no restart is due
 
   private:
+    void readNew(WatchedProgram& program, const QDateTime& now);
+    void settle(WatchedProgram& program, const QDateTime& now);
+    ActionOutcome goOn(int stopIndex, bool byItself);
+    void writeRecord();
+    void noteFault(const QString& fault);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -16,7 +16,7 @@ namespace kestrune::cli {
 namespace {
 
 const char* const kRunUsage =
-    "Usage: kestrune-cli run [--skip-read-only] [--track]\n"
+    "Usage: kestrune-cli run [--skip-read-only] [--track [--time-out S] [--go-on] [--restarts N]]\n"
     "       kestrune-cli run --sessions N [--skip-read-only] [--track]\n"
     "       kestrune-cli run --job FILE [--sessions N] [--skip-read-only] [--track]\n"
     "       kestrune-cli run --cad NAME [--job FILE] [--sessions N] [--skip-read-only] [--track]\n"
@@ -53,7 +53,19 @@ const char* const kRunUsage =
     "              come, then a summary. Needs a CAD program that runs AutoLISP in scripts\n"
     "              (not AutoCAD LT). Exit status: 0 every drawing saved, 1 not started or the\n"
     "              progress file is damaged, 3 some not saved: each listed on standard output\n"
-    "              as \"not saved: N opened|waiting PATH\" ('kestrune-cli runs resume').\n"
+    "              as \"not saved: N opened|waiting PATH\" ('kestrune-cli runs resume'), and each\n"
+    "              stop as \"stopped: N ended|timed out PATH\".\n"
+    "  --time-out S  with --track: end a CAD program that writes no progress line for S\n"
+    "              seconds (from its start or its last line): SIGTERM, then SIGKILL 5 seconds\n"
+    "              later; its drawing is listed as stopped, timed out. 0: never. Default\n"
+    "              Startup DrawingTimeOut.\n"
+    "  --go-on     with --track: when a CAD program stops before its last drawing was saved,\n"
+    "              start it again on the drawings after the one it stopped on (never on a\n"
+    "              drawing it opened), as a tracked run of its own, printed as \"restarted:\n"
+    "              FOLDER (K drawings)\"; the story stays in the first run's stops.txt.\n"
+    "              Default Startup GoOnAfterStop.\n"
+    "  --restarts N  with --track: at most N such restarts in the whole run (0: none);\n"
+    "              default Startup GoOnRestarts.\n"
     "\n"
     "Usage: kestrune-cli run --console [--jobs N] [--timeout S] [--print-commands]\n"
     "Runs the console CAD program of the settings (Console ConsoleEXE) once per queued drawing,\n"
@@ -77,6 +89,7 @@ int runRun(CliContext& ctx, const QStringList& args) {
     line.option(QStringLiteral("sessions"), QStringLiteral("N")).option(QStringLiteral("skip-read-only"));
     line.option(QStringLiteral("job"), QStringLiteral("FILE")).option(QStringLiteral("cad"), QStringLiteral("NAME"));
     line.option(QStringLiteral("track"));
+    addWatchOptions(line);
     if (const auto status = line.parse(args))
         return *status;
     if (!line.arguments().isEmpty())
@@ -87,6 +100,8 @@ int runRun(CliContext& ctx, const QStringList& args) {
         return line.usageError(QStringLiteral("--cad does not go with --console"));
     if (line.isSet(QStringLiteral("console")) && line.isSet(QStringLiteral("track")))
         return line.usageError(QStringLiteral("--track does not go with --console: a console run reports each drawing"));
+    if (watchOptionsGiven(line) && !line.isSet(QStringLiteral("track")))
+        return line.usageError(QStringLiteral("--time-out, --go-on and --restarts go with --track"));
     if (line.isSet(QStringLiteral("console")) && line.isSet(QStringLiteral("job")))
         return line.usageError(QStringLiteral("--console does not go with --job: the job says how it runs"));
     if (line.isSet(QStringLiteral("console")))
@@ -136,8 +151,12 @@ int runRun(CliContext& ctx, const QStringList& args) {
     CliActionFace face(ctx, inputs.settings, QStringLiteral("run"));
     face.setLeaveOutReadOnly(line.isSet(QStringLiteral("skip-read-only")));
     face.setStoreUntouched(job.has_value());
-    if (line.isSet(QStringLiteral("track")))
-        return startTrackedRun(ctx, inputs, face, QStringLiteral("run"), [&lock] { lock.reset(); });
+    if (line.isSet(QStringLiteral("track"))) {
+        const std::optional<WatchRules> rules = watchRulesOf(line, inputs.settings);
+        if (!rules)
+            return kUsage;
+        return startTrackedRun(ctx, inputs, face, QStringLiteral("run"), *rules, [&lock] { lock.reset(); });
+    }
     CliServices services;
     const ActionOutcome outcome = createAndRun(inputs, services.of(ctx), face, ctx.env.style);
     face.reportEnd(outcome);

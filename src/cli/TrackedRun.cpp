@@ -1,11 +1,12 @@
 #include "TrackedRun.h"
 
-#include "actions/CreateAndRunAction.h"
 #include "CliActionFace.h"
-#include "script/RunProgress.h"
+#include "CommandArguments.h"
+#include "settings/NumberText.h"
 
 #include <csignal>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace kestrune::cli {
@@ -29,83 +30,73 @@ const char* stageWord(DrawingStage stage) {
     return "";
 }
 
-// Prints the progress lines not printed yet, each with the time it was first seen; the first
-// fault is reported once.
-class ProgressPrinter {
-  public:
-    ProgressPrinter(CliContext& ctx, QString folder, QString command)
-        : m_ctx(ctx), m_folder(std::move(folder)), m_command(std::move(command)) {}
-
-    std::optional<TrackedRun> poll() {
-        std::optional<TrackedRun> run = readTrackedRun(m_folder);
-        if (!run)
-            return run;
-        if (!run->fault.isEmpty() && !m_faultShown) {
-            m_ctx.err << "kestrune-cli " << m_command << ": " << run->fault << "\n";
-            m_ctx.err.flush();
-            m_faultShown = true;
-        }
-        m_printed.resize(run->sessions.size(), 0);
-        const QString now = m_ctx.clock.now().time().toString(QStringLiteral("HH:mm:ss"));
-        for (qsizetype s = 0; s < run->sessions.size(); ++s) {
-            const QList<ProgressEntry>& entries = run->sessions.at(s).entries;
-            for (qsizetype i = m_printed.at(s); i < entries.size(); ++i) {
-                const ProgressEntry& e = entries.at(i);
-                m_ctx.out << now << "  " << e.number << " " << stageWord(e.stage) << " "
-                          << run->list.drawings.at(e.number - 1).local << "\n";
-            }
-            m_printed[s] = entries.size();
-        }
-        m_ctx.out.flush();
-        return run;
-    }
-
-  private:
-    CliContext& m_ctx;
-    QString m_folder;
-    QString m_command;
-    QList<qsizetype> m_printed;
-    bool m_faultShown = false;
-};
+// The longest time-out taken: a day.
+constexpr qint64 kLongestTimeOut = 86400;
 
 } // namespace
 
-StartResult WatchingStarter::startDetached(const QString& program, const QStringList& arguments,
-                                           const QString& workingFolder) {
-    if (!m_inner.canFind(program))
-        return StartResult::NotFound;
-    std::unique_ptr<IWatchedProcess> process = m_inner.watched({program, arguments, workingFolder, {}});
-    // Counted down once, whichever of the two signals comes (and whenever).
-    auto ended = std::make_shared<bool>(false);
-    auto end = [this, ended] {
-        if (!*ended) {
-            *ended = true;
-            --m_running;
-        }
-    };
-    QObject::connect(process.get(), &IWatchedProcess::failedToStart, end);
-    QObject::connect(process.get(), &IWatchedProcess::finished, end);
-    ++m_running;
-    process->start();
-    const bool failed = *ended && process->pid() == 0;
-    m_processes.push_back(std::move(process));
-    return failed ? StartResult::Failed : StartResult::Started;
+void addWatchOptions(CommandArguments& line) {
+    line.option(QStringLiteral("time-out"), QStringLiteral("SECONDS"))
+        .option(QStringLiteral("go-on"))
+        .option(QStringLiteral("restarts"), QStringLiteral("N"));
 }
 
-void WatchingStarter::terminateAll() {
-    for (const auto& p : m_processes)
-        if (p->pid() != 0)
-            p->terminate();
+bool watchOptionsGiven(const CommandArguments& line) {
+    return line.isSet(QStringLiteral("time-out")) || line.isSet(QStringLiteral("go-on")) ||
+           line.isSet(QStringLiteral("restarts"));
+}
+
+std::optional<WatchRules> watchRulesOf(CommandArguments& line, const Settings& settings) {
+    WatchRules rules = WatchRules::of(settings);
+    if (const auto given = line.value(QStringLiteral("time-out"))) {
+        const std::optional<qint64> seconds = parseWholeNumber(*given);
+        if (!seconds || *seconds < 0 || *seconds > kLongestTimeOut) {
+            line.usageError(QStringLiteral("--time-out takes a whole number of seconds from 0 to %1").arg(kLongestTimeOut));
+            return std::nullopt;
+        }
+        rules.drawingTimeOutSeconds = int(*seconds);
+    }
+    if (line.isSet(QStringLiteral("go-on")))
+        rules.goOnAfterStop = true;
+    if (const auto given = line.value(QStringLiteral("restarts"))) {
+        const std::optional<qint64> restarts = parseWholeNumber(*given);
+        if (!restarts || *restarts < 0 || *restarts > 32767) {
+            line.usageError(QStringLiteral("--restarts takes a whole number from 0 to 32767"));
+            return std::nullopt;
+        }
+        rules.restartLimit = int(*restarts);
+    }
+    return rules;
 }
 
 int startTrackedRun(CliContext& ctx, ActionInputs& inputs, CliActionFace& face, const QString& command,
-                    std::function<void()> releaseLock) {
-    inputs.settings.setFlag(Key::TrackProgress, true);
+                    const WatchRules& rules, std::function<void()> releaseLock) {
     CliServices services;
-    WatchingStarter starter(services.starter);
-    const ActionServices actionServices{ctx.env, services.user, ctx.clock, ctx.boxes, starter};
-    const ActionOutcome outcome = createAndRun(inputs, actionServices, face, ctx.env.style);
+    const ActionServices actionServices{ctx.env, services.user, ctx.clock, ctx.boxes, services.starter};
+    TrackedRunWatch watch(inputs, actionServices, face, rules, ctx.env.style);
+    auto pathOf = [&watch](int number) { return watch.drawings().at(number - 1).drawing.local; };
+    QObject::connect(&watch, &TrackedRunWatch::progressLine, [&](int number, DrawingStage stage) {
+        ctx.out << ctx.clock.now().time().toString(QStringLiteral("HH:mm:ss")) << "  " << number << " "
+                << stageWord(stage) << " " << pathOf(number) << "\n";
+    });
+    QObject::connect(&watch, &TrackedRunWatch::stopped, [&](const WatchedStop& stop) {
+        ctx.out << "stopped: " << stop.number << " " << stopCauseText(stop.cause) << " " << pathOf(stop.number) << "\n";
+        ctx.out.flush();
+    });
+    QObject::connect(&watch, &TrackedRunWatch::restarted, [&](const QString& folder, int drawings) {
+        ctx.out << "restarted: " << folder << " (" << drawings << " drawings)\n";
+        ctx.out.flush();
+    });
+    QObject::connect(&watch, &TrackedRunWatch::faultFound, [&](const QString& fault) {
+        ctx.err << "kestrune-cli " << command << ": " << fault << "\n";
+        ctx.err.flush();
+    });
+
+    const ActionOutcome outcome = watch.start();
     face.reportEnd(outcome);
+    // The restarts add nothing to the Totals: their drawings were counted by the first compile,
+    // and the store's lock is let go now.
+    face.setStoreUntouched(true);
     releaseLock();
     if (outcome.status != ActionStatus::Done && outcome.status != ActionStatus::PartlyStarted)
         return kFailed;
@@ -114,7 +105,6 @@ int startTrackedRun(CliContext& ctx, ActionInputs& inputs, CliActionFace& face, 
     ctx.out << "progress: " << outcome.runFolder << "\n";
     ctx.out.flush();
 
-    ProgressPrinter printer(ctx, outcome.runFolder, command);
     // Ctrl+C or a scheduler's SIGTERM ends the CAD programs: nobody would watch them after us.
     g_trackStop = 0;
     auto previousInt = std::signal(SIGINT, requestTrackStop);
@@ -123,34 +113,40 @@ int startTrackedRun(CliContext& ctx, ActionInputs& inputs, CliActionFace& face, 
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (g_trackStop) {
-            starter.terminateAll();
+            watch.cancel();
             g_trackStop = 0;
         }
-        printer.poll();
-        if (starter.running() <= 0)
+        watch.poll();
+        ctx.out.flush();
+        if (!watch.running())
             loop.quit();
     });
     poll.start(200);
-    if (starter.running() > 0)
+    watch.poll();
+    if (watch.running())
         loop.exec();
     poll.stop();
     std::signal(SIGINT, previousInt);
     std::signal(SIGTERM, previousTerm);
 
-    const std::optional<TrackedRun> run = printer.poll();
-    if (!run || !run->fault.isEmpty()) {
+    if (!watch.fault().isEmpty()) {
         ctx.err << "kestrune-cli " << command << ": the progress of " << outcome.runFolder
                 << " cannot be trusted; see 'kestrune-cli runs'\n";
         return kFailed;
     }
-    ctx.out << stageSummary(run->stages) << "; progress: " << outcome.runFolder << "\n";
+    QList<DrawingStage> stages;
+    stages.reserve(watch.drawings().size());
+    for (const WatchedDrawing& w : watch.drawings())
+        stages << w.stage;
+    ctx.out << stageSummary(stages) << "; progress: " << outcome.runFolder << "\n";
     bool allSaved = outcome.status == ActionStatus::Done;
-    for (qsizetype i = 0; i < run->stages.size(); ++i)
-        if (run->stages.at(i) != DrawingStage::Saved) {
+    for (qsizetype i = 0; i < stages.size(); ++i)
+        if (stages.at(i) != DrawingStage::Saved) {
             allSaved = false;
-            ctx.out << "not saved: " << (i + 1) << " " << stageWord(run->stages.at(i)) << " "
-                    << run->list.drawings.at(i).local << "\n";
+            ctx.out << "not saved: " << (i + 1) << " " << stageWord(stages.at(i)) << " " << pathOf(int(i) + 1) << "\n";
         }
+    for (const WatchedStop& stop : watch.stops())
+        ctx.out << "stopped: " << stop.number << " " << stopCauseText(stop.cause) << " " << pathOf(stop.number) << "\n";
     return allSaved ? kOk : kPartly;
 }
 

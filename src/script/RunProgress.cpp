@@ -108,17 +108,27 @@ QString progressFilePath(const QString& folder, int session, int sessions) {
 }
 
 ProgressReading parseProgress(const QByteArray& bytes, const RunList& list, int session) {
+    ProgressParser parser(list, session);
+    return parser.feed(bytes);
+}
+
+ProgressParser::ProgressParser(const RunList& list, int session)
+    : m_list(&list), m_session(session), m_opened(list.drawings.size(), false) {}
+
+ProgressReading ProgressParser::feed(const QByteArray& gained) {
+    const RunList& list = *m_list;
     ProgressReading reading;
-    QList<bool> opened(list.drawings.size(), false);
+    const QByteArray bytes = m_carry.isEmpty() ? gained : m_carry + gained;
+    m_carry.clear();
     qsizetype start = 0;
-    int lineNumber = 0;
     while (start < bytes.size()) {
         const qsizetype end = bytes.indexOf('\n', start);
         if (end < 0) {
             reading.tornEnd = true;
+            m_carry = bytes.mid(start);
             break;
         }
-        ++lineNumber;
+        const int lineNumber = ++m_lineNumber;
         QByteArray raw = bytes.mid(start, end - start);
         start = end + 1;
         if (raw.endsWith('\r'))
@@ -146,7 +156,7 @@ ProgressReading parseProgress(const QByteArray& bytes, const RunList& list, int 
             continue;
         }
         const RunDrawing& drawing = list.drawings.at(*number - 1);
-        if (drawing.session != session) {
+        if (drawing.session != m_session) {
             fault(QStringLiteral("drawing %1 belongs to session %2").arg(*number).arg(drawing.session));
             continue;
         }
@@ -156,9 +166,9 @@ ProgressReading parseProgress(const QByteArray& bytes, const RunList& list, int 
         }
         ProgressEntry entry{*number, DrawingStage::Opened, path};
         if (stage == u"opened") {
-            opened[*number - 1] = true;
+            m_opened[*number - 1] = true;
         } else if (stage == u"saved" || stage == u"done") {
-            if (!opened.at(*number - 1)) {
+            if (!m_opened.at(*number - 1)) {
                 fault(QStringLiteral("drawing %1 is %2 before it was opened").arg(QString::number(*number), stage));
                 continue;
             }

@@ -76,6 +76,25 @@ struct ProgressReading {
 /// "done" must follow the drawing's "opened". The ends of lines may be LF or CR LF.
 ProgressReading parseProgress(const QByteArray& bytes, const RunList& list, int session);
 
+/// parseProgress over a file that grows: each feed() takes the bytes the file gained since the
+/// last one and returns the whole lines they complete. A line cut at the end of a feed waits for
+/// the rest; line numbers and the drawings opened so far carry over, so feeding a file in any
+/// pieces reads it as parseProgress reads it whole. `list` must outlive the parser.
+class ProgressParser {
+  public:
+    ProgressParser(const RunList& list, int session);
+    ProgressReading feed(const QByteArray& gained);
+    /// Bytes of a line not ended yet.
+    qsizetype pending() const { return m_carry.size(); }
+
+  private:
+    const RunList* m_list;
+    int m_session;
+    QByteArray m_carry;
+    QList<bool> m_opened;
+    int m_lineNumber = 0;
+};
+
 /// Each drawing's furthest stage in `readings` (any order of sessions), by number - 1.
 QList<DrawingStage> stagesOf(const RunList& list, const QList<ProgressReading>& readings);
 

@@ -110,6 +110,9 @@ constexpr SettingDef kDefs[] = {
     {u"DiscardByDBMOD", Section::Startup, SettingType::Flag, u"0"},
     {u"TrackProgress", Section::Startup, SettingType::Flag, u"0"},
     {u"Encoding", Section::Startup, SettingType::Text, u"UTF-8"},
+    {u"DrawingTimeOut", Section::Startup, SettingType::Int, u"0"},
+    {u"GoOnAfterStop", Section::Startup, SettingType::Flag, u"0"},
+    {u"GoOnRestarts", Section::Startup, SettingType::Int, u"10"},
 };
 static_assert(std::size(kDefs) == kKeyCount);
 

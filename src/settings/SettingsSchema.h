@@ -113,6 +113,9 @@ enum class Key : int {
     DiscardByDBMOD,
     TrackProgress,
     Encoding,
+    DrawingTimeOut,
+    GoOnAfterStop,
+    GoOnRestarts,
     Count
 };
 constexpr int kKeyCount = int(Key::Count);

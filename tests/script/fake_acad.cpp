@@ -13,7 +13,10 @@
 // progress line (the AutoLISP "((lambda (/ f) ... (open FILE "a") ... (write-line ENTRY f)")
 // appends ENTRY with CR LF to FILE, its Lisp escapes undone. With KESTRUNE_FAKE_ACAD_STOP_AT=N
 // it ends with status 1 right after the "N,opened" progress line, as a CAD program that hangs
-// or crashes on drawing N would.
+// or crashes on drawing N would. KESTRUNE_FAKE_ACAD_HANG_ON and KESTRUNE_FAKE_ACAD_CRASH_ON
+// name drawings by pieces of their paths, "|" between: right after the "opened" line of a
+// drawing whose path holds one of them it waits for ever (until it is ended), or ends with
+// status 1. Paths, not numbers: a restarted run numbers its drawings from 1 again.
 //
 // Started with "/i DRAWING" it plays a console CAD program instead, and the drawing's file
 // name says how:
@@ -25,6 +28,7 @@
 // and its own process id (and its helper's) to pids.txt, one line each, and writes its
 // arguments, each followed by a line feed, to <file name of the drawing>.args, and a byte copy
 // of the script named after "/s" (as it was when the program started) to <file name>.scr.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +69,23 @@ std::string lispLiteral(const std::string& line, std::string::size_type& at) {
     return out;
 }
 
+// Whether the progress entry is the "opened" line of a drawing named in the list `variable`.
+bool openedOneOf(const std::string& entry, const char* variable) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0' || entry.find(",opened,") == std::string::npos)
+        return false;
+    const std::string path = entry.substr(entry.find(",opened,") + 8);
+    std::string list = value;
+    for (std::string::size_type start = 0; start <= list.size();) {
+        const std::string::size_type bar = std::min(list.find('|', start), list.size());
+        const std::string piece = list.substr(start, bar - start);
+        if (!piece.empty() && path.find(piece) != std::string::npos)
+            return true;
+        start = bar + 1;
+    }
+    return false;
+}
+
 int play(const std::string& script, const fs::path& record) {
     std::ifstream in(script, std::ios::binary);
     const char* stop = std::getenv("KESTRUNE_FAKE_ACAD_STOP_AT");
@@ -94,6 +115,11 @@ int play(const std::string& script, const fs::path& record) {
         }
         if (!stopAt.empty() && entry.find("," + stopAt + ",opened,") != std::string::npos)
             return 1;
+        if (openedOneOf(entry, "KESTRUNE_FAKE_ACAD_CRASH_ON"))
+            return 1;
+        if (openedOneOf(entry, "KESTRUNE_FAKE_ACAD_HANG_ON"))
+            for (;;)
+                ::pause();
     }
     return 0;
 }
