@@ -46,10 +46,6 @@ class frmTrackedRunMonitor : public QDialog {
     /// "Open &Progress": the progress file of the selected drawing's session.
     void progressRequested(const QString& path);
 
-  protected:
-    // Escape hides as the close box does.
-    void reject() override { close(); }
-
   private:
     void updateButtons();
     void skipAndContinue();

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 
 using namespace kestrune;
@@ -54,7 +55,8 @@ class TrackedRunWindowTest : public ::testing::Test {
     }
     void TearDown() override {
         controller.reset();
-        for (const char* name : {"KESTRUNE_FAKE_ACAD_RECORD", "KESTRUNE_FAKE_ACAD_PLAY", "KESTRUNE_FAKE_ACAD_STOP_AT"})
+        for (const char* name : {"KESTRUNE_FAKE_ACAD_RECORD", "KESTRUNE_FAKE_ACAD_PLAY", "KESTRUNE_FAKE_ACAD_STOP_AT",
+                                 "KESTRUNE_FAKE_ACAD_CRASH_ON"})
             qunsetenv(name);
     }
 
@@ -130,8 +132,10 @@ TEST_F(TrackedRunWindowTest, AStopAt57IsShownAndSkipAndContinueRunsTheRestOnce) 
     EXPECT_EQ(stage(57), QStringLiteral("stopped (ended)"));
     EXPECT_EQ(stage(58), QStringLiteral("waiting"));
     EXPECT_EQ(model->data(model->index(56, TrackedRunModel::Drawing)).toString(), drawings.at(56));
-    EXPECT_EQ(control<QListWidget>(monitor, "lstSessions")->item(0)->text().left(35),
-              QStringLiteral("Session 1: 56 of 200 saved, "));
+    const QString session = control<QListWidget>(monitor, "lstSessions")->item(0)->text();
+    EXPECT_TRUE(session.startsWith(QStringLiteral("Session 1: 56 of 200 saved, ")) &&
+                session.endsWith(QStringLiteral(", stopped")))
+        << session.toStdString();
     EXPECT_FALSE(control<QPushButton>(monitor, "cmdCancel")->isEnabled());
     EXPECT_EQ(opened(), drawings.mid(0, 57));
 
@@ -156,6 +160,38 @@ TEST_F(TrackedRunWindowTest, AStopAt57IsShownAndSkipAndContinueRunsTheRestOnce) 
     EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().first().text.toStdString();
 }
 
+// Going on after a stop needs nobody: the restart's questions are answered as the night run
+// answers them and written to its log, never shown. Here a drawing of the rest became locked
+// by another user after the start; the attended run would have asked about it.
+TEST_F(TrackedRunWindowTest, ARestartAfterAStopAsksNothingAndLeavesOutWhatWouldHaveNeededAnAnswer) {
+    queue(6);
+    set("Startup", "GoOnAfterStop", QStringLiteral("1"));
+    qputenv("KESTRUNE_FAKE_ACAD_CRASH_ON", "D-003");
+    frmMain* window = startWindow();
+    ASSERT_NE(window, nullptr);
+    control<QPushButton>(window, "cmdCreateAndRun")->click();
+    QString lockFile = drawings.at(4);
+    lockFile.replace(QStringLiteral(".dwg"), QStringLiteral(".dwl"));
+    writeBytes(lockFile, "bob\r\n");
+    frmTrackedRunMonitor* monitor = controller->trackedRunMonitor();
+    ASSERT_TRUE(waitForEnd(monitor));
+    monitor->refresh();
+
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().first().text.toStdString();
+    const TrackedRunModel* model = monitor->model();
+    QStringList stages;
+    for (int row = 0; row < model->rowCount(); ++row)
+        stages << model->data(model->index(row, TrackedRunModel::Stage)).toString();
+    EXPECT_EQ(stages, (QStringList{"saved", "saved", "stopped (ended)", "saved", "waiting", "saved"}));
+    EXPECT_EQ(text(monitor, "lblStop"),
+              QStringLiteral("Stopped on drawing 3 of session 1 (the CAD program ended), went on after it: ") +
+                  drawings.at(2));
+    EXPECT_EQ(opened(), (QStringList{drawings.at(0), drawings.at(1), drawings.at(2), drawings.at(3), drawings.at(5)}));
+    const QString log = QString::fromUtf8(readBytes(cli.env().dataDir() + QStringLiteral("nightrun.log")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Left out, would open read-only: ") + drawings.at(4))) << log.toStdString();
+    EXPECT_FALSE(control<QPushButton>(monitor, "cmdSkipAndContinue")->isEnabled());
+}
+
 // Closing the window only hides it; a second tracked run while the first goes on is refused
 // with a box, and "Run Progress..." brings the window back.
 TEST_F(TrackedRunWindowTest, ASecondTrackedRunWaitsForTheFirst) {
@@ -167,7 +203,8 @@ TEST_F(TrackedRunWindowTest, ASecondTrackedRunWaitsForTheFirst) {
     control<QPushButton>(window, "cmdCreateAndRun")->click();
     frmTrackedRunMonitor* monitor = controller->trackedRunMonitor();
     ASSERT_TRUE(monitor->watch() && monitor->watch()->running());
-    monitor->close();
+    // Escape hides it as the close box does; the run goes on.
+    QTest::keyClick(monitor, Qt::Key_Escape);
     EXPECT_FALSE(monitor->isVisible());
     EXPECT_TRUE(monitor->watch()->running());
     control<QPushButton>(window, "cmdCreateAndRun")->click();
