@@ -79,6 +79,8 @@ struct TrackedRunWatch::Private {
     WatchingStarter starter;
     ActionServices services;
     IActionFace& face;
+    IActionFace* restartFace = nullptr;
+    IMessageBoxes* restartBoxes = nullptr;
     WatchRules rules;
     PathStyle style;
 
@@ -105,6 +107,11 @@ TrackedRunWatch::TrackedRunWatch(ActionInputs inputs, const ActionServices& serv
     : d(std::make_unique<Private>(std::move(inputs), services, face, rules, style)) {}
 
 TrackedRunWatch::~TrackedRunWatch() = default;
+
+void TrackedRunWatch::setRestartFace(IActionFace& face, IMessageBoxes& boxes) {
+    d->restartFace = &face;
+    d->restartBoxes = &boxes;
+}
 
 ActionOutcome TrackedRunWatch::start() {
     d->inputs.settings.setFlag(Key::TrackProgress, true);
@@ -253,10 +260,10 @@ void TrackedRunWatch::settle(WatchedProgram& p, const QDateTime& now) {
     emit stopped(d->stops.last());
     if (d->rules.goOnAfterStop && cause != StopCause::Cancelled && !d->cancelled && d->fault.isEmpty() &&
         d->restartsDone < d->rules.restartLimit)
-        goOn(int(d->stops.size()) - 1);
+        goOn(int(d->stops.size()) - 1, true);
 }
 
-ActionOutcome TrackedRunWatch::goOn(int stopIndex) {
+ActionOutcome TrackedRunWatch::goOn(int stopIndex, bool byItself) {
     const QList<int> rest = d->rests.at(stopIndex);
     if (rest.isEmpty())
         return ActionOutcome{ActionStatus::NotPlanned, {}, 0, QStringLiteral("No drawing comes after it.")};
@@ -269,7 +276,11 @@ ActionOutcome TrackedRunWatch::goOn(int stopIndex) {
         inputs.drawings << d->first.drawings.at(number - 1).local;
     inputs.settings.setNumber(Key::Sessions, 1);
     const int before = d->starter.started();
-    const ActionOutcome outcome = createAndRun(inputs, d->services, d->face, d->style);
+    // A restart that goes on by itself may come at any hour: it must not wait on a question.
+    IActionFace& face = byItself && d->restartFace ? *d->restartFace : d->face;
+    IMessageBoxes& boxes = byItself && d->restartBoxes ? *d->restartBoxes : d->services.boxes;
+    const ActionServices services{d->services.env, d->services.user, d->services.clock, boxes, d->starter};
+    const ActionOutcome outcome = createAndRun(inputs, services, face, d->style);
     if (outcome.status != ActionStatus::Done || d->starter.started() != before + 1)
         return outcome;
     const QDateTime now = d->clock.now();
@@ -391,7 +402,7 @@ ActionOutcome TrackedRunWatch::skipAndContinue(int session) {
         if (d->stops.at(i).restarted || d->rests.at(i).isEmpty())
             return refused(QStringLiteral("The drawings after drawing %1 were started already, or there are none.")
                                .arg(d->stops.at(i).number));
-        return goOn(int(i));
+        return goOn(int(i), false);
     }
     return refused(QStringLiteral("Session %1 did not stop.").arg(session));
 }

@@ -76,6 +76,11 @@ class TrackedRunWatch : public QObject {
                     PathStyle style = hostPathStyle());
     ~TrackedRunWatch() override;
 
+    /// The face and boxes of the restarts that go on by themselves after a stop (go on after a
+    /// stop): nobody may be there to answer. Unset: those the watch was made with.
+    /// skipAndContinue() is the user's own word and uses those the watch was made with.
+    void setRestartFace(IActionFace& face, IMessageBoxes& boxes);
+
     /// Create && RUN with Track progress on. Not Done/PartlyStarted: nothing is watched.
     ActionOutcome start();
     /// Reads new progress lines, applies the time-out, notices CAD programs that ended and goes
@@ -116,7 +121,7 @@ class TrackedRunWatch : public QObject {
   private:
     void readNew(WatchedProgram& program, const QDateTime& now);
     void settle(WatchedProgram& program, const QDateTime& now);
-    ActionOutcome goOn(int stopIndex);
+    ActionOutcome goOn(int stopIndex, bool byItself);
     void writeRecord();
     void noteFault(const QString& fault);
 

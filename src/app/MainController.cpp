@@ -27,11 +27,14 @@
 #include "actions/UnattendedBoxes.h"
 #include "script/BatchCompile.h"
 #include "script/ConsoleRun.h"
+#include "actions/TrackedRunWatch.h"
+#include "actions/UnattendedFace.h"
 #include "script/ScriptToLocation.h"
 #include "script/Starters.h"
 #include "script/widgets/frmNightRun.h"
 #include "script/widgets/frmResetAcadSysVars.h"
 #include "script/widgets/frmRunMonitor.h"
+#include "script/widgets/frmTrackedRunMonitor.h"
 #include "script/widgets/frmScrComplete.h"
 #include "script/widgets/frmVARSetup.h"
 #include "script/widgets/frmWriteScriptToLoc.h"
@@ -59,7 +62,10 @@ MainController::MainController(AppServices& services, QObject* parent)
     connect(this, &MainController::endWithoutSavingRequested, this, [] { QCoreApplication::exit(0); });
 }
 
-MainController::~MainController() = default;
+// The windows go first: the watch of a tracked run keeps the restart face and log below.
+MainController::~MainController() {
+    m_main.reset();
+}
 
 bool MainController::start() {
     // A second start replaces the windows of the first (their children go with them).
@@ -167,6 +173,11 @@ void MainController::runMenuCommand(MenuCommand command) {
         break;
     case MenuCommand::RunInConsole:
         runInConsole();
+        break;
+    case MenuCommand::RunProgress:
+        trackedRunMonitor()->show();
+        m_trackedMonitor->raise();
+        m_trackedMonitor->activateWindow();
         break;
     case MenuCommand::HelpReadme:
         OpenWithShell(m_services.starter, ProductLinks::readmePath(m_services.env));
@@ -307,6 +318,17 @@ frmRunMonitor* MainController::runMonitor() {
         connect(made, &frmRunMonitor::startRequested, this, &MainController::startConsoleRun);
         // As File Lists' "View": the configured text editor, with its message when it fails.
         connect(made, &frmRunMonitor::logRequested, this, [this](const QString& path) { viewBatchScript(path); });
+        return made;
+    });
+}
+
+frmTrackedRunMonitor* MainController::trackedRunMonitor() {
+    return onFirstUse(m_trackedMonitor, [this] {
+        frmMain* w = m_main.get();
+        auto* made = new frmTrackedRunMonitor(m_services, w);
+        connect(made, &frmTrackedRunMonitor::queueRestRequested, w, &frmMain::replaceQueue);
+        connect(made, &frmTrackedRunMonitor::progressRequested, this,
+                [this](const QString& path) { viewBatchScript(path); });
         return made;
     });
 }
@@ -511,9 +533,50 @@ ActionOutcome MainController::compile() {
 }
 
 ActionOutcome MainController::createAndRun() {
-    const ActionOutcome outcome =
-        kestrune::createAndRun(m_main->actionInputs(), actionServices(), *this, m_services.env.style);
+    const ActionInputs inputs = m_main->actionInputs();
+    if (inputs.settings.flag(Key::TrackProgress))
+        return createAndRunTracked(inputs);
+    const ActionOutcome outcome = kestrune::createAndRun(inputs, actionServices(), *this, m_services.env.style);
     tellRefusal(outcome);
+    return outcome;
+}
+
+ActionOutcome MainController::createAndRunTracked(const ActionInputs& inputs) {
+    frmTrackedRunMonitor* monitor = trackedRunMonitor();
+    if (monitor->watch() && monitor->watch()->running()) {
+        // Its window follows one run; a second would leave the first unwatched, its
+        // time-out and restarts with it.
+        ActionOutcome busy{ActionStatus::RunBusy, {}, 0, {}};
+        busy.reason = QStringLiteral("A tracked run is still going (%1). Wait for its end, or cancel it in its "
+                                     "progress window.")
+                          .arg(monitor->watch()->runFolder());
+        boxes().ok(kAlertTitle, busy.reason);
+        if (!m_unattended)
+            monitor->show();
+        return busy;
+    }
+    // The watch outlives this call (and a night run's log): its boxes are whichever are
+    // current when it shows one, as the face's answers are.
+    const ActionServices services{m_services.env, m_services.user, m_services.clock, m_currentBoxes,
+                                  m_services.starter};
+    IActionFace& face = *this;
+    auto watch = std::make_unique<TrackedRunWatch>(inputs, services, face, WatchRules::of(inputs.settings),
+                                                   m_services.env.style);
+    // The restarts after a stop come when nobody may be there: they ask nothing and say what
+    // they did in the night run's log.
+    if (!m_restartLog) {
+        m_restartLog = std::make_unique<UnattendedBoxes>(UnattendedBoxes::nightRunLog(m_services.env.dataDir()),
+                                                         m_services.clock);
+        m_restartFace = std::make_unique<UnattendedFace>(*m_restartLog);
+    }
+    watch->setRestartFace(*m_restartFace, *m_restartLog);
+    const ActionOutcome outcome = watch->start();
+    tellRefusal(outcome);
+    if (outcome.status == ActionStatus::Done || outcome.status == ActionStatus::PartlyStarted) {
+        monitor->follow(std::move(watch));
+        monitor->show();
+        monitor->raise();
+    }
     return outcome;
 }
 

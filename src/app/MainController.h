@@ -8,6 +8,7 @@
 #include "gui/BusyPointer.h"
 #include "gui/FirstUse.h"
 #include "platform/FileChooser.h"
+#include "platform/MessageBoxes.h"
 #include "shell/CadPrograms.h"
 #include "queue/DrawingQueue.h"
 #include "queue/Favourites.h"
@@ -49,6 +50,7 @@ class frmDWGRevScan;
 class frmQuickPick;
 class frmQueueQuickPick;
 class frmRunMonitor;
+class frmTrackedRunMonitor;
 class frmDirSelector;
 class frmDirWideBrowser;
 class frmDWGFilter;
@@ -149,6 +151,9 @@ class MainController : public QObject, private IActionFace {
     frmRunMonitor* runMonitor();
     /// "&Run in Console...": the run monitor with the last run, or empty; nothing starts.
     void runInConsole();
+    /// The progress window of tracked runs (Track progress), not modal; "&Queue the Rest"
+    /// replaces the queue. Shown by each tracked Create && RUN and by "Run &Progress...".
+    frmTrackedRunMonitor* trackedRunMonitor();
     /// The monitor's "&Start Run": the console run of the queue and user script as the
     /// windows hold them, after the syntax warnings and a question naming how many drawings
     /// it runs. False when none was started (the reason was shown).
@@ -174,6 +179,8 @@ class MainController : public QObject, private IActionFace {
     void busy(bool on) override;
 
     ActionServices actionServices() const;
+    /// Create && RUN with Track progress on: followed to its end in the progress window.
+    ActionOutcome createAndRunTracked(const ActionInputs& inputs);
     /// The boxes of the action under way: the night run's log while it runs.
     IMessageBoxes& boxes() const;
     /// A refused action says why in a box; every other outcome has spoken for itself.
@@ -200,6 +207,14 @@ class MainController : public QObject, private IActionFace {
     std::optional<BusyPointer> m_busy;
     /// Set while the night run's Create && RUN runs.
     std::unique_ptr<UnattendedBoxes> m_unattended;
+    /// The boxes of the action under way (boxes()), for whoever keeps them past this call.
+    struct CurrentBoxes final : IMessageBoxes {
+        explicit CurrentBoxes(const MainController& owner) : owner(owner) {}
+        MsgAnswer show(const MessageBoxRequest& request) override { return owner.boxes().show(request); }
+        const MainController& owner;
+    } m_currentBoxes{*this};
+    std::unique_ptr<UnattendedBoxes> m_restartLog;
+    std::unique_ptr<IActionFace> m_restartFace;
     QPointer<frmOptions> m_options;
     QPointer<frmVARSetup> m_userTags;
     QPointer<frmScrComplete> m_complete;
@@ -226,6 +241,7 @@ class MainController : public QObject, private IActionFace {
     QPointer<frmQuickPick> m_quickPick;
     QPointer<frmQueueQuickPick> m_queueQuickPick;
     QPointer<frmRunMonitor> m_runMonitor;
+    QPointer<frmTrackedRunMonitor> m_trackedMonitor;
     QPointer<frmDirSelector> m_favouritesWindow;
     QPointer<frmDirWideBrowser> m_wideBrowser;
     QPointer<frmDWGFilter> m_filter;

@@ -41,6 +41,7 @@ const QList<MenuItemRow>& mainMenuTable() {
         {"mnuScript", "mnuOutputOther", "Create Batch Script in a &different location", C::OutputOther},
         {"mnuScript", "mnuViewBatchScript", "&View Previous Batch Script", C::ViewBatchScript},
         {"mnuScript", "mnuRunInConsole", "&Run in Console...", C::RunInConsole},
+        {"mnuScript", "mnuRunProgress", "Run &Progress...", C::RunProgress},
         {"mnuTools", "mnuNightRun", "Night Run", C::NightRun},
         {"mnuTools", "mnuCommandCapture", "&Capture AutoCAD\u00AE Commands to Script", C::CommandCapture},
         {"mnuTools", "mnuResetAcadVars", "&Reset AutoCAD\u00AE System Variables", C::ResetAcadVars},

@@ -237,14 +237,18 @@ std::optional<TrackedRun> readTrackedRun(const QString& folder) {
 }
 
 QString stageSummary(const QList<DrawingStage>& stages) {
-    int counts[3] = {0, 0, 0};
+    StageCounts counts;
     for (DrawingStage s : stages)
-        ++counts[int(s)];
+        counts.add(s);
+    return stageSummary(counts);
+}
+
+QString stageSummary(const StageCounts& counts) {
     return QStringLiteral("%1 drawings: %2 saved, %3 opened, %4 waiting")
-        .arg(stages.size())
-        .arg(counts[int(DrawingStage::Saved)])
-        .arg(counts[int(DrawingStage::Opened)])
-        .arg(counts[int(DrawingStage::Waiting)]);
+        .arg(counts.saved + counts.opened + counts.waiting)
+        .arg(counts.saved)
+        .arg(counts.opened)
+        .arg(counts.waiting);
 }
 
 } // namespace kestrune

@@ -117,4 +117,27 @@ std::optional<TrackedRun> readTrackedRun(const QString& folder);
 /// "200 drawings: 56 saved, 1 opened, 143 waiting".
 QString stageSummary(const QList<DrawingStage>& stages);
 
+struct StageCounts {
+    int saved = 0;
+    int opened = 0;
+    int waiting = 0;
+
+    void add(DrawingStage stage) {
+        switch (stage) {
+        case DrawingStage::Saved:
+            ++saved;
+            return;
+        case DrawingStage::Opened:
+            ++opened;
+            return;
+        case DrawingStage::Waiting:
+            ++waiting;
+            return;
+        }
+    }
+};
+
+/// The same sentence from counts already made.
+QString stageSummary(const StageCounts& counts);
+
 } // namespace kestrune

@@ -34,6 +34,7 @@ enum class MenuCommand {
     ShowTips,
     About,
     RunInConsole,
+    RunProgress,
 };
 
 } // namespace kestrune

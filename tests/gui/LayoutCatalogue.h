@@ -28,6 +28,7 @@
 #include "script/widgets/frmNightRun.h"
 #include "script/widgets/frmResetAcadSysVars.h"
 #include "script/widgets/frmRunMonitor.h"
+#include "script/widgets/frmTrackedRunMonitor.h"
 #include "script/widgets/frmScrComplete.h"
 #include "script/widgets/frmVARSetup.h"
 #include "script/widgets/frmWriteScriptToLoc.h"
@@ -85,6 +86,7 @@ inline QList<const WindowLayout*> allLayouts() {
         &frmQuickPick::layout(),
         &frmQueueQuickPick::layout(),
         &frmRunMonitor::layout(),
+        &frmTrackedRunMonitor::layout(),
         &frmDirSelector::layout(),
         &frmDirWideBrowser::layout(),
         &frmDWGFilter::layout(),

@@ -32,6 +32,7 @@
 #include "script/widgets/frmNightRun.h"
 #include "script/widgets/frmResetAcadSysVars.h"
 #include "script/widgets/frmRunMonitor.h"
+#include "script/widgets/frmTrackedRunMonitor.h"
 #include "script/widgets/frmScrComplete.h"
 #include "script/widgets/frmVARSetup.h"
 #include "script/widgets/frmWriteScriptToLoc.h"
@@ -88,6 +89,8 @@ class WindowCatalogue {
             {"frmWriteScriptToLoc",
              [](WindowCatalogue& c) { return c.keep(new frmWriteScriptToLoc(c.main.services)); }},
             {"frmRunMonitor", [](WindowCatalogue& c) { return c.keep(new frmRunMonitor(c.main.services)); }},
+            {"frmTrackedRunMonitor",
+             [](WindowCatalogue& c) { return c.keep(new frmTrackedRunMonitor(c.main.services)); }},
             {"frmAutoCADEXEBrowse",
              [](WindowCatalogue& c) {
                  return c.keep(new PickerWindow(PickerWindow::Kind::AutoCADExe, c.main.services));

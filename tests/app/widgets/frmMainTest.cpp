@@ -385,7 +385,7 @@ TEST(frmMainMenus, BarHoldsTheFiveMenusWithTheirItemsInOrder) {
     EXPECT_EQ(itemsOf("mnuFile"), (QStringList{"&Open Job...", "&Save Job...", "Recent &Jobs", "-", "E&xit"}));
     EXPECT_EQ(itemsOf("mnuScript"), (QStringList{"Script &Browser", "-", "&Check Current User Script Syntax",
                                                  "-", "Create Batch Script in a &different location",
-                                                 "&View Previous Batch Script", "&Run in Console..."}));
+                                                 "&View Previous Batch Script", "&Run in Console...", "Run &Progress..."}));
     EXPECT_EQ(itemsOf("mnuTools"),
               (QStringList{"Night Run", QString::fromUtf8("&Capture AutoCAD\u00AE Commands to Script"),
                            QString::fromUtf8("&Reset AutoCAD\u00AE System Variables"),
