@@ -243,6 +243,16 @@ void TrackedRunWatch::settle(WatchedProgram& p, const QDateTime& now) {
     }
     if (stoppedOn == 0)
         return;
+    // Ended well without a line: what we started was not the CAD program that plays the
+    // script (a launcher that hands it on, another machine) or one that runs no AutoLISP.
+    // Nothing can be said of its drawings, and going on could open them twice.
+    if (!p.cause && !d->cancelled && !p.faulty && p.offset == 0 && d->starter.exitStatus(p.index) == 0) {
+        noteFault(QStringLiteral("The CAD program of session %1 ended with status 0 without writing any "
+                                 "progress: it cannot be watched from here (a launcher that starts it elsewhere, "
+                                 "or a CAD program that runs no AutoLISP). Nothing goes on by itself.")
+                      .arg(p.session));
+        return;
+    }
     const StopCause cause = p.cause.value_or(d->cancelled ? StopCause::Cancelled : StopCause::Ended);
     // A drawing it opened after the stopped one (a save that failed and a script that went
     // on) is never offered again: only what lies after everything it opened goes on.

@@ -15,7 +15,10 @@ StartResult WatchingStarter::startDetached(const QString& program, const QString
     auto state = std::make_shared<State>();
     auto end = [state] { state->ended = true; };
     QObject::connect(process.get(), &IWatchedProcess::failedToStart, end);
-    QObject::connect(process.get(), &IWatchedProcess::finished, end);
+    QObject::connect(process.get(), &IWatchedProcess::finished, [state](std::optional<int> status) {
+        state->ended = true;
+        state->exitStatus = status;
+    });
     process->start();
     const bool failed = state->ended && process->pid() == 0;
     m_programs.push_back({std::move(process), state});

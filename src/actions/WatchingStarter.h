@@ -27,6 +27,9 @@ class WatchingStarter final : public IProgramStarter {
     IWatchedProcess& process(int index) const { return *m_programs.at(size_t(index)).process; }
     /// Whether the program `index` has ended (or never started).
     bool hasEnded(int index) const { return m_programs.at(size_t(index)).state->ended; }
+    /// The exit status of the program `index` once it has ended by itself; none before, or
+    /// when a signal ended it.
+    std::optional<int> exitStatus(int index) const { return m_programs.at(size_t(index)).state->exitStatus; }
     /// The programs started and not ended yet.
     int running() const;
     /// Asks every program still running to end.
@@ -35,6 +38,7 @@ class WatchingStarter final : public IProgramStarter {
   private:
     struct State {
         bool ended = false;
+        std::optional<int> exitStatus;
     };
     struct Program {
         std::unique_ptr<IWatchedProcess> process;

@@ -240,6 +240,40 @@ TEST_F(TrackedRunWatchTest, NoRestartPastTheLimitOnCancelOrWithoutGoingOn) {
     }
 }
 
+// A program that ends well without a single progress line is not the CAD program playing the
+// script (a launcher that hands it on, a program without AutoLISP): the watch says it cannot
+// follow it and starts nothing more. One that fails before its first line crashed on drawing 1.
+TEST_F(TrackedRunWatchTest, AProgramEndingWellWithoutProgressCannotBeWatchedAndNothingGoesOn) {
+    const struct {
+        const char* what;
+        std::optional<int> status;
+        bool unwatchable;
+    } rows[] = {
+        {"status 0", 0, true},
+        {"status 1", 1, false},
+        {"a signal", std::nullopt, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        starter.started.clear();
+        auto w = watch({0, true, 5});
+        ASSERT_TRUE(w->start().done());
+        starter.started.first()->end(row.status);
+        w->poll();
+        if (row.unwatchable) {
+            EXPECT_TRUE(w->fault().contains(QStringLiteral("cannot be watched from here"))) << w->fault().toStdString();
+            EXPECT_TRUE(w->stops().isEmpty());
+            EXPECT_EQ(starter.started.size(), 1);
+        } else {
+            EXPECT_TRUE(w->fault().isEmpty()) << w->fault().toStdString();
+            ASSERT_EQ(w->stops().size(), 1);
+            EXPECT_EQ(w->stops().first().number, 1);
+            EXPECT_EQ(starter.started.size(), 2);
+        }
+        later(1);
+    }
+}
+
 // Each session is its own CAD program: a stop in one goes on with that session's drawings only.
 TEST_F(TrackedRunWatchTest, SessionsStopAndGoOnEachOnTheirOwn) {
     inputs.settings.setNumber(Key::Sessions, 2);
