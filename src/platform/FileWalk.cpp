@@ -41,6 +41,8 @@ class Walker {
         : m_pattern(pattern), m_patternLength(patternLength), m_append(append), m_callbacks(callbacks) {}
 
     void walk(QString dir) {
+        if (stopped())
+            return;
         if (m_callbacks.enteringDirectory)
             m_callbacks.enteringDirectory(dir);
         const QChar sep = separatorOf(hostPathStyle());
@@ -55,6 +57,8 @@ class Walker {
             return;
         }
         for (const DirEntry& e : entries) {
+            if (stopped())
+                return;
             if (e.isDir) {
                 if (e.notText)
                     skip(dir + e.name + sep);
@@ -75,6 +79,12 @@ class Walker {
     qint64 added() const { return m_added; }
 
   private:
+    bool stopped() {
+        if (!m_stopped && m_callbacks.keepWalking && !m_callbacks.keepWalking())
+            m_stopped = true;
+        return m_stopped;
+    }
+
     void skip(const QString& path) {
         if (m_callbacks.skipped)
             m_callbacks.skipped(path);
@@ -138,6 +148,7 @@ class Walker {
     std::set<DirId> m_seen;
     std::set<QString> m_seenPaths;
     qint64 m_added = 0;
+    bool m_stopped = false;
 };
 
 } // namespace

@@ -50,7 +50,7 @@ QStringList frmFileErrorReport::report() const {
 }
 
 void frmFileErrorReport::removeFromQueue() {
-    const int removed = removeReportedFiles(m_queue, report(), m_services.boxes);
+    const int removed = removeReportedFiles(m_queue, report(), m_services.boxes).value_or(0);
     if (removed > 0) {
         m_remove->setEnabled(false);
         emit entriesRemoved(removed);
