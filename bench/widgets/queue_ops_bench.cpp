@@ -55,7 +55,7 @@ QStringList million() {
     QStringList list;
     list.reserve(1000000);
     for (int i = 0; i < 1000000; ++i) {
-        const int k = (i * 7919) % 800000; // a fifth come twice
+        const int k = int((qint64(i) * 7919) % 800000); // a fifth come twice
         list.append(i % 4 ? QStringLiteral("/srv/drawings/project-%1/A-%2.dwg").arg(k / 500).arg(k)
                           : QStringLiteral("/SRV/Drawings/Project-%1/a-%2.DWG").arg(k / 500).arg(k));
     }
