@@ -266,7 +266,10 @@ LoadOutcome frmMain::loadSettings() {
         return outcome;
     // The stored entries a script line cannot carry were left out; they are named as every
     // other way into the queue names them.
-    if (const QStringList leftOut = uncarriedStoredEntries(WorkingStateFiles::of(m_services.env).queue);
+    // From the bytes the working state was read from: a second read of a million-entry file
+    // would cost as much as the first.
+    if (const QStringList leftOut =
+            m_state.storedQueueBytes ? uncarriedStoredEntries(*m_state.storedQueueBytes) : QStringList();
         !leftOut.isEmpty())
         m_services.boxes.show(skippedNamesMessage(leftOut));
     // Fields that go into their controls as soon as they are read.

@@ -74,6 +74,8 @@ class Walker {
           m_readAhead(readAhead) {}
 
     void walk(QString dir) {
+        if (stopped())
+            return;
         if (m_callbacks.enteringDirectory)
             m_callbacks.enteringDirectory(dir);
         const QChar sep = separatorOf(hostPathStyle());
@@ -96,6 +98,8 @@ class Walker {
         std::vector<ParallelHeads::Item> heads;
         readAhead(listing, folderCarries, heads);
         for (const DirEntry& e : listing.entries) {
+            if (stopped())
+                break;
             if (e.isDir) {
                 if (e.notText)
                     skip(dir + e.name + sep);
@@ -116,6 +120,12 @@ class Walker {
     qint64 added() const { return m_added; }
 
   private:
+    bool stopped() {
+        if (!m_stopped && m_callbacks.keepWalking && !m_callbacks.keepWalking())
+            m_stopped = true;
+        return m_stopped;
+    }
+
     void skip(const QString& path) {
         if (m_callbacks.skipped)
             m_callbacks.skipped(path);
@@ -237,6 +247,7 @@ class Walker {
     std::set<QString> m_seenPaths;
     qint64 m_added = 0;
     int m_depth = 0;
+    bool m_stopped = false;
 };
 
 } // namespace

@@ -29,6 +29,9 @@ struct WalkCallbacks {
     /// Called for every folder below the start that cannot be entered (no permission, gone
     /// meanwhile), with the system's reason; its files are not added.
     std::function<void(const QString& dir, const QString& reason)> unreadable;
+    /// Asked before each folder and each file found: false ends the walk there. The paths
+    /// appended until then stay appended; the caller takes them back if it must.
+    std::function<bool()> keepWalking;
 };
 
 /// `AddFilesRecursive` (dir, pattern, list): depth first, entries in the order the file

@@ -17,6 +17,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 namespace kestrune {
 
 namespace {
@@ -127,10 +131,30 @@ bool readFileInPieces(const QString& path, FileResult* result, qint64 maxBytes,
     return finish();
 }
 
+namespace {
+
+/// Room for a file of `size` bytes. A large one (a queue of a million drawings is 40 MB) is
+/// asked for in huge pages where the system gives them on request: filling 4 KiB pages one
+/// fault at a time cost more than reading the file.
+void reserveFor(QByteArray& data, qint64 size) {
+    data.reserve(qsizetype(size));
+#ifdef Q_OS_LINUX
+    constexpr qint64 kHuge = 2 << 20;
+    if (size >= 2 * kHuge) {
+        const auto begin = (quintptr(data.data()) + kHuge - 1) & ~quintptr(kHuge - 1);
+        const auto end = (quintptr(data.data()) + quintptr(size)) & ~quintptr(kHuge - 1);
+        if (end > begin)
+            ::madvise(reinterpret_cast<void*>(begin), size_t(end - begin), MADV_HUGEPAGE);
+    }
+#endif
+}
+
+} // namespace
+
 std::optional<QByteArray> readWholeFile(const QString& path, FileResult* result, qint64 maxBytes) {
     QByteArray data;
     if (!readFileInPieces(
-            path, result, maxBytes, [&data](qint64 size) { data.reserve(qsizetype(size)); },
+            path, result, maxBytes, [&data](qint64 size) { reserveFor(data, size); },
             [&data](QByteArrayView piece) { data.append(piece); }))
         return std::nullopt;
     return data;

@@ -3,6 +3,7 @@
 #include "queue/QueueSort.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace kestrune {
@@ -55,11 +56,11 @@ void DrawingQueue::AppendMany(const QStringList& texts) {
     endInsertRows();
 }
 
-void DrawingQueue::RemoveSelected() {
+bool DrawingQueue::RemoveSelected(const QueueProgress& progress) {
     decodeAll();
     const QList<int> rows = SelectedPositions();
     if (rows.isEmpty())
-        return;
+        return true;
     // Contiguous runs from the last to the first; a scattered selection over a long queue
     // is cheaper as one rebuild than as thousands of single removals.
     QList<std::pair<int, int>> runs;
@@ -73,14 +74,14 @@ void DrawingQueue::RemoveSelected() {
         QList<bool> keep(Count(), true);
         for (int row : rows)
             keep[row] = false;
-        KeepOnly(keep);
-        return;
+        return KeepOnly(keep, progress) >= 0;
     }
     for (auto it = runs.crbegin(); it != runs.crend(); ++it) {
         beginRemoveRows({}, it->first, it->second);
         m_entries.remove(it->first, it->second - it->first + 1);
         endRemoveRows();
     }
+    return true;
 }
 
 void DrawingQueue::Clear() {
@@ -105,55 +106,96 @@ void DrawingQueue::SetUndecodedEntries(EncodedLines lines) {
     m_selection.clear();
 }
 
-int DrawingQueue::KeepOnly(const QList<bool>& keep) {
+int DrawingQueue::KeepOnly(const QList<bool>& keep, const QueueProgress& progress) {
+    ProgressSteps steps(progress, Count());
+    if (!steps.ask())
+        return -1;
+    return KeepOnly(keep, steps);
+}
+
+int DrawingQueue::KeepOnly(const QList<bool>& keep, ProgressSteps& steps) {
     decodeAll();
     QStringList kept;
     kept.reserve(m_entries.size());
-    for (qsizetype i = 0; i < m_entries.size(); ++i)
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (i >= keep.size() || keep.at(i))
             kept.append(m_entries.at(i));
+        if (!steps.step())
+            return -1;
+    }
     const int removed = int(m_entries.size() - kept.size());
     if (removed > 0)
         rebuild(std::move(kept));
     return removed;
 }
 
-void DrawingQueue::SortAscending() {
+void DrawingQueue::TruncateTo(int count) {
+    const int n = Count();
+    if (count < 0 || count >= n)
+        return;
     decodeAll();
-    QStringList sorted = m_entries;
-    SortTextArray(sorted);
-    rebuild(std::move(sorted));
+    beginRemoveRows({}, count, n - 1);
+    m_entries.resize(count);
+    endRemoveRows();
 }
 
-void DrawingQueue::SortDescending() {
-    decodeAll();
-    QStringList sorted = m_entries;
-    SortTextArray(sorted);
-    std::reverse(sorted.begin(), sorted.end());
-    rebuild(std::move(sorted));
+bool DrawingQueue::SortAscending(const QueueProgress& progress) {
+    return sort(false, progress);
 }
 
-void DrawingQueue::Reverse() {
+bool DrawingQueue::SortDescending(const QueueProgress& progress) {
+    return sort(true, progress);
+}
+
+bool DrawingQueue::sort(bool descending, const QueueProgress& progress) {
     decodeAll();
-    QStringList reversed(m_entries.crbegin(), m_entries.crend());
+    std::optional<QStringList> sorted = sortedTextArray(m_entries, descending, progress);
+    if (!sorted)
+        return false;
+    rebuild(std::move(*sorted));
+    return true;
+}
+
+bool DrawingQueue::Reverse(const QueueProgress& progress) {
+    decodeAll();
+    ProgressSteps steps(progress, m_entries.size());
+    if (!steps.ask())
+        return false;
+    QStringList reversed;
+    reversed.reserve(m_entries.size());
+    for (auto it = m_entries.crbegin(); it != m_entries.crend(); ++it) {
+        reversed.append(*it);
+        if (!steps.step())
+            return false;
+    }
     rebuild(std::move(reversed));
+    return true;
 }
 
-void DrawingQueue::ToUpper() {
-    decodeAll();
-    // Changed in place: an entry nobody else holds keeps its storage.
-    QStringList entries = std::exchange(m_entries, {});
-    for (QString& e : entries)
-        e = std::move(e).toUpper();
-    rebuild(std::move(entries));
+bool DrawingQueue::ToUpper(const QueueProgress& progress) {
+    return changeCase(true, progress);
 }
 
-void DrawingQueue::ToLower() {
+bool DrawingQueue::ToLower(const QueueProgress& progress) {
+    return changeCase(false, progress);
+}
+
+bool DrawingQueue::changeCase(bool upper, const QueueProgress& progress) {
     decodeAll();
-    QStringList entries = std::exchange(m_entries, {});
-    for (QString& e : entries)
-        e = std::move(e).toLower();
+    ProgressSteps steps(progress, m_entries.size());
+    if (!steps.ask())
+        return false;
+    // Nothing can stop a change without progress, so it works in place: an entry nobody else
+    // holds keeps its storage. One that may be stopped works on a copy of the list, whose
+    // entries share the old ones' storage until they change.
+    QStringList entries = steps.reporting() ? m_entries : std::exchange(m_entries, {});
+    for (QString& e : entries) {
+        e = upper ? std::move(e).toUpper() : std::move(e).toLower();
+        if (!steps.step())
+            return false;
+    }
     rebuild(std::move(entries));
+    return true;
 }
 
 int DrawingQueue::SelectedCount() const {

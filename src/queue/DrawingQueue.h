@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "platform/TextLines.h"
+#include "queue/QueueProgress.h"
 
 namespace kestrune {
 
@@ -14,7 +15,10 @@ namespace kestrune {
 /// the window hands to its list view so that the two always agree.
 ///
 /// Operations that rebuild the list (sort, reverse, change case) reset the model, which
-/// leaves nothing selected and no focused entry.
+/// leaves nothing selected and no focused entry. Those that can take long on a long queue
+/// take a QueueProgress: they build the new list beside the old one and put it in place only
+/// when done, so one stopped by its progress returns false and leaves the queue, its
+/// selection and its focus as they were.
 class DrawingQueue final : public QAbstractListModel {
     Q_OBJECT
 
@@ -30,7 +34,7 @@ class DrawingQueue final : public QAbstractListModel {
     /// Adds many texts at the end in one insertion, so that a view updates once.
     void AppendMany(const QStringList& texts);
     /// Removes every selected entry.
-    void RemoveSelected();
+    bool RemoveSelected(const QueueProgress& progress = {});
     /// Removes all entries.
     void Clear();
     /// Replaces every entry in one reset (loading a list, restoring the working state).
@@ -40,19 +44,24 @@ class DrawingQueue final : public QAbstractListModel {
     /// the rest are decoded the first time anything needs the entries whole.
     void SetUndecodedEntries(EncodedLines lines);
     /// Keeps the entries whose flag is true, in order; one reset when anything goes.
-    /// Returns the number removed.
-    int KeepOnly(const QList<bool>& keep);
+    /// Returns the number removed, or -1 when the progress said stop.
+    int KeepOnly(const QList<bool>& keep, const QueueProgress& progress = {});
+    /// The same as the last part of a longer operation, counting on with its steps (one an
+    /// entry).
+    int KeepOnly(const QList<bool>& keep, ProgressSteps& steps);
+    /// Removes the entries after the first `count` (a stopped walk takes back what it added).
+    void TruncateTo(int count);
 
     /// Ascending order without regard to case, exactly as `SortTextArray` leaves it.
-    void SortAscending();
+    bool SortAscending(const QueueProgress& progress = {});
     /// The ascending order reversed.
-    void SortDescending();
+    bool SortDescending(const QueueProgress& progress = {});
     /// Reverses the order, however long the queue.
-    void Reverse();
+    bool Reverse(const QueueProgress& progress = {});
     /// Upper-cases every entry.
-    void ToUpper();
+    bool ToUpper(const QueueProgress& progress = {});
     /// Lower-cases every entry.
-    void ToLower();
+    bool ToLower(const QueueProgress& progress = {});
 
     int Count() const { return int(m_undecoded.isEmpty() ? m_entries.size() : m_undecoded.count()); }
     /// The entry at a position counted from 0; empty text outside the queue.
@@ -77,6 +86,8 @@ class DrawingQueue final : public QAbstractListModel {
 
   private:
     void rebuild(QStringList entries);
+    bool sort(bool descending, const QueueProgress& progress);
+    bool changeCase(bool upper, const QueueProgress& progress);
     /// Decodes lines given undecoded into m_entries; the rows stay what they showed.
     void decodeAll() const;
 

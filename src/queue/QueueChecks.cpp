@@ -17,10 +17,13 @@ namespace {
 
 /// keep[i] is false for every entry that an equal one (without regard to case) follows.
 /// Ranks instead of a set of case-folded copies: a million entries would mean a million
-/// more strings.
-QList<bool> lastOfEachGroup(const QStringList& list, int* removed) {
+/// more strings. Nothing when the progress said stop.
+std::optional<QList<bool>> lastOfEachGroup(const QStringList& list, int* removed, ProgressSteps& steps) {
     QList<bool> keep(list.size(), true);
-    const std::vector<int> rank = caseBlindRanks(list);
+    const std::optional<std::vector<int>> ranked = caseBlindRanks(list, steps);
+    if (!ranked)
+        return std::nullopt;
+    const std::vector<int>& rank = *ranked;
     std::vector<bool> seen(list.size(), false);
     int count = 0;
     for (qsizetype i = list.size() - 1; i >= 0; --i) {
@@ -31,16 +34,25 @@ QList<bool> lastOfEachGroup(const QStringList& list, int* removed) {
         } else {
             seen[r] = true;
         }
+        if (!steps.step())
+            return std::nullopt;
     }
     *removed = count;
     return keep;
 }
 
+/// Ranking, marking and keeping.
+qint64 dedupeSteps(qsizetype n) {
+    return rankingSteps(n) + 2 * qint64(n);
+}
+
 } // namespace
 
 int removeDuplicateEntries(QStringList& list) {
+    const QueueProgress none;
+    ProgressSteps steps(none, 0);
     int removed = 0;
-    const QList<bool> keep = lastOfEachGroup(list, &removed);
+    const QList<bool> keep = *lastOfEachGroup(list, &removed, steps);
     if (removed == 0)
         return 0;
     QStringList kept;
@@ -52,11 +64,18 @@ int removeDuplicateEntries(QStringList& list) {
     return removed;
 }
 
-int RemoveDuplicateEntries(DrawingQueue& queue, IMessageBoxes& boxes) {
+std::optional<int> RemoveDuplicateEntries(DrawingQueue& queue, IMessageBoxes& boxes,
+                                          const QueueProgress& progress) {
     int removed = 0;
-    const QList<bool> keep = lastOfEachGroup(queue.Entries(), &removed);
-    if (removed > 0)
-        queue.KeepOnly(keep);
+    const QStringList& entries = queue.Entries();
+    ProgressSteps steps(progress, dedupeSteps(entries.size()));
+    if (!steps.ask())
+        return std::nullopt;
+    const std::optional<QList<bool>> keep = lastOfEachGroup(entries, &removed, steps);
+    if (!keep)
+        return std::nullopt;
+    if (removed > 0 && queue.KeepOnly(*keep, steps) < 0)
+        return std::nullopt;
     boxes.ok(checktexts::kDoneTitle, QString::number(removed) + checktexts::kDuplicatesRemoved,
              MsgIcon::Information);
     return removed;
@@ -193,13 +212,22 @@ void reportAllFilesAvailable(IMessageBoxes& boxes) {
     boxes.ok(checktexts::kVerifiedTitle, checktexts::kAllAvailable, MsgIcon::Warning);
 }
 
-int removeReportedFiles(DrawingQueue& queue, const QStringList& report, IMessageBoxes& boxes) {
+std::optional<int> removeReportedFiles(DrawingQueue& queue, const QStringList& report, IMessageBoxes& boxes,
+                                       const QueueProgress& progress) {
     const QSet<QString> reported(report.cbegin(), report.cend());
     const QStringList& entries = queue.Entries();
+    ProgressSteps steps(progress, 2 * qint64(entries.size())); // marking, then keeping
+    if (!steps.ask())
+        return std::nullopt;
     QList<bool> keep(entries.size(), true);
-    for (qsizetype i = 0; i < entries.size(); ++i)
+    for (qsizetype i = 0; i < entries.size(); ++i) {
         keep[i] = !reported.contains(entries.at(i));
-    const int removed = queue.KeepOnly(keep);
+        if (!steps.step())
+            return std::nullopt;
+    }
+    const int removed = queue.KeepOnly(keep, steps);
+    if (removed < 0)
+        return std::nullopt;
     if (removed > 0)
         boxes.ok(checktexts::kRemovalTitle, QString::number(removed) + checktexts::kFilesRemoved,
                  MsgIcon::Warning);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "queue/QueueProgress.h"
+
 #include <optional>
 #include <QList>
 #include <QStringList>
@@ -15,8 +17,10 @@ class IMessageBoxes;
 int removeDuplicateEntries(QStringList& list);
 
 /// `RemoveDuplicateEntries` on the queue: removes them, then the "Done..." box with the
-/// number removed followed by " Duplicate Items Removed ". Returns the number removed.
-int RemoveDuplicateEntries(DrawingQueue& queue, IMessageBoxes& boxes);
+/// number removed followed by " Duplicate Items Removed ". Returns the number removed;
+/// nothing, no box and the queue as it was when the progress said stop.
+std::optional<int> RemoveDuplicateEntries(DrawingQueue& queue, IMessageBoxes& boxes,
+                                          const QueueProgress& progress = {});
 
 /// The file-system facts the verification needs. The real one asks the system; tests use a
 /// fake to show the rules for files they cannot make (read-only as root, locked).
@@ -75,8 +79,10 @@ void reportAllFilesAvailable(IMessageBoxes& boxes);
 
 /// "&Remove these Files from Queue": removes every queued copy of every reported path
 /// (exact text, case counts); when any went, the " Removal Results" box with their number.
-/// Returns the number removed; the window disables its button when it is above 0.
-int removeReportedFiles(DrawingQueue& queue, const QStringList& report, IMessageBoxes& boxes);
+/// Returns the number removed; the window disables its button when it is above 0. Nothing,
+/// no box and the queue as it was when the progress said stop.
+std::optional<int> removeReportedFiles(DrawingQueue& queue, const QStringList& report, IMessageBoxes& boxes,
+                                       const QueueProgress& progress = {});
 
 namespace checktexts {
 inline const QString kDoneTitle = QStringLiteral("Done...");

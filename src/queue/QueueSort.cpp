@@ -1,6 +1,7 @@
 #include "queue/QueueSort.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
@@ -63,22 +64,36 @@ class FoldedKeys {
     std::vector<bool> m_isAscii;
 };
 
+/// Thrown from inside std::sort's comparison when the progress says stop; the half-sorted
+/// order it leaves is thrown away with it.
+struct Stopped {};
+
 /// Rank of every entry: equal ranks for entries equal without regard to case, ranks growing
-/// with the entries.
-std::vector<int> ranksOf(const QStringList& entries) {
+/// with the entries. Nothing when the progress said stop.
+std::optional<std::vector<int>> ranksOf(const QStringList& entries, ProgressSteps& steps) {
     if (entries.isEmpty())
-        return {};
+        return std::vector<int>{};
     const int n = int(entries.size());
     const FoldedKeys keys(entries);
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int x, int y) { return keys.compare(x, y) < 0; });
+    try {
+        std::sort(order.begin(), order.end(), [&](int x, int y) {
+            if (!steps.step())
+                throw Stopped{};
+            return keys.compare(x, y) < 0;
+        });
+    } catch (const Stopped&) {
+        return std::nullopt;
+    }
     std::vector<int> rank(n);
     int r = -1;
     for (int k = 0; k < n; ++k) {
         if (k == 0 || keys.compare(order[k], order[k - 1]) != 0)
             ++r;
         rank[order[k]] = r;
+        if (!steps.step())
+            return std::nullopt;
     }
     return rank;
 }
@@ -120,13 +135,21 @@ class FirstMaxTree {
 
 } // namespace
 
-QList<int> sortTextArrayOrder(const QStringList& entries) {
+qint64 rankingSteps(qsizetype n) {
+    // std::sort compares about n log2 n times; the ranking pass adds one step an entry.
+    return qint64(n) * (std::bit_width(quint64(n)) + 1);
+}
+
+std::optional<QList<int>> sortTextArrayOrder(const QStringList& entries, ProgressSteps& steps) {
     const int n = int(entries.size());
     QList<int> at(n); // at[k]: original position of the entry now at place k
     std::iota(at.begin(), at.end(), 0);
     if (n < 2)
         return at;
-    std::vector<int> rank = ranksOf(entries);
+    std::optional<std::vector<int>> ranked = ranksOf(entries, steps);
+    if (!ranked)
+        return std::nullopt;
+    const std::vector<int>& rank = *ranked;
     FirstMaxTree tree(rank);
     // Place i gets the first of the greatest entries of 0..i, unless the entry already at i
     // is one of the greatest: a strict greater-than never replaces an equal candidate.
@@ -138,21 +161,50 @@ QList<int> sortTextArrayOrder(const QStringList& entries) {
             tree.set(p, current);
         }
         tree.set(i, -1);
+        if (!steps.step())
+            return std::nullopt;
     }
     return at;
 }
 
+QList<int> sortTextArrayOrder(const QStringList& entries) {
+    const QueueProgress none;
+    ProgressSteps steps(none, 0);
+    return *sortTextArrayOrder(entries, steps);
+}
+
 std::vector<int> caseBlindRanks(const QStringList& entries) {
-    return ranksOf(entries);
+    const QueueProgress none;
+    ProgressSteps steps(none, 0);
+    return *ranksOf(entries, steps);
+}
+
+std::optional<std::vector<int>> caseBlindRanks(const QStringList& entries, ProgressSteps& steps) {
+    return ranksOf(entries, steps);
+}
+
+std::optional<QStringList> sortedTextArray(const QStringList& entries, bool descending,
+                                           const QueueProgress& progress) {
+    ProgressSteps steps(progress, rankingSteps(entries.size()) + 2 * qint64(entries.size()));
+    if (!steps.ask())
+        return std::nullopt;
+    const std::optional<QList<int>> order = sortTextArrayOrder(entries, steps);
+    if (!order)
+        return std::nullopt;
+    QStringList sorted;
+    sorted.reserve(entries.size());
+    for (int from : *order) {
+        sorted.append(entries.at(from));
+        if (!steps.step())
+            return std::nullopt;
+    }
+    if (descending)
+        std::reverse(sorted.begin(), sorted.end());
+    return sorted;
 }
 
 void SortTextArray(QStringList& a) {
-    const QList<int> order = sortTextArrayOrder(a);
-    QStringList sorted;
-    sorted.reserve(a.size());
-    for (int from : order)
-        sorted.append(a.at(from));
-    a = std::move(sorted);
+    a = *sortedTextArray(a, false, {});
 }
 
 } // namespace kestrune

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "queue/QueueProgress.h"
+
+#include <optional>
 #include <QList>
 #include <QStringList>
 #include <vector>
@@ -20,6 +23,18 @@ QList<int> sortTextArrayOrder(const QStringList& entries);
 /// A number for every entry, equal for entries equal without regard to case (as
 /// compareTextNoCase sees them) and growing with them.
 std::vector<int> caseBlindRanks(const QStringList& entries);
+
+/// The same with progress: nothing when the progress said stop.
+std::optional<QList<int>> sortTextArrayOrder(const QStringList& entries, ProgressSteps& steps);
+std::optional<std::vector<int>> caseBlindRanks(const QStringList& entries, ProgressSteps& steps);
+/// About how many steps caseBlindRanks counts for n entries.
+qint64 rankingSteps(qsizetype n);
+
+/// The entries in the order of sortTextArrayOrder (reversed when descending): the sort of
+/// the window's queue menu and of `kestrune-cli queue sort`. Nothing when the progress said
+/// stop; the entries given are never changed.
+std::optional<QStringList> sortedTextArray(const QStringList& entries, bool descending,
+                                           const QueueProgress& progress);
 
 /// Sorts the texts in place into the order of sortTextArrayOrder.
 void SortTextArray(QStringList& a);

@@ -34,5 +34,7 @@ class UncarriedByteScan {
 /// The entries of the queue file that a batch script line cannot carry, in file order; they
 /// are left out when the working state is read. Empty when the file is absent or clean.
 QStringList uncarriedStoredEntries(const QString& queueFile);
+/// The same over the file's bytes already read.
+QStringList uncarriedStoredEntries(const QByteArray& bytes);
 
 } // namespace kestrune

@@ -124,7 +124,7 @@ TEST_P(LongQueueTest, ReverseAndChangeCaseTakeEveryEntry) {
     const QStringList original = numbered(c.entries);
     DrawingQueue q;
     struct Op {
-        void (DrawingQueue::*run)();
+        bool (DrawingQueue::*run)(const QueueProgress&);
         QStringList (*expected)(const QStringList&);
     };
     const Op ops[] = {
@@ -146,7 +146,7 @@ TEST_P(LongQueueTest, ReverseAndChangeCaseTakeEveryEntry) {
     };
     for (const Op& op : ops) {
         q.SetEntries(original);
-        (q.*op.run)();
+        EXPECT_TRUE((q.*op.run)({}));
         EXPECT_EQ(q.Entries(), op.expected(original));
     }
 }

@@ -5,6 +5,7 @@
 #include "gui/BusyPointer.h"
 #include "gui/FileDropEvents.h"
 #include "gui/FormBuilder.h"
+#include "gui/OperationProgress.h"
 #include "platform/Clipboard.h"
 #include "platform/NameCheck.h"
 #include "platform/PathHelpers.h"
@@ -160,10 +161,7 @@ void QueuePanel::buildMenus() {
             &QueuePanel::sortDescending);
     separator(sort2, "mnublank002");
     connect(makeAction("mnuReverseOrder2", QStringLiteral("&Reverse"), sort2), &QAction::triggered, this,
-            [this] {
-                m_model.Reverse();
-                emit queueChanged();
-            });
+            &QueuePanel::reverse);
     connect(makeAction("mnuRemoveDuplicates", QStringLiteral("Remove Duplicates"), m_queueMenu),
             &QAction::triggered, this, &QueuePanel::removeDuplicates);
     connect(makeAction("mnuVerifyFilesInQueue", QStringLiteral("Verify Files"), m_queueMenu),
@@ -351,27 +349,50 @@ void QueuePanel::addFiles(const QString& folder, const QStringList& names) {
     emit filesAddedFrom(m_selectorDirectory);
 }
 
+bool QueuePanel::runQueueOperation(const QString& label,
+                                   const std::function<bool(const QueueProgress&)>& work) {
+    // One at a time: a progress dialog lets events run, and a window it does not cover
+    // could start another.
+    if (m_working)
+        return false;
+    m_working = true;
+    bool done = false;
+    {
+        BusyPointer busy;
+        OperationProgress progress(m_host ? m_host->window() : nullptr, label, m_services.clock,
+                                   m_progressThreshold, [this, &busy](QProgressDialog* dialog) {
+                                       busy.release(); // the pointer has Cancel to reach
+                                       emit progressShown(dialog);
+                                   });
+        const QueueProgress report = [&progress](qint64 doneSteps, qint64 total) {
+            return progress.report(doneSteps, total);
+        };
+        done = work(report);
+    }
+    m_working = false;
+    return done;
+}
+
 void QueuePanel::addAllRecursive() {
-    // One walk at a time: the walk lets events run, so a second click could start another.
-    if (m_walking)
+    if (m_working)
         return;
-    m_walking = true;
     m_addAllSub->setEnabled(false);
     qint64 added = 0;
     QStringList skipped;
     QStringList unentered;
-    {
-        BusyPointer busy;
+    const bool done = runQueueOperation(QStringLiteral("Adding drawings..."), [&](const QueueProgress& progress) {
         WalkCallbacks callbacks;
-        callbacks.enteringDirectory = [](const QString&) { QCoreApplication::processEvents(); };
         callbacks.skipped = [&skipped](const QString& path) { skipped.append(path); };
         callbacks.unreadable = [&unentered](const QString& folder, const QString& reason) {
             unentered.append(QStringLiteral("%1: %2").arg(printableName(folder), reason));
         };
-        added = AddFilesRecursive(m_selectorDirectory, m_selectorPattern, m_model, callbacks);
-    }
+        added = AddFilesRecursive(m_selectorDirectory, m_selectorPattern, m_model, callbacks, progress);
+        return added != kWalkStopped;
+    });
     m_addAllSub->setEnabled(true);
-    m_walking = false;
+    // A cancelled walk took its entries back: nothing to report.
+    if (!done)
+        return;
     m_services.boxes.ok(kScanCompleteTitle, scanCompleteText(added));
     if (!skipped.isEmpty())
         m_services.boxes.show(skippedNamesMessage(skipped));
@@ -385,17 +406,18 @@ void QueuePanel::addAllRecursive() {
 }
 
 void QueuePanel::removeSelected() {
-    {
-        BusyPointer busy;
-        m_model.RemoveSelected();
-        m_removeDwg->setEnabled(false);
-        setEnabledByName(QStringLiteral("mnuCopySelectedtoClip"), false);
-        refreshQueueControls();
-    }
+    if (!runQueueOperation(QStringLiteral("Removing drawings..."),
+                           [this](const QueueProgress& progress) { return m_model.RemoveSelected(progress); }))
+        return;
+    m_removeDwg->setEnabled(false);
+    setEnabledByName(QStringLiteral("mnuCopySelectedtoClip"), false);
+    refreshQueueControls();
     emit queueChanged();
 }
 
 void QueuePanel::clearAll() {
+    if (m_working)
+        return;
     {
         BusyPointer busy;
         m_model.Clear();
@@ -405,10 +427,10 @@ void QueuePanel::clearAll() {
 }
 
 void QueuePanel::removeDuplicates() {
-    {
-        BusyPointer busy;
-        RemoveDuplicateEntries(m_model, m_services.boxes);
-    }
+    if (!runQueueOperation(QStringLiteral("Removing duplicates..."), [this](const QueueProgress& progress) {
+            return RemoveDuplicateEntries(m_model, m_services.boxes, progress).has_value();
+        }))
+        return;
     emit queueChanged();
 }
 
@@ -447,43 +469,33 @@ void QueuePanel::verifyFiles() {
 }
 
 void QueuePanel::sortAscending() {
-    {
-        BusyPointer busy;
-        m_model.SortAscending();
-    }
-    emit queueChanged();
+    if (runQueueOperation(QStringLiteral("Sorting the queue..."),
+                          [this](const QueueProgress& progress) { return m_model.SortAscending(progress); }))
+        emit queueChanged();
 }
 
 void QueuePanel::sortDescending() {
-    {
-        BusyPointer busy;
-        m_model.SortDescending();
-    }
-    emit queueChanged();
+    if (runQueueOperation(QStringLiteral("Sorting the queue..."),
+                          [this](const QueueProgress& progress) { return m_model.SortDescending(progress); }))
+        emit queueChanged();
 }
 
 void QueuePanel::reverse() {
-    {
-        BusyPointer busy;
-        m_model.Reverse();
-    }
-    emit queueChanged();
+    if (runQueueOperation(QStringLiteral("Reversing the queue..."),
+                          [this](const QueueProgress& progress) { return m_model.Reverse(progress); }))
+        emit queueChanged();
 }
 
 void QueuePanel::toUpper() {
-    {
-        BusyPointer busy;
-        m_model.ToUpper();
-    }
-    emit queueChanged();
+    if (runQueueOperation(QStringLiteral("Changing case..."),
+                          [this](const QueueProgress& progress) { return m_model.ToUpper(progress); }))
+        emit queueChanged();
 }
 
 void QueuePanel::toLower() {
-    {
-        BusyPointer busy;
-        m_model.ToLower();
-    }
-    emit queueChanged();
+    if (runQueueOperation(QStringLiteral("Changing case..."),
+                          [this](const QueueProgress& progress) { return m_model.ToLower(progress); }))
+        emit queueChanged();
 }
 
 qreal QueuePanel::textSize() const {

@@ -3,7 +3,9 @@
 #include "settings/AppServices.h"
 #include "gui/ControlRow.h"
 #include "queue/QueueControls.h"
+#include "queue/QueueProgress.h"
 
+#include <chrono>
 #include <functional>
 #include <QHash>
 #include <QObject>
@@ -13,6 +15,7 @@
 class QAction;
 class QListView;
 class QMenu;
+class QProgressDialog;
 class QPushButton;
 class QWidget;
 
@@ -90,6 +93,12 @@ class QueuePanel : public QObject {
     /// "Go to Directory" found no such folder in the selector.
     void reportDirectoryNotFound();
 
+    /// How long a queue operation runs before its progress dialog shows (200 ms; tests
+    /// pass their own).
+    void setProgressThreshold(std::chrono::milliseconds threshold) { m_progressThreshold = threshold; }
+    /// Whether a queue operation is running (its progress dialog may stand over the window).
+    bool working() const { return m_working; }
+
   public slots:
     /// Applies the enabled states of the queue-dependent controls.
     void refreshQueueControls();
@@ -129,6 +138,8 @@ class QueuePanel : public QObject {
     void previewRequested(const QString& path);
     /// "File&Lists" and the "&File Lists" menu item: the file lists window.
     void fileListsRequested();
+    /// A queue operation ran past the threshold and shows its progress with Cancel.
+    void progressShown(QProgressDialog* dialog);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -144,6 +155,9 @@ class QueuePanel : public QObject {
     void showContextMenu(const QPoint& globalPos);
     void moveFocused(int delta);
     bool userScriptEmpty() const { return m_scriptEmpty; }
+    /// Runs one queue operation with progress and Cancel; false when it did not run to the
+    /// end (cancelled, or another one is running), and then the queue is as it was.
+    bool runQueueOperation(const QString& label, const std::function<bool(const QueueProgress&)>& work);
 
     AppServices& m_services;
     DrawingQueue& m_model;
@@ -162,7 +176,8 @@ class QueuePanel : public QObject {
     QHash<QString, QAction*> m_actions;
     frmFileErrorReport* m_report = nullptr;
     QWidget* m_host = nullptr;
-    bool m_walking = false;
+    bool m_working = false;
+    std::chrono::milliseconds m_progressThreshold{200};
     bool m_scriptEmpty = true;
 };
 

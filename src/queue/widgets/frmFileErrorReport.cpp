@@ -2,6 +2,7 @@
 
 #include "gui/CaptionFit.h"
 #include "gui/FormBuilder.h"
+#include "gui/OperationProgress.h"
 #include "platform/Clipboard.h"
 #include "queue/ClipboardExport.h"
 #include "queue/DrawingQueue.h"
@@ -50,7 +51,12 @@ QStringList frmFileErrorReport::report() const {
 }
 
 void frmFileErrorReport::removeFromQueue() {
-    const int removed = removeReportedFiles(m_queue, report(), m_services.boxes);
+    // A cancelled removal leaves the queue whole and the button ready for another try.
+    OperationProgress progress(this, QStringLiteral("Removing drawings..."), m_services.clock);
+    const int removed =
+        removeReportedFiles(m_queue, report(), m_services.boxes, [&progress](qint64 done, qint64 total) {
+            return progress.report(done, total);
+        }).value_or(0);
     if (removed > 0) {
         m_remove->setEnabled(false);
         emit entriesRemoved(removed);

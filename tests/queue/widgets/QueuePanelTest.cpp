@@ -442,7 +442,8 @@ TEST_F(QueuePanelTest, SecondRecursiveAddDuringAWalkIsHeldBack) {
     QDir(dir.path()).mkpath("SUB");
     touch("SUB/S.DWG");
     bool buttonEnabledDuringWalk = true;
-    // Runs inside the walk, when it lets pending events through.
+    // Runs inside the walk, when its progress dialog lets pending events through.
+    panel->setProgressThreshold(std::chrono::milliseconds(0));
     QTimer::singleShot(0, [&] {
         buttonEnabledDuringWalk = get<QPushButton>("cmdAddAllSub")->isEnabled();
         panel->addAllRecursive();
