@@ -42,6 +42,27 @@ namespace kestrune {
 
 namespace {
 
+// The closing "Done" box of an operation waits until its progress dialog has gone, so that it
+// is not shown under (or beside) a dialog that still says the work goes on. Only for boxes
+// whose answer the operation does not use.
+class BoxesAfterProgress final : public IMessageBoxes {
+  public:
+    explicit BoxesAfterProgress(IMessageBoxes& inner) : m_inner(inner) {}
+    MsgAnswer show(const MessageBoxRequest& request) override {
+        m_held << request;
+        return request.defaultButton.value_or(firstButtonOf(request.buttons));
+    }
+    void showHeld() {
+        for (const MessageBoxRequest& r : std::as_const(m_held))
+            m_inner.show(r);
+        m_held.clear();
+    }
+
+  private:
+    IMessageBoxes& m_inner;
+    QList<MessageBoxRequest> m_held;
+};
+
 // Menu items that start disabled; RefreshQueueControls then enables what the queue allows.
 const char* const kStartDisabled[] = {
     "mnuVerifyFilesInQueue", "mnuVerifyFiles2",       "mnuRemoveDuplicates",
@@ -427,11 +448,14 @@ void QueuePanel::clearAll() {
 }
 
 void QueuePanel::removeDuplicates() {
-    if (!runQueueOperation(QStringLiteral("Removing duplicates..."), [this](const QueueProgress& progress) {
-            return RemoveDuplicateEntries(m_model, m_services.boxes, progress).has_value();
-        }))
-        return;
-    emit queueChanged();
+    BoxesAfterProgress boxes(m_services.boxes);
+    const bool done =
+        runQueueOperation(QStringLiteral("Removing duplicates..."), [this, &boxes](const QueueProgress& progress) {
+            return RemoveDuplicateEntries(m_model, boxes, progress).has_value();
+        });
+    boxes.showHeld();
+    if (done)
+        emit queueChanged();
 }
 
 frmFileErrorReport* QueuePanel::reportWindow() {

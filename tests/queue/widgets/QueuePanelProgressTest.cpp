@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelection>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -234,6 +235,30 @@ TEST_F(AddTreeProgress, CancelTakesBackTheWalksEntriesAndReportsNothing) {
     EXPECT_EQ(queue.Count(), 10001);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, "10000 Files Added to Queue.");
+}
+
+} // namespace
+
+namespace {
+
+class DoneBoxAfterProgress : public QueuePanelProgress {};
+
+// The "Done" box of a long dedupe comes once its progress dialog has gone, not beside it.
+TEST_F(DoneBoxAfterProgress, TheDoneBoxOfRemoveDuplicatesComesAfterTheProgressDialog) {
+    queue.SetEntries(longQueue());
+    panel->setProgressThreshold(0ms);
+    QPointer<QProgressDialog> progress;
+    bool sawDialog = false;
+    QObject::connect(panel.get(), &QueuePanel::progressShown, [&](QProgressDialog* d) {
+        progress = d;
+        sawDialog = true;
+    });
+    bool dialogUpWhenShown = true;
+    boxes.onShow = [&](const MessageBoxRequest&) { dialogUpWhenShown = progress && progress->isVisible(); };
+    panel->removeDuplicates();
+    ASSERT_TRUE(sawDialog);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_FALSE(dialogUpWhenShown);
 }
 
 } // namespace
