@@ -50,27 +50,11 @@ QString TrackedRunModel::stageText(const TrackedRunWatch& watch, int row) {
     const WatchedDrawing& d = watch.drawings().at(row);
     if (d.stopped && d.stage != DrawingStage::Saved) {
         for (const WatchedStop& stop : watch.stops())
-            if (stop.number == row + 1) {
-                switch (stop.cause) {
-                case StopCause::Ended:
-                    return QStringLiteral("stopped (ended)");
-                case StopCause::TimedOut:
-                    return QStringLiteral("stopped (timed out)");
-                case StopCause::Cancelled:
-                    return QStringLiteral("stopped (cancelled)");
-                }
-            }
+            if (stop.number == row + 1)
+                return QStringLiteral("stopped (%1)").arg(stopCauseText(stop.cause));
         return QStringLiteral("stopped");
     }
-    switch (d.stage) {
-    case DrawingStage::Waiting:
-        return QStringLiteral("waiting");
-    case DrawingStage::Opened:
-        return QStringLiteral("opened");
-    case DrawingStage::Saved:
-        return QStringLiteral("saved");
-    }
-    return {};
+    return stageWord(d.stage);
 }
 
 QVariant TrackedRunModel::data(const QModelIndex& index, int role) const {

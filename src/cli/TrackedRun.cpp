@@ -18,18 +18,6 @@ extern "C" void requestTrackStop(int) {
     g_trackStop = 1;
 }
 
-const char* stageWord(DrawingStage stage) {
-    switch (stage) {
-    case DrawingStage::Waiting:
-        return "waiting";
-    case DrawingStage::Opened:
-        return "opened";
-    case DrawingStage::Saved:
-        return "saved";
-    }
-    return "";
-}
-
 // The longest time-out taken: a day.
 constexpr qint64 kLongestTimeOut = 86400;
 

@@ -236,6 +236,18 @@ std::optional<TrackedRun> readTrackedRun(const QString& folder) {
     return run;
 }
 
+QString stageWord(DrawingStage stage) {
+    switch (stage) {
+    case DrawingStage::Waiting:
+        return QStringLiteral("waiting");
+    case DrawingStage::Opened:
+        return QStringLiteral("opened");
+    case DrawingStage::Saved:
+        return QStringLiteral("saved");
+    }
+    return {};
+}
+
 QString stageSummary(const QList<DrawingStage>& stages) {
     StageCounts counts;
     for (DrawingStage s : stages)

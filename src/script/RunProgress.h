@@ -114,6 +114,9 @@ struct TrackedRun {
 /// Reads the run in `folder`; nothing when it has no drawings.txt (not a tracked run).
 std::optional<TrackedRun> readTrackedRun(const QString& folder);
 
+/// "waiting", "opened", "saved": a stage as the terminal and the progress window name it.
+QString stageWord(DrawingStage stage);
+
 /// "200 drawings: 56 saved, 1 opened, 143 waiting".
 QString stageSummary(const QList<DrawingStage>& stages);
 

@@ -1,5 +1,6 @@
 #include "script/widgets/frmRunMonitor.h"
 
+#include "gui/FlatTable.h"
 #include "gui/FormBuilder.h"
 #include "platform/BoxTitles.h"
 #include "platform/MessageBoxes.h"
@@ -8,7 +9,6 @@
 #include "script/ConsoleRunModel.h"
 
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -45,19 +45,7 @@ frmRunMonitor::frmRunMonitor(AppServices& services, QWidget* parent)
     auto* close = c.at<QPushButton>("cmdClose");
 
     m_model = new ConsoleRunModel(this);
-    m_table->setModel(m_model);
-    // A flat table: equal rows let the view skip measuring ten thousand of them.
-    m_table->setRootIsDecorated(false);
-    m_table->setUniformRowHeights(true);
-    m_table->setItemsExpandable(false);
-    m_table->setAllColumnsShowFocus(true);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->header()->setStretchLastSection(false);
-    m_table->header()->setSectionResizeMode(ConsoleRunModel::Drawing, QHeaderView::Stretch);
-    for (int column : {ConsoleRunModel::Number, ConsoleRunModel::Status, ConsoleRunModel::Time,
-                       ConsoleRunModel::ExitStatus})
-        m_table->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    setUpFlatTable(m_table, m_model, ConsoleRunModel::Drawing);
     m_progress->setTextVisible(true);
 
     connect(m_cancel, &QPushButton::clicked, this, [this] {

@@ -2,13 +2,13 @@
 
 #include "actions/TrackedRunModel.h"
 #include "actions/TrackedRunWatch.h"
+#include "gui/FlatTable.h"
 #include "gui/FormBuilder.h"
 #include "platform/BoxTitles.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 #include "script/ConsoleRunModel.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -72,19 +72,7 @@ frmTrackedRunMonitor::frmTrackedRunMonitor(AppServices& services, QWidget* paren
     auto* close = c.at<QPushButton>("cmdClose");
 
     m_model = new TrackedRunModel(m_services.clock, this);
-    m_table->setModel(m_model);
-    // A flat table of equal rows: the view need not measure a million of them.
-    m_table->setRootIsDecorated(false);
-    m_table->setUniformRowHeights(true);
-    m_table->setItemsExpandable(false);
-    m_table->setAllColumnsShowFocus(true);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->header()->setStretchLastSection(false);
-    m_table->header()->setSectionResizeMode(TrackedRunModel::Drawing, QHeaderView::Stretch);
-    for (int column : {TrackedRunModel::Number, TrackedRunModel::Session, TrackedRunModel::Stage,
-                       TrackedRunModel::Time})
-        m_table->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    setUpFlatTable(m_table, m_model, TrackedRunModel::Drawing);
     m_progress->setTextVisible(true);
 
     connect(m_cancel, &QPushButton::clicked, this, [this] {

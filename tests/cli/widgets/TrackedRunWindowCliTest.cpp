@@ -4,7 +4,7 @@
 #include "actions/TrackedRunWatch.h"
 #include "app/MainController.h"
 #include "app/frmMain.h"
-#include "cli/CliSandbox.h"
+#include "cli/TrackedRunCliFixture.h"
 #include "gui/FormBuilder.h"
 #include "platform/Clock.h"
 #include "platform/UserInfo.h"
@@ -32,46 +32,20 @@ using namespace kestrune::test;
 
 namespace {
 
-class TrackedRunWindowTest : public ::testing::Test {
+class TrackedRunWindowTest : public TrackedRunCliFixture {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(cli.isValid());
-        const QString acadDir = cli.tempPath(QStringLiteral("Auto CAD"));
-        ASSERT_TRUE(QDir().mkpath(acadDir));
-        ASSERT_TRUE(QDir().mkpath(cli.tempPath(QStringLiteral("DWG"))));
-        const QString acad = acadDir + QStringLiteral("/acad");
-        ASSERT_TRUE(QFile::copy(fakeAcadProgram(), acad));
-        QFile::setPermissions(acad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        writeBytes(cli.files().script, "_AUDIT\r\n_Y\r\n");
-        set("Paths", "OutputNorm", cli.tempPath(QStringLiteral("kestrune.scr")));
-        set("Paths", "AutoCADEXE", acad);
+        TrackedRunCliFixture::SetUp();
         set("Startup", "TrackProgress", QStringLiteral("1"));
         // Nothing modal after the click: the tip, the completion window and the editor.
         for (const char* key : {"TipsShow", "ShowSCRComplete", "AutoLaunchEditor"})
             set("Startup", key, QStringLiteral("0"));
-        record = cli.tempPath(QStringLiteral("record"));
-        qputenv("KESTRUNE_FAKE_ACAD_RECORD", record.toLocal8Bit());
-        qputenv("KESTRUNE_FAKE_ACAD_PLAY", "1");
     }
     void TearDown() override {
         controller.reset();
-        for (const char* name : {"KESTRUNE_FAKE_ACAD_RECORD", "KESTRUNE_FAKE_ACAD_PLAY", "KESTRUNE_FAKE_ACAD_STOP_AT",
-                                 "KESTRUNE_FAKE_ACAD_CRASH_ON"})
-            qunsetenv(name);
+        TrackedRunCliFixture::TearDown();
     }
 
-    void set(const char* section, const char* key, const QString& value) const {
-        const CliRun r = cli.run({QStringLiteral("settings"), QStringLiteral("set"), QString::fromUtf8(section),
-                                  QString::fromUtf8(key), value});
-        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
-    }
-    void queue(int count) {
-        for (int n = 1; n <= count; ++n) {
-            drawings << cli.tempPath(QStringLiteral("DWG/D-%1.dwg").arg(n, 3, 10, QChar(u'0')));
-            writeBytes(drawings.last(), "AC1015");
-        }
-        writeBytes(cli.files().queue, queueFileBytes(drawings));
-    }
     frmMain* startWindow() {
         controller = std::make_unique<MainController>(services);
         if (!controller->start())
@@ -89,14 +63,8 @@ class TrackedRunWindowTest : public ::testing::Test {
         }
         return false;
     }
-    QStringList opened() const {
-        return QString::fromUtf8(readBytes(record + QStringLiteral("/opened.txt"))).split(u'\n', Qt::SkipEmptyParts);
-    }
     static QString text(const QWidget* window, const char* name) { return control<QLabel>(window, name)->text(); }
 
-    CliSandbox cli;
-    QString record;
-    QStringList drawings;
     IniSettingsStore store = cli.store();
     FakeMessageBoxes boxes;
     SystemClock clock;
