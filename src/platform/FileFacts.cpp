@@ -13,6 +13,21 @@
 
 namespace kestrune {
 
+#ifdef Q_OS_UNIX
+qsizetype readUpTo(int fd, char* buffer, qsizetype length) {
+    qsizetype got = 0;
+    while (got < length) {
+        const ssize_t n = ::read(fd, buffer + got, size_t(length - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+#endif
+
 FileHead readFileHead(const QString& path, qsizetype length) {
 #ifdef Q_OS_UNIX
     const QByteArray native = QFile::encodeName(path);
@@ -30,15 +45,7 @@ FileHead readFileHead(const QString& path, qsizetype length) {
         return {{}, FileHeadError::Access};
     }
     QByteArray buffer(length, Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < length) {
-        const ssize_t n = ::read(fd, buffer.data() + got, size_t(length - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += n;
-    }
+    const qsizetype got = readUpTo(fd, buffer.data(), length);
     ::close(fd);
     if (got < length)
         return {{}, FileHeadError::TooShort};

@@ -27,6 +27,10 @@ struct FileHead {
 /// devices, FIFOs and sockets count as Access.
 FileHead readFileHead(const QString& path, qsizetype length);
 
+/// Reads from the open descriptor `fd` until `length` bytes are in `buffer`, the file ends or
+/// a read fails (an interrupted read is tried again); the bytes read. Unix only.
+qsizetype readUpTo(int fd, char* buffer, qsizetype length);
+
 /// Opens a regular file for reading into `file`. A folder, a device, a FIFO or a socket is
 /// refused before it is opened (opening one may wait for a writer, or have effects of its
 /// own), and the open itself never waits. Empty on success, else why, in words naming the path.

@@ -37,15 +37,7 @@ FileHeadError ParallelHeads::readOne(int folderFd, const char* name, char* buffe
                : error == EACCES || error == EPERM ? FileHeadError::Denied
                                                    : FileHeadError::Access;
     }
-    qsizetype got = 0;
-    while (got < length) {
-        const ssize_t n = ::read(fd, buffer + got, size_t(length - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += n;
-    }
+    const qsizetype got = readUpTo(fd, buffer, length);
     ::close(fd);
     return got < length ? FileHeadError::TooShort : FileHeadError::None;
 #else
