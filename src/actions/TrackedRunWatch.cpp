@@ -90,6 +90,7 @@ struct TrackedRunWatch::Private {
     QList<WatchedDrawing> drawings;
     std::vector<std::unique_ptr<WatchedProgram>> programs;
     QList<WatchedStop> stops;
+    StageCounts counts;
     QList<QList<int>> rests; ///< per stop: the drawings a restart would go on with
     RunRecord record;
     QString fault;
@@ -134,6 +135,7 @@ ActionOutcome TrackedRunWatch::start() {
     d->sessionEnd.resize(d->first.sessions);
     for (const RunDrawing& drawing : d->first.drawings) {
         d->drawings.append({drawing, DrawingStage::Waiting, {}, {}, false});
+        ++d->counts.waiting;
         ++d->totalIn[drawing.session - 1];
     }
     for (int k = 0; k < d->starter.started(); ++k) {
@@ -212,6 +214,8 @@ void TrackedRunWatch::readNew(WatchedProgram& p, const QDateTime& now) {
             w.savedAt = now;
             ++d->savedIn[w.drawing.session - 1];
         }
+        d->counts.remove(w.stage);
+        d->counts.add(e.stage);
         w.stage = e.stage;
         emit drawingChanged(number);
     }
@@ -386,6 +390,10 @@ QList<WatchedSession> TrackedRunWatch::sessions() const {
 
 QList<WatchedStop> TrackedRunWatch::stops() const {
     return d->stops;
+}
+
+StageCounts TrackedRunWatch::counts() const {
+    return d->counts;
 }
 
 QDateTime TrackedRunWatch::startedAt() const {

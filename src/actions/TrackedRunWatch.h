@@ -97,6 +97,8 @@ class TrackedRunWatch : public QObject {
     QList<WatchedSession> sessions() const;
     QList<WatchedStop> stops() const;
     QDateTime startedAt() const;
+    /// How many drawings are at each stage now, kept as lines come (no pass over them all).
+    StageCounts counts() const;
 
     /// The drawings not saved (or done), in number order: "Queue the Rest".
     QStringList notSaved() const;

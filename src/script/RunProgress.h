@@ -125,18 +125,18 @@ struct StageCounts {
     int opened = 0;
     int waiting = 0;
 
-    void add(DrawingStage stage) {
+    void add(DrawingStage stage) { ++of(stage); }
+    void remove(DrawingStage stage) { --of(stage); }
+    int& of(DrawingStage stage) {
         switch (stage) {
         case DrawingStage::Saved:
-            ++saved;
-            return;
+            return saved;
         case DrawingStage::Opened:
-            ++opened;
-            return;
+            return opened;
         case DrawingStage::Waiting:
-            ++waiting;
-            return;
+            break;
         }
+        return waiting;
     }
 };
 

@@ -191,6 +191,9 @@ TEST_F(TrackedRunWatchTest, GoingOnStartsTheDrawingsAfterAllItOpenedAndFollowsTh
     starter.started.at(1)->end(0);
     w->poll();
     EXPECT_EQ(stages(*w), (QList<DrawingStage>{S, O, S, O, S, S}));
+    // Kept as lines came, across the restart: what the progress window shows.
+    const StageCounts counts = w->counts();
+    EXPECT_EQ((QList<int>{counts.saved, counts.opened, counts.waiting}), (QList<int>{4, 2, 0}));
     EXPECT_EQ(w->notSaved(), (QStringList{QStringLiteral("/dwg/A-102.dwg"), QStringLiteral("/dwg/A-104.dwg")}));
     EXPECT_EQ(w->stops().size(), 1) << "a restart that saved all it was given did not stop";
     EXPECT_FALSE(w->running());

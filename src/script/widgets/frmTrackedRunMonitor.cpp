@@ -148,9 +148,7 @@ void frmTrackedRunMonitor::refresh() {
         return;
     }
     m_watch->poll();
-    StageCounts counts;
-    for (const WatchedDrawing& d : m_watch->drawings())
-        counts.add(d.stage);
+    const StageCounts counts = m_watch->counts();
     const int saved = counts.saved;
     const int total = int(m_watch->drawings().size());
     QString summary = stageSummary(counts);
